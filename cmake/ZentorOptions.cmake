@@ -1,0 +1,26 @@
+# Compiler settings shared by every target of the project: warnings as errors,
+# the static runtime on Windows and the optional sanitizers.
+add_library(zentor_options INTERFACE)
+target_compile_options(zentor_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
+  -Wdouble-promotion -Wformat=2 -Werror)
+target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+  target_compile_definitions(zentor_options INTERFACE
+    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  target_link_options(zentor_options INTERFACE -static -static-libgcc -static-libstdc++)
+endif()
+
+if(ZENTOR_SANITIZE)
+  set(_zentor_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_compile_options(zentor_options INTERFACE ${_zentor_san})
+  target_link_options(zentor_options INTERFACE ${_zentor_san})
+endif()
+
+# zentor_library(NAME SOURCES...): a static library of the project with its settings.
+function(zentor_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC zentor_options)
+endfunction()

@@ -1,0 +1,27 @@
+# GoogleTest from the sources that Debian ships, built for whichever compiler
+# this build uses, so the same tests run natively and, cross-built, under Wine.
+set(ZENTOR_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${ZENTOR_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(ZENTOR_SANITIZE)
+  foreach(_t gtest gtest_main gmock gmock_main)
+    target_compile_options(${_t} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${_t} PRIVATE -fsanitize=address,undefined)
+  endforeach()
+endif()
+if(WIN32)
+  foreach(_t gtest gtest_main gmock gmock_main)
+    target_link_options(${_t} PUBLIC -static -static-libgcc -static-libstdc++)
+  endforeach()
+endif()
+
+# zentor_test(NAME SOURCES... LIBS libs...): one test program, one CTest test.
+function(zentor_test name)
+  cmake_parse_arguments(ZT "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ZT_SOURCES})
+  target_link_libraries(${name} PRIVATE zentor_options ${ZT_LIBS} gmock gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
