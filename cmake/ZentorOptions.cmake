@@ -20,7 +20,13 @@ if(ZENTOR_SANITIZE)
 endif()
 
 # zentor_library(NAME SOURCES...): a static library of the project with its settings.
+# A module whose sources are not written yet still gets its (empty) library.
 function(zentor_library name)
-  add_library(${name} STATIC ${ARGN})
+  set(_sources ${ARGN})
+  if(NOT _sources)
+    set(_sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${_sources} "// This module has no sources yet.\n")
+  endif()
+  add_library(${name} STATIC ${_sources})
   target_link_libraries(${name} PUBLIC zentor_options)
 endfunction()
