@@ -14,7 +14,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Zeros(std::size_t n) { return Bytes(n, 0); }
+Bytes Zeros(std::size_t n) {
+  return Bytes(n, 0);
+}
 
 Bytes Pattern(std::size_t n) {
   Bytes b(n);
@@ -50,8 +52,13 @@ void Compare(benchmark::State& state, const Bytes& source, const Bytes& target) 
     Index(t, target, n);
     SegmentArray segments;
     segments.Allocate(static_cast<std::uint32_t>(source.size() / n + 1));
-    const ExactPassInput in{&s,  &t, source.data(), static_cast<std::uint32_t>(source.size()),
-                            target.data(), static_cast<std::uint32_t>(target.size()), n};
+    const ExactPassInput in{&s,
+                            &t,
+                            source.data(),
+                            static_cast<std::uint32_t>(source.size()),
+                            target.data(),
+                            static_cast<std::uint32_t>(target.size()),
+                            n};
     benchmark::DoNotOptimize(s.QuickPass(t, nullptr));
     state.counters["cc"] = ExactPass(in, coverage.data(), segments, nullptr, nullptr);
   }
@@ -82,7 +89,11 @@ void BM_RandomWithUnrelated(benchmark::State& state) {
 
 BENCHMARK(BM_ZerosWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PatternWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RandomWithMutatedCopy)->Arg(1000)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RandomWithMutatedCopy)
+    ->Arg(1000)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_RandomWithUnrelated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -10,9 +10,32 @@ namespace {
 
 class WindowRanker {
  public:
+  // Ranks of the windows of one byte: the bytes themselves.
   WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength) {
     m_rank.assign(pBytes, pBytes + nLength);
     m_nDistinct = 256;
+  }
+
+  // Replaces the ranks by those of windows of four bytes at offsets [0, nCount),
+  // sorting their big-endian values with two 16-bit radix passes.
+  void StartFromFourBytes(const std::uint8_t* pBytes, std::uint32_t nCount) {
+    std::vector<std::uint32_t> keys(nCount);
+    for (std::uint32_t i = 0; i < nCount; ++i) {
+      keys[i] = std::uint32_t{pBytes[i]} << 24 | std::uint32_t{pBytes[i + 1]} << 16 |
+                std::uint32_t{pBytes[i + 2]} << 8 | pBytes[i + 3];
+    }
+    m_order.resize(nCount);
+    m_scratch.resize(nCount);
+    RadixPass(keys, 0, nullptr, m_scratch.data());
+    RadixPass(keys, 16, m_scratch.data(), m_order.data());
+    std::uint32_t nRank = 0;
+    m_rank.resize(nCount);
+    m_rank[m_order[0]] = 0;
+    for (std::uint32_t k = 1; k < nCount; ++k) {
+      if (keys[m_order[k]] != keys[m_order[k - 1]]) ++nRank;
+      m_rank[m_order[k]] = nRank;
+    }
+    m_nDistinct = nRank + 1;
   }
 
   // Replaces the ranks of windows of length h at offsets [0, nCount) by the
@@ -29,6 +52,18 @@ class WindowRanker {
   std::vector<std::uint32_t>& Ranks() { return m_rank; }
 
  private:
+  void RadixPass(const std::vector<std::uint32_t>& keys, unsigned nShift,
+                 const std::uint32_t* pInput, std::uint32_t* pOutput) {
+    const auto nCount = static_cast<std::uint32_t>(keys.size());
+    m_count.assign(65536 + 1, 0);
+    for (std::uint32_t i = 0; i < nCount; ++i) ++m_count[((keys[i] >> nShift) & 0xFFFF) + 1];
+    for (std::uint32_t r = 1; r <= 65536; ++r) m_count[r] += m_count[r - 1];
+    for (std::uint32_t k = 0; k < nCount; ++k) {
+      const std::uint32_t i = pInput ? pInput[k] : k;
+      pOutput[m_count[(keys[i] >> nShift) & 0xFFFF]++] = i;
+    }
+  }
+
   // Stable counting sort of the offsets in pInput (or 0..nCount-1 when null)
   // by rank[offset + nShift], into pOutput.
   void CountingSort(std::uint32_t nShift, std::uint32_t nCount, const std::uint32_t* pInput,
@@ -64,8 +99,13 @@ class WindowRanker {
   std::uint32_t m_nDistinct = 0;
 };
 
-void RankAllLengths(WindowRanker& ranker, std::uint32_t nLength, std::uint32_t nWindow) {
+void RankAllLengths(WindowRanker& ranker, const std::uint8_t* pBytes, std::uint32_t nLength,
+                    std::uint32_t nWindow) {
   std::uint32_t h = 1;
+  if (nWindow >= 4) {
+    ranker.StartFromFourBytes(pBytes, nLength - 3);
+    h = 4;
+  }
   while (2 * h <= nWindow) {
     const bool bDistinct = ranker.Combine(h, nLength - 2 * h + 1);
     h *= 2;
@@ -81,7 +121,7 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
                  std::vector<std::uint32_t>& ranks) {
   try {
     WindowRanker ranker(pBytes, nLength);
-    RankAllLengths(ranker, nLength, nWindow);
+    RankAllLengths(ranker, pBytes, nLength, nWindow);
     ranks = std::move(ranker.Ranks());
     ranks.resize(nLength - nWindow);
     return true;

@@ -1,6 +1,7 @@
 // The exact pass over a source index against a target index.
 #include "engine/exact_pass.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -14,13 +15,24 @@ namespace {
 constexpr std::uint32_t kStopInterval = 10000;
 constexpr std::uint32_t kProgressInterval = 200000;
 
+// The target's run of windows with the sum being looked up, and how far into
+// it the last lookup got. Source windows of one sum arrive in ascending
+// content, so each lookup continues from where the one before ended.
+struct TargetRun {
+  bool bValid = false;
+  std::uint32_t nSum = 0;
+  std::uint32_t nFirst = 0;
+  std::uint32_t nEnd = 0;     // nFirst == nEnd: no target window has the sum
+  std::uint32_t nCursor = 0;  // every window before it is smaller than the last query
+};
+
 // What the pass remembers of the last source window it looked up.
 struct LookupMemory {
   std::uint32_t nSum = 0;
   bool bFound = false;
-  bool bSumAbsent = false;      // no target window has that sum at all
-  std::uint32_t nTarget = 0;    // target index position when found
-  std::uint32_t nEntry = 0;     // source index position of that window
+  bool bSumAbsent = false;    // no target window has that sum at all
+  std::uint32_t nTarget = 0;  // target index position when found
+  std::uint32_t nEntry = 0;   // source index position of that window
 };
 
 class ExactPassRun {
@@ -44,6 +56,9 @@ class ExactPassRun {
               std::uint32_t& nTarget);
   bool Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
               std::uint32_t& nTarget);
+  void FindTargetRun(std::uint32_t nSum);
+  int CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const;
+  std::uint32_t LowerBound(const std::uint8_t* pWindow);
   std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset);
 
   const ExactPassInput& m_in;
@@ -51,27 +66,69 @@ class ExactPassRun {
   SegmentArray& m_segments;
   std::unique_ptr<std::uint8_t[]> m_pCopy;
   LookupMemory m_memory;
+  TargetRun m_run;
   std::uint32_t m_nLastBreak = 0;  // last entry that differs from the one before
   std::uint32_t m_nCounter = 0;
 };
-
-std::uint16_t Window16(std::uint32_t nWindow) { return static_cast<std::uint16_t>(nWindow); }
 
 bool ExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
   if (m_in.pSourceIndex->SameAsPrevious() != nullptr) return m_nLastBreak <= m_memory.nEntry;
   return std::memcmp(pWindow, m_pCopy.get(), m_in.nWindow) == 0;
 }
 
+void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
+  const CWindowSumIndex& target = *m_in.pTargetIndex;
+  const WindowSumEntry* e = target.Entries();
+  std::uint32_t nFound = 0;
+  m_run = TargetRun{true, nSum, 0, 0, 0};
+  if (!target.FindSum(nSum, nFound)) return;
+  const auto sumLess = [](const WindowSumEntry& x, std::uint32_t s) { return x.sum < s; };
+  const auto lessSum = [](std::uint32_t s, const WindowSumEntry& x) { return s < x.sum; };
+  m_run.nFirst = static_cast<std::uint32_t>(std::lower_bound(e, e + nFound, nSum, sumLess) - e);
+  m_run.nEnd = static_cast<std::uint32_t>(
+      std::upper_bound(e + nFound, e + target.Count(), nSum, lessSum) - e);
+  m_run.nCursor = m_run.nFirst;
+}
+
+int ExactPassRun::CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const {
+  const std::uint32_t nOffset = m_in.pTargetIndex->Entries()[nPosition].offset;
+  return std::memcmp(m_in.pTarget + nOffset, pWindow, m_in.nWindow);
+}
+
+// The first window of the target run that is not smaller than the query,
+// found by galloping forward from the cursor.
+std::uint32_t ExactPassRun::LowerBound(const std::uint8_t* pWindow) {
+  std::uint32_t lo = m_run.nCursor;
+  if (lo > m_run.nFirst && CompareTarget(lo - 1, pWindow) >= 0) lo = m_run.nFirst;
+  std::uint32_t nStep = 1;
+  std::uint32_t hi = lo;
+  while (hi < m_run.nEnd && CompareTarget(hi, pWindow) < 0) {
+    lo = hi + 1;
+    hi = (m_run.nEnd - hi > nStep) ? hi + nStep : m_run.nEnd;
+    nStep *= 2;
+  }
+  while (lo < hi) {
+    const std::uint32_t mid = lo + (hi - lo) / 2;
+    if (CompareTarget(mid, pWindow) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  m_run.nCursor = lo;
+  return lo;
+}
+
+// Looks the window up in the target: the identical window of lowest offset.
 bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
                           std::uint32_t& nTarget) {
-  std::uint32_t nPosition = 0;
-  const CWindowSumIndex& target = *m_in.pTargetIndex;
-  const bool bFound =
-      target.LookupWindow(nSum, pWindow, Window16(m_in.nWindow), m_in.pTarget, nTarget);
-  m_memory.bSumAbsent = !bFound && !target.FindSum(nSum, nPosition);
+  if (!m_run.bValid || m_run.nSum != nSum) FindTargetRun(nSum);
   std::memcpy(m_pCopy.get(), pWindow, m_in.nWindow);
   m_memory.nEntry = i;
-  return bFound;
+  m_memory.bSumAbsent = m_run.nFirst == m_run.nEnd;
+  if (m_memory.bSumAbsent) return false;
+  nTarget = LowerBound(pWindow);
+  return nTarget < m_run.nEnd && CompareTarget(nTarget, pWindow) == 0;
 }
 
 // Whether the window of entry i occurs in the target, reusing the last lookup

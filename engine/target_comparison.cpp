@@ -17,7 +17,8 @@ class CElapsed {
  public:
   std::int32_t Milliseconds() const {
     const auto d = std::chrono::system_clock::now() - m_start;
-    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    return static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   }
 
  private:
@@ -71,10 +72,11 @@ bool CompareLoaded(const Comparison& c, const CFileBytes& file, double& dQuick, 
   if (StopRequested(c.pFlags)) return Fail(c.message, kStopRequested);
   c.segments.m_nCount = 0;
   bool bNoMemory = false;
-  const ExactPassInput input{&c.sourceIndex, &target,  c.pSource, c.nSourceLength,
+  const ExactPassInput input{&c.sourceIndex, &target, c.pSource, c.nSourceLength,
                              file.Bytes(),   nLength, c.nWindow};
   dCc = ExactPass(input, c.pCoverage, c.segments, c.pFlags, c.pStatus, &bNoMemory);
-  if (bNoMemory) return Fail(c.message, "Unable to allocate enough memory to load file: ", c.pszPath);
+  if (bNoMemory)
+    return Fail(c.message, "Unable to allocate enough memory to load file: ", c.pszPath);
   if (StopRequested(c.pFlags)) return Fail(c.message, kStopRequested);
   return true;
 }

@@ -81,28 +81,44 @@ bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength
     return true;
   }
   if (!RankWindows(pBytes, nLength, nWindow, ranks)) return false;
+  const std::unique_ptr<WindowSumEntry[]> pOrdered = OrderedByContent(ranks);
+  if (!pOrdered) return false;
+  // Each run of equal sums takes its content order in turn, so a stop request
+  // leaves the runs before it ordered and the rest in their sum order.
   WindowSumEntry* pEntries = m_pEntries.get();
-  const auto byContent = [&ranks](const WindowSumEntry& a, const WindowSumEntry& b) {
-    const std::uint32_t ra = ranks[a.offset];
-    const std::uint32_t rb = ranks[b.offset];
-    return ra != rb ? ra < rb : a.offset < b.offset;
-  };
-  const auto orderRun = [&](std::uint32_t a, std::uint32_t b) {
-    if (b - a >= 2 && !std::is_sorted(pEntries + a, pEntries + b, byContent))
-      std::sort(pEntries + a, pEntries + b, byContent);
-  };
   std::uint32_t nRunStart = 0;
   for (std::uint32_t i = 1; i < m_nCount; ++i) {
     if (i % kTieStopInterval == 0 && StopRequested(pFlags)) return false;
     if (pEntries[i - 1].sum != pEntries[i].sum) {
-      orderRun(nRunStart, i);
+      std::copy(pOrdered.get() + nRunStart, pOrdered.get() + i, pEntries + nRunStart);
       nRunStart = i;
     }
   }
-  orderRun(nRunStart, m_nCount);
+  std::copy(pOrdered.get() + nRunStart, pOrdered.get() + m_nCount, pEntries + nRunStart);
   MarkIdenticalNeighbours(ranks);
   m_bTiesOrdered = true;
   return true;
+}
+
+// All entries in (sum, content, offset) order: the offsets counting-sorted by
+// content rank, then stably radix-sorted by sum. Null when no memory.
+std::unique_ptr<WindowSumEntry[]> CWindowSumIndex::OrderedByContent(
+    const std::vector<std::uint32_t>& ranks) const {
+  try {
+    std::vector<std::uint32_t> sumAt(m_nCount);
+    for (std::uint32_t k = 0; k < m_nCount; ++k) sumAt[m_pEntries[k].offset] = m_pEntries[k].sum;
+    const std::uint32_t nRanks = *std::max_element(ranks.begin(), ranks.end()) + 1;
+    std::vector<std::uint32_t> starts(std::size_t{nRanks} + 1, 0);
+    for (std::uint32_t r : ranks) ++starts[r + 1];
+    for (std::uint32_t r = 1; r <= nRanks; ++r) starts[r] += starts[r - 1];
+    std::unique_ptr<WindowSumEntry[]> pOrdered(new WindowSumEntry[m_nCount]);
+    for (std::uint32_t offset = 0; offset < m_nCount; ++offset)
+      pOrdered[starts[ranks[offset]]++] = {sumAt[offset], offset};
+    if (!RadixSortBySum(pOrdered.get(), m_nCount)) return nullptr;
+    return pOrdered;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 void CWindowSumIndex::MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks) {
@@ -176,10 +192,9 @@ bool CWindowSumIndex::LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuer
   const WindowSumEntry* pEnd = std::upper_bound(pBegin + nFound, pBegin + m_nCount, nSum, lessSum);
   // The first window not smaller than the query: among identical windows the
   // one of lowest offset, since identical windows keep ascending offsets.
-  const WindowSumEntry* pHit =
-      std::partition_point(pFirst, pEnd, [&](const WindowSumEntry& e) {
-        return CompareWindows(pBytes + e.offset, pQuery, nWindow) < 0;
-      });
+  const WindowSumEntry* pHit = std::partition_point(pFirst, pEnd, [&](const WindowSumEntry& e) {
+    return CompareWindows(pBytes + e.offset, pQuery, nWindow) < 0;
+  });
   if (pHit == pEnd || CompareWindows(pBytes + pHit->offset, pQuery, nWindow) != 0) return false;
   nPosition = static_cast<std::uint32_t>(pHit - pBegin);
   return true;

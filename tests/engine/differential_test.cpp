@@ -98,7 +98,9 @@ Bytes RelatedTarget(std::mt19937& rng, const Bytes& source, int alphabet) {
   return target;
 }
 
-bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool SameValue(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 TEST(EngineDifferential, MatchesReferenceOnRandomInputs) {
   std::mt19937 rng(20261217);
@@ -111,8 +113,8 @@ TEST(EngineDifferential, MatchesReferenceOnRandomInputs) {
                                     : RelatedTarget(rng, source, alphabet);
     if (round % 10 == 0) target = source;
     if (source.size() < n || target.size() < n) continue;
-    SCOPED_TRACE(testing::Message() << "round " << round << " n " << n << " Ls "
-                                    << source.size() << " Lt " << target.size());
+    SCOPED_TRACE(testing::Message() << "round " << round << " n " << n << " Ls " << source.size()
+                                    << " Lt " << target.size());
     const Reference ref{source, target, n};
     std::vector<std::uint32_t> refSegments;
     const double refCc = ref.Exact(refSegments);

@@ -124,7 +124,8 @@ TEST_F(ExactPassProgress, ShowsProgressAfterTheLastMarker) {
   ASSERT_EQ(status.m_texts.size(), 1u);
   const std::uint32_t count = 260000 - 64;
   char expected[200];
-  std::snprintf(expected, sizeof expected, "Comparing 2 of 7 (a.bin)  : %2.0lf%% complete, cc=%7.5lf",
+  std::snprintf(expected, sizeof expected,
+                "Comparing 2 of 7 (a.bin)  : %2.0lf%% complete, cc=%7.5lf",
                 200000.0 / count * 100.0, (50000.0 - 64.0) / 200000.0);
   EXPECT_EQ(status.m_texts[0], expected);
 }

@@ -21,8 +21,7 @@ class TargetComparison : public testing::Test {
   static constexpr std::uint32_t kWindow = 16;
 
   void SetUp() override {
-    m_dir = fs::temp_directory_path() /
-            ("zentor-target-" + std::to_string(std::random_device{}()));
+    m_dir = fs::temp_directory_path() / ("zentor-target-" + std::to_string(std::random_device{}()));
     fs::create_directories(m_dir);
     std::mt19937 rng(11);
     m_source.resize(4000);
@@ -41,7 +40,8 @@ class TargetComparison : public testing::Test {
   }
 
   // Runs the comparison with the batch run's starting values.
-  bool Compare(const std::string& path, double dFilter = 0.0, const CRequestFlags* flags = nullptr) {
+  bool Compare(const std::string& path, double dFilter = 0.0,
+               const CRequestFlags* flags = nullptr) {
     m_length = 12345;
     m_quick = 1.0;
     m_cc = -1.0;
