@@ -1,0 +1,66 @@
+// A batch run: compares the source with every selected file, one after the
+// other, writes one report row per file and hands the report on at the end.
+// It talks to whatever started it only through RunHost, so the same run
+// serves the desktop program's worker thread, the command line and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/request_flags.h"
+#include "engine/status_line.h"
+
+// The job, as the user gave it when the run started.
+struct BatchJob {
+  std::vector<std::string> m_astrSelectedFiles;  // relative to the directory
+  std::string m_strSourceFile;
+  std::string m_strDirectory;
+  std::int32_t m_nWindowSize = 0;  // its low 16 bits are used
+  double m_dQuickFilter = 0.0;
+  std::string m_strReportPath;  // empty: a time-stamped name in the report folder
+};
+
+// One finished row, as written to the report.
+struct BatchRow {
+  std::string strFile;
+  std::uint32_t nLength = 0;
+  double dCc = -1.0;
+  double dQuick = 1.0;
+  std::int32_t nTimeMs = 0;
+  bool bFull = false;
+  std::uint32_t nSegments = 0, nMaxSegment = 0, nMinSegment = 0;
+  float fMedianSegment = 0.0f;
+  std::string strMessage;
+};
+
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  // The status line, or null when there is none.
+  virtual StatusLine* GetStatusLine() = 0;
+  // Shows a message and returns once the user has seen it.
+  virtual void ShowMessage(const char* pszText) = 0;
+  // Hands the finished report to the user (for example opens it).
+  virtual void OpenReport(const char* pszPath) = 0;
+  // The run is over: the inputs may come back.
+  virtual void RunFinished() = 0;
+  // A row has been written.
+  virtual void RowWritten(long nIndex, long nCount, const BatchRow& row) {
+    (void)nIndex, (void)nCount, (void)row;
+  }
+  // The report was created at this path.
+  virtual void ReportCreated(const char* pszPath) { (void)pszPath; }
+};
+
+enum class BatchOutcome {
+  kNothingSelected,  // no report
+  kSourceFailed,     // the source could not be read or indexed: no report
+  kStoppedEarly,     // stopped before the report was made: no report
+  kReportFailed,     // the report could not be created
+  kStopped,          // stopped during the comparisons: the report holds the rows so far
+  kWriteFailed,      // writing the report failed: the run ended there
+  kCompleted,        // every selected file has its row
+};
+
+BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host);

@@ -1,0 +1,78 @@
+// Writing the report file: its name, header lines and rows.
+#include "batch/report.h"
+
+#include <cstdarg>
+
+#include "platform/temp_folder.h"
+#include "support/text_string.h"
+
+std::string ReportFileName(const std::tm& localTime) {
+  char szName[128];
+  const std::size_t nLength =
+      std::strftime(szName, sizeof szName, "%Y_%m_%d_%H_%M_%S.Zentor.txt", &localTime);
+  return std::string(szName, nLength);
+}
+
+void MakeReportPath(const char* pszFolder, CTextString& path) {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* pLocal = std::localtime(&now);
+  const std::string strName = pLocal ? ReportFileName(*pLocal) : std::string("Zentor.txt");
+  path.JoinPath(pszFolder, strName.c_str());
+}
+
+std::string ReportField(const char* pszText) {
+  std::string strField = pszText ? pszText : "";
+  if constexpr (zentor::kNativePathForm == zentor::PathForm::Posix) {
+    for (char& c : strField) {
+      if (c == '\t' || c == '\r' || c == '\n') c = '?';
+    }
+  }
+  return strField;
+}
+
+bool CReportFile::Create(const char* pszPath) {
+  Close();
+  m_bFailed = false;
+  m_pFile = zentor::CreateReportFile(pszPath);
+  return m_pFile != nullptr;
+}
+
+void CReportFile::Print(const char* pszFormat, ...) {
+  if (m_pFile == nullptr) return;
+  va_list args;
+  va_start(args, pszFormat);
+  if (std::vfprintf(m_pFile, pszFormat, args) < 0) m_bFailed = true;
+  va_end(args);
+}
+
+void CReportFile::WriteHeader(const ReportHeader& h) {
+  Print("=== Morvane ===\n");
+  Print("Zentor\n");
+  Print("ComparisonWindowSize\t%u\n", h.nWindowSize);
+  Print("QuickFilter\t%4.2lf\n", h.dQuickFilter);
+  Print("SourceFileToCompare\t%s\n", ReportField(h.pszSourceFile).c_str());
+  Print("SourceFileToCompareLen\t%ld\n", static_cast<long>(h.nSourceLength));
+  Print("DirectoryToCompare\t%s\n", ReportField(h.pszDirectory).c_str());
+  Print("NumberOfFilesToCompare\t%ld\n", h.nFileCount);
+  Print("File\tLen\tcc\tcc_quick\ttime(ms)\tnseg\tmax_seg\tmin_seg\tmed_seg\tmsg\n");
+}
+
+void CReportFile::WriteFullRow(const ReportRow& r, const SegmentStats& s) {
+  Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t%ld\t%ld\t%ld\t%3.1f\t%s\n", ReportField(r.pszFile).c_str(),
+        static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
+        static_cast<long>(s.nCount), static_cast<long>(s.nMax), static_cast<long>(s.nMin),
+        static_cast<double>(s.fMedian), ReportField(r.pszMessage).c_str());
+}
+
+void CReportFile::WriteShortRow(const ReportRow& r) {
+  Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t\t\t\t\t%s\n", ReportField(r.pszFile).c_str(),
+        static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
+        ReportField(r.pszMessage).c_str());
+}
+
+bool CReportFile::Close() {
+  if (m_pFile == nullptr) return !m_bFailed;
+  if (std::fclose(m_pFile) != 0) m_bFailed = true;
+  m_pFile = nullptr;
+  return !m_bFailed;
+}

@@ -1,0 +1,74 @@
+// The report of a run: a tab-separated text file named after the local time,
+// with a header block that records the job and one row per selected file.
+// Write errors are remembered, so the run can tell the user the report is
+// incomplete instead of handing over a broken file as if it were whole.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+class CTextString;
+
+// "%Y_%m_%d_%H_%M_%S.Zentor.txt" of the given local time.
+std::string ReportFileName(const std::tm& localTime);
+
+// The report's path: the folder (trimmed, a separator added where needed)
+// joined with the name made from the current local time.
+void MakeReportPath(const char* pszFolder, CTextString& path);
+
+struct ReportHeader {
+  std::uint32_t nWindowSize;
+  double dQuickFilter;
+  const char* pszSourceFile;
+  std::uint32_t nSourceLength;
+  const char* pszDirectory;
+  long nFileCount;
+};
+
+struct ReportRow {
+  const char* pszFile;
+  std::uint32_t nLength;
+  double dCc;
+  double dQuick;
+  std::int32_t nTimeMs;
+  const char* pszMessage;
+};
+
+struct SegmentStats {
+  std::uint32_t nCount = 0;
+  std::uint32_t nMax = 0;
+  std::uint32_t nMin = 0;
+  float fMedian = 0.0f;
+};
+
+class CReportFile {
+ public:
+  CReportFile() = default;
+  ~CReportFile() { Close(); }
+  CReportFile(const CReportFile&) = delete;
+  CReportFile& operator=(const CReportFile&) = delete;
+
+  bool Create(const char* pszPath);
+  bool IsOpen() const { return m_pFile != nullptr; }
+  void WriteHeader(const ReportHeader& header);
+  void WriteFullRow(const ReportRow& row, const SegmentStats& stats);
+  void WriteShortRow(const ReportRow& row);
+  // Closes the file; false when it or any write before it failed.
+  bool Close();
+  bool Failed() const { return m_bFailed; }
+
+ private:
+#if defined(__GNUC__)
+  __attribute__((format(printf, 2, 3)))
+#endif
+  void Print(const char* pszFormat, ...);
+
+  std::FILE* m_pFile = nullptr;
+  bool m_bFailed = false;
+};
+
+// A text as it may stand in a report field: on systems whose file names may
+// hold tabs and line breaks, each of those becomes '?', so a row stays a row.
+std::string ReportField(const char* pszText);
