@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -46,9 +46,17 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& strC
   ASSERT_TRUE(file.good()) << path.string();
 }
 
+// The bytes of a file as they are on disk; empty when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::string strContent;
+  std::FILE* pFile = std::fopen(path.string().c_str(), "rb");
+  if (pFile == nullptr) return strContent;
+  char buffer[4096];
+  std::size_t nRead = 0;
+  while ((nRead = std::fread(buffer, 1, sizeof buffer, pFile)) > 0)
+    strContent.append(buffer, nRead);
+  std::fclose(pFile);
+  return strContent;
 }
 
 }  // namespace zentor_test
