@@ -1,0 +1,92 @@
+// Prefix doubling over windows: ranks of windows of length h give the ranks of
+// windows of length 2h as ranks of the pairs (rank[i], rank[i + h]); the last
+// step pairs two overlapping windows of length h to reach exactly n bytes.
+#include "engine/content_rank.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+class WindowRanker {
+ public:
+  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength) {
+    m_rank.assign(pBytes, pBytes + nLength);
+    m_nDistinct = 256;
+  }
+
+  // Replaces the ranks of windows of length h at offsets [0, nCount) by the
+  // ranks of the pairs (rank[i], rank[i + nShift]). True when all are distinct.
+  bool Combine(std::uint32_t nShift, std::uint32_t nCount) {
+    m_order.resize(nCount);
+    m_scratch.resize(nCount);
+    CountingSort(nShift, nCount, nullptr, m_scratch.data());
+    CountingSort(0, nCount, m_scratch.data(), m_order.data());
+    AssignPairRanks(nShift, nCount);
+    return m_nDistinct == nCount;
+  }
+
+  std::vector<std::uint32_t>& Ranks() { return m_rank; }
+
+ private:
+  // Stable counting sort of the offsets in pInput (or 0..nCount-1 when null)
+  // by rank[offset + nShift], into pOutput.
+  void CountingSort(std::uint32_t nShift, std::uint32_t nCount, const std::uint32_t* pInput,
+                    std::uint32_t* pOutput) {
+    m_count.assign(std::size_t{m_nDistinct} + 1, 0);
+    for (std::uint32_t i = 0; i < nCount; ++i) ++m_count[m_rank[i + nShift] + 1];
+    for (std::uint32_t r = 1; r <= m_nDistinct; ++r) m_count[r] += m_count[r - 1];
+    for (std::uint32_t k = 0; k < nCount; ++k) {
+      const std::uint32_t i = pInput ? pInput[k] : k;
+      pOutput[m_count[m_rank[i + nShift]]++] = i;
+    }
+  }
+
+  void AssignPairRanks(std::uint32_t nShift, std::uint32_t nCount) {
+    std::uint32_t* pNew = m_scratch.data();  // free again once m_order is built
+    std::uint32_t nRank = 0;
+    pNew[m_order[0]] = 0;
+    for (std::uint32_t k = 1; k < nCount; ++k) {
+      const std::uint32_t a = m_order[k - 1];
+      const std::uint32_t b = m_order[k];
+      if (m_rank[a] != m_rank[b] || m_rank[a + nShift] != m_rank[b + nShift]) ++nRank;
+      pNew[b] = nRank;
+    }
+    m_nDistinct = nRank + 1;
+    m_rank.swap(m_scratch);
+    m_rank.resize(nCount);
+  }
+
+  std::vector<std::uint32_t> m_rank;
+  std::vector<std::uint32_t> m_order;
+  std::vector<std::uint32_t> m_scratch;
+  std::vector<std::uint32_t> m_count;
+  std::uint32_t m_nDistinct = 0;
+};
+
+void RankAllLengths(WindowRanker& ranker, std::uint32_t nLength, std::uint32_t nWindow) {
+  std::uint32_t h = 1;
+  while (2 * h <= nWindow) {
+    const bool bDistinct = ranker.Combine(h, nLength - 2 * h + 1);
+    h *= 2;
+    // Windows whose first h bytes already differ are ordered by those bytes.
+    if (bDistinct) return;
+  }
+  if (h < nWindow) ranker.Combine(nWindow - h, nLength - nWindow + 1);
+}
+
+}  // namespace
+
+bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                 std::vector<std::uint32_t>& ranks) {
+  try {
+    WindowRanker ranker(pBytes, nLength);
+    RankAllLengths(ranker, nLength, nWindow);
+    ranks = std::move(ranker.Ranks());
+    ranks.resize(nLength - nWindow);
+    return true;
+  } catch (const std::bad_alloc&) {
+    ranks.clear();
+    return false;
+  }
+}

@@ -1,0 +1,14 @@
+// Content ranks of the windows of n bytes of one file: two windows get the same
+// rank exactly when their n bytes are equal, and a smaller rank exactly when
+// their bytes compare smaller (unsigned, first difference deciding). Built by
+// prefix doubling with radix sorts, so the cost does not depend on how often
+// the content repeats: a file of zeros costs no more than random bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Fills ranks[k] for the windows at offsets 0 to L - n - 1. False when the
+// working memory cannot be allocated. Needs n >= 1 and L >= n.
+bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                 std::vector<std::uint32_t>& ranks);

@@ -1,0 +1,171 @@
+// The exact pass over a source index against a target index.
+#include "engine/exact_pass.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "support/text_string.h"
+
+namespace {
+
+constexpr std::uint32_t kStopInterval = 10000;
+constexpr std::uint32_t kProgressInterval = 200000;
+
+// What the pass remembers of the last source window it looked up.
+struct LookupMemory {
+  std::uint32_t nSum = 0;
+  bool bFound = false;
+  bool bSumAbsent = false;      // no target window has that sum at all
+  std::uint32_t nTarget = 0;    // target index position when found
+  std::uint32_t nEntry = 0;     // source index position of that window
+};
+
+class ExactPassRun {
+ public:
+  ExactPassRun(const ExactPassInput& in, std::uint8_t* pCoverage, SegmentArray& segments)
+      : m_in(in), m_pCoverage(pCoverage), m_segments(segments) {}
+
+  bool Prepare() {
+    m_pCopy.reset(new (std::nothrow) std::uint8_t[m_in.nWindow]);
+    return m_pCopy != nullptr;
+  }
+
+  // Visits source entry i; false when memory ran out.
+  bool Visit(std::uint32_t i);
+
+  std::uint32_t Counter() const { return m_nCounter; }
+
+ private:
+  bool SameAsRemembered(const std::uint8_t* pWindow) const;
+  bool Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+              std::uint32_t& nTarget);
+  bool Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+              std::uint32_t& nTarget);
+  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset);
+
+  const ExactPassInput& m_in;
+  std::uint8_t* m_pCoverage;
+  SegmentArray& m_segments;
+  std::unique_ptr<std::uint8_t[]> m_pCopy;
+  LookupMemory m_memory;
+  std::uint32_t m_nLastBreak = 0;  // last entry that differs from the one before
+  std::uint32_t m_nCounter = 0;
+};
+
+std::uint16_t Window16(std::uint32_t nWindow) { return static_cast<std::uint16_t>(nWindow); }
+
+bool ExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
+  if (m_in.pSourceIndex->SameAsPrevious() != nullptr) return m_nLastBreak <= m_memory.nEntry;
+  return std::memcmp(pWindow, m_pCopy.get(), m_in.nWindow) == 0;
+}
+
+bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+                          std::uint32_t& nTarget) {
+  std::uint32_t nPosition = 0;
+  const CWindowSumIndex& target = *m_in.pTargetIndex;
+  const bool bFound =
+      target.LookupWindow(nSum, pWindow, Window16(m_in.nWindow), m_in.pTarget, nTarget);
+  m_memory.bSumAbsent = !bFound && !target.FindSum(nSum, nPosition);
+  std::memcpy(m_pCopy.get(), pWindow, m_in.nWindow);
+  m_memory.nEntry = i;
+  return bFound;
+}
+
+// Whether the window of entry i occurs in the target, reusing the last lookup
+// for an identical window. A window that merely shares the sum of a window
+// that was not found is looked up on its own.
+bool ExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+                          std::uint32_t& nTarget) {
+  if (i > 0 && nSum == m_memory.nSum) {
+    if (m_memory.bSumAbsent) return false;
+    if (SameAsRemembered(pWindow)) {
+      nTarget = m_memory.nTarget;
+      return m_memory.bFound;
+    }
+  }
+  return Lookup(i, nSum, pWindow, nTarget);
+}
+
+std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffset) {
+  const std::uint8_t* s = m_in.pSource;
+  const std::uint8_t* t = m_in.pTarget;
+  m_pCoverage[nPos] = 1;
+  std::int64_t p = std::int64_t{nPos} - 1;
+  std::int64_t u = std::int64_t{nTargetOffset} - 1;
+  while (p >= 0 && u >= 0 && !m_pCoverage[p] && s[p] == t[u]) {
+    m_pCoverage[p] = 1;
+    ++m_nCounter;
+    --p;
+    --u;
+  }
+  const std::uint32_t nStart = static_cast<std::uint32_t>(p + 1);
+  std::uint32_t b = nPos + m_in.nWindow;
+  std::uint32_t v = nTargetOffset + m_in.nWindow;
+  std::uint32_t m = nPos + 1;
+  while (b < m_in.nSourceLength && v < m_in.nTargetLength && !m_pCoverage[m] && s[b] == t[v]) {
+    m_pCoverage[m] = 1;
+    ++m_nCounter;
+    ++b;
+    ++v;
+    ++m;
+  }
+  return b - nStart;
+}
+
+bool ExactPassRun::Visit(std::uint32_t i) {
+  const CWindowSumIndex& source = *m_in.pSourceIndex;
+  const WindowSumEntry& entry = source.Entries()[i];
+  const std::uint8_t* pSame = source.SameAsPrevious();
+  if (pSame != nullptr && !pSame[i]) m_nLastBreak = i;
+  if (m_pCoverage[entry.offset]) return true;
+  const std::uint8_t* pWindow = m_in.pSource + entry.offset;
+  std::uint32_t nTarget = 0;
+  const bool bFound = Decide(i, entry.sum, pWindow, nTarget);
+  m_memory.nSum = entry.sum;
+  m_memory.bFound = bFound;
+  m_memory.nTarget = nTarget;
+  if (!bFound) return true;
+  const std::uint32_t nOffset = m_in.pTargetIndex->Entries()[nTarget].offset;
+  return m_segments.Append(Extend(entry.offset, nOffset));
+}
+
+}  // namespace
+
+void ShowExactPassProgress(StatusLine& status, double dPercent, double dCc) {
+  char szProgress[100];
+  std::snprintf(szProgress, sizeof szProgress, " %2.0lf%% complete, cc=%7.5lf", dPercent, dCc);
+  CTextString text(status.GetText().c_str());
+  text.ReplaceAfterLast(" :", szProgress);
+  status.SetText(text.m_pszData);
+}
+
+double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
+                 const CRequestFlags* pFlags, StatusLine* pStatus, bool* pbNoMemory) {
+  std::memset(pCoverage, 0, input.nSourceLength);
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  ExactPassRun run(input, pCoverage, segments);
+  if (!run.Prepare()) {
+    if (pbNoMemory) *pbNoMemory = true;
+    return dNaN;
+  }
+  const std::uint32_t nCount = input.pSourceIndex->Count();
+  if (nCount == 0) return dNaN;
+  for (std::uint32_t i = 0; i < nCount; ++i) {
+    if (i % kStopInterval == 0 && StopRequested(pFlags)) {
+      return i == 0 ? dNaN : static_cast<double>(run.Counter()) / static_cast<double>(i);
+    }
+    if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
+      const double dDone = static_cast<double>(i) / static_cast<double>(nCount);
+      ShowExactPassProgress(*pStatus, dDone * 100.0,
+                            static_cast<double>(run.Counter()) / static_cast<double>(i));
+    }
+    if (!run.Visit(i)) {
+      if (pbNoMemory) *pbNoMemory = true;
+      return dNaN;
+    }
+  }
+  return static_cast<double>(run.Counter()) / static_cast<double>(nCount);
+}

@@ -1,0 +1,33 @@
+// The exact pass: looks every source window that no earlier run covers up in
+// the target by sum and content, extends each match byte by byte in both
+// directions, marks the window starts it covers, and records the run lengths.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/request_flags.h"
+#include "engine/segment_array.h"
+#include "engine/status_line.h"
+#include "engine/window_sum_index.h"
+
+struct ExactPassInput {
+  const CWindowSumIndex* pSourceIndex;  // ties ordered
+  const CWindowSumIndex* pTargetIndex;  // ties ordered
+  const std::uint8_t* pSource;
+  std::uint32_t nSourceLength;
+  const std::uint8_t* pTarget;
+  std::uint32_t nTargetLength;
+  std::uint32_t nWindow;  // at most 65535
+};
+
+// Returns cc: extension steps divided by the number of source entries, or by
+// the entries visited when a stop request ended the pass early (NaN when that
+// was none, or when the source index is empty). The coverage buffer holds one
+// byte per source byte; the segment array receives one length per run. When
+// memory runs out, *pbNoMemory is set and the pass ends at once.
+double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
+                 const CRequestFlags* pFlags, StatusLine* pStatus, bool* pbNoMemory = nullptr);
+
+// The progress text of the pass, " %2.0lf%% complete, cc=%7.5lf", put after the
+// last " :" of the status line's text (or after an added " :").
+void ShowExactPassProgress(StatusLine& status, double dPercent, double dCc);

@@ -1,0 +1,193 @@
+// Building, ordering and searching the window-sum index.
+#include "engine/window_sum_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "engine/content_rank.h"
+
+namespace {
+
+constexpr std::uint32_t kTieStopInterval = 10000;
+constexpr std::uint32_t kQuickStopInterval = 1000;
+
+// Stable radix sort by sum (sums have at most 24 bits), so entries that come in
+// offset order leave ordered by (sum, offset). False when no scratch memory.
+bool RadixSortBySum(WindowSumEntry* pEntries, std::uint32_t nCount) {
+  std::unique_ptr<WindowSumEntry[]> pScratch(new (std::nothrow) WindowSumEntry[nCount]);
+  if (!pScratch) return false;
+  constexpr unsigned kBits = 12;
+  constexpr std::uint32_t kBuckets = 1u << kBits;
+  std::vector<std::uint32_t> counts(kBuckets);
+  WindowSumEntry* pFrom = pEntries;
+  WindowSumEntry* pTo = pScratch.get();
+  for (unsigned shift = 0; shift < 24; shift += kBits) {
+    std::fill(counts.begin(), counts.end(), 0u);
+    for (std::uint32_t i = 0; i < nCount; ++i) ++counts[(pFrom[i].sum >> shift) & (kBuckets - 1)];
+    std::uint32_t nStart = 0;
+    for (auto& c : counts) nStart += std::exchange(c, nStart);
+    for (std::uint32_t i = 0; i < nCount; ++i)
+      pTo[counts[(pFrom[i].sum >> shift) & (kBuckets - 1)]++] = pFrom[i];
+    std::swap(pFrom, pTo);
+  }
+  // An even number of passes leaves the result in pEntries.
+  return true;
+}
+
+int CompareWindows(const std::uint8_t* pA, const std::uint8_t* pB, std::uint16_t nWindow) {
+  return std::memcmp(pA, pB, nWindow);
+}
+
+}  // namespace
+
+bool CWindowSumIndex::Build(const std::uint8_t* pBytes, std::uint32_t nLength,
+                            std::uint16_t nWindow) {
+  if (nLength < nWindow) return false;
+  Release();
+  const std::uint32_t nCount = nLength - nWindow;
+  m_pEntries.reset(new (std::nothrow) WindowSumEntry[nCount > 0 ? nCount : 1]);
+  if (!m_pEntries) return false;
+  m_nCount = nCount;
+  if (nCount == 0) return true;
+  std::uint32_t nSum = 0;
+  for (std::uint32_t k = 0; k < nWindow; ++k) nSum += pBytes[k];
+  m_pEntries[0] = {nSum, 0};
+  for (std::uint32_t k = 1; k < nCount; ++k) {
+    nSum = nSum + pBytes[k + nWindow - 1] - pBytes[k - 1];
+    m_pEntries[k] = {nSum, k};
+  }
+  return true;
+}
+
+void CWindowSumIndex::SortBySum() {
+  m_bTiesOrdered = false;
+  m_pbSameAsPrevious.reset();
+  WindowSumEntry* pBegin = m_pEntries.get();
+  if (m_nCount < 2 || RadixSortBySum(pBegin, m_nCount)) return;
+  std::sort(pBegin, pBegin + m_nCount, [](const WindowSumEntry& a, const WindowSumEntry& b) {
+    return a.sum != b.sum ? a.sum < b.sum : a.offset < b.offset;
+  });
+}
+
+bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength,
+                               std::uint16_t nWindow, const CRequestFlags* pFlags) {
+  std::vector<std::uint32_t> ranks;
+  if (m_nCount < 2) {
+    m_bTiesOrdered = true;
+    MarkIdenticalNeighbours(ranks);
+    return true;
+  }
+  if (!RankWindows(pBytes, nLength, nWindow, ranks)) return false;
+  WindowSumEntry* pEntries = m_pEntries.get();
+  const auto byContent = [&ranks](const WindowSumEntry& a, const WindowSumEntry& b) {
+    const std::uint32_t ra = ranks[a.offset];
+    const std::uint32_t rb = ranks[b.offset];
+    return ra != rb ? ra < rb : a.offset < b.offset;
+  };
+  const auto orderRun = [&](std::uint32_t a, std::uint32_t b) {
+    if (b - a >= 2 && !std::is_sorted(pEntries + a, pEntries + b, byContent))
+      std::sort(pEntries + a, pEntries + b, byContent);
+  };
+  std::uint32_t nRunStart = 0;
+  for (std::uint32_t i = 1; i < m_nCount; ++i) {
+    if (i % kTieStopInterval == 0 && StopRequested(pFlags)) return false;
+    if (pEntries[i - 1].sum != pEntries[i].sum) {
+      orderRun(nRunStart, i);
+      nRunStart = i;
+    }
+  }
+  orderRun(nRunStart, m_nCount);
+  MarkIdenticalNeighbours(ranks);
+  m_bTiesOrdered = true;
+  return true;
+}
+
+void CWindowSumIndex::MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks) {
+  if (m_nCount == 0) return;
+  m_pbSameAsPrevious.reset(new (std::nothrow) std::uint8_t[m_nCount]);
+  if (!m_pbSameAsPrevious) return;  // lookups then compare the bytes instead
+  m_pbSameAsPrevious[0] = 0;
+  for (std::uint32_t i = 1; i < m_nCount; ++i) {
+    const WindowSumEntry& a = m_pEntries[i - 1];
+    const WindowSumEntry& b = m_pEntries[i];
+    m_pbSameAsPrevious[i] = a.sum == b.sum && ranks[a.offset] == ranks[b.offset];
+  }
+}
+
+bool CWindowSumIndex::FindSum(std::uint32_t nSum, std::uint32_t& nPosition) const {
+  const WindowSumEntry* e = m_pEntries.get();
+  if (m_nCount == 0 || nSum > e[m_nCount - 1].sum || nSum < e[0].sum) return false;
+  std::int64_t lo = 0;
+  std::int64_t hi = m_nCount - 1;
+  if (m_nCount >= 6) {
+    std::int64_t mid = m_nCount / 2;
+    for (;;) {
+      const std::uint32_t v = e[mid].sum;
+      if (nSum == v) {
+        nPosition = static_cast<std::uint32_t>(mid);
+        return true;
+      }
+      if (nSum < v) {
+        hi = mid - 1;
+      } else {
+        lo = mid + 1;
+      }
+      if (hi - lo < 4) break;
+      mid = lo + (hi - lo) / 2;
+    }
+  }
+  for (std::int64_t p = lo; p <= hi; ++p) {
+    if (e[p].sum == nSum) {
+      nPosition = static_cast<std::uint32_t>(p);
+      return true;
+    }
+    if (nSum < e[p].sum) return false;
+  }
+  return false;
+}
+
+double CWindowSumIndex::QuickPass(const CWindowSumIndex& target,
+                                  const CRequestFlags* pFlags) const {
+  if (m_nCount == 0) return 0.0 / 0.0;
+  std::uint32_t nHits = 0;
+  bool bFound = false;
+  std::uint32_t nPosition = 0;
+  for (std::uint32_t i = 0; i < m_nCount; ++i) {
+    if (i % kQuickStopInterval == 0 && StopRequested(pFlags)) return -1.0;
+    const std::uint32_t s = m_pEntries[i].sum;
+    if (i == 0 || s != m_pEntries[i - 1].sum) bFound = target.FindSum(s, nPosition);
+    if (bFound) ++nHits;
+  }
+  return static_cast<double>(nHits) / static_cast<double>(m_nCount);
+}
+
+bool CWindowSumIndex::LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuery,
+                                   std::uint16_t nWindow, const std::uint8_t* pBytes,
+                                   std::uint32_t& nPosition) const {
+  std::uint32_t nFound = 0;
+  if (!FindSum(nSum, nFound)) return false;
+  const WindowSumEntry* pBegin = m_pEntries.get();
+  const auto sumLess = [](const WindowSumEntry& e, std::uint32_t s) { return e.sum < s; };
+  const auto lessSum = [](std::uint32_t s, const WindowSumEntry& e) { return s < e.sum; };
+  const WindowSumEntry* pFirst = std::lower_bound(pBegin, pBegin + nFound, nSum, sumLess);
+  const WindowSumEntry* pEnd = std::upper_bound(pBegin + nFound, pBegin + m_nCount, nSum, lessSum);
+  // The first window not smaller than the query: among identical windows the
+  // one of lowest offset, since identical windows keep ascending offsets.
+  const WindowSumEntry* pHit =
+      std::partition_point(pFirst, pEnd, [&](const WindowSumEntry& e) {
+        return CompareWindows(pBytes + e.offset, pQuery, nWindow) < 0;
+      });
+  if (pHit == pEnd || CompareWindows(pBytes + pHit->offset, pQuery, nWindow) != 0) return false;
+  nPosition = static_cast<std::uint32_t>(pHit - pBegin);
+  return true;
+}
+
+void CWindowSumIndex::Release() {
+  m_pEntries.reset();
+  m_pbSameAsPrevious.reset();
+  m_nCount = 0;
+  m_bTiesOrdered = false;
+}

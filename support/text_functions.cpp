@@ -1,0 +1,60 @@
+// Free functions on plain zero-terminated texts: trimming a line in place,
+// finding a pattern, comparing with or without case, and measuring length.
+#include <climits>
+#include <cstring>
+
+#include "support/text_buffer.h"
+#include "support/text_string.h"
+
+namespace {
+
+// Only a to z fold; every other byte, also above 127, stays as it is.
+unsigned char FoldCase(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+}  // namespace
+
+void TrimLine(char* pszLine) {
+  if (pszLine == nullptr) return;
+  const zentor::TextPiece line = zentor::TrimmedLine(pszLine);
+  std::memmove(pszLine, line.text, line.length);
+  pszLine[line.length] = '\0';
+}
+
+const char* FindText(const char* pszText, const char* pszPattern) {
+  if (pszText == nullptr || pszPattern == nullptr) return nullptr;
+  const std::size_t nText = std::strlen(pszText);
+  const std::size_t nPattern = std::strlen(pszPattern);
+  if (nPattern > nText) return nullptr;
+  if (nPattern == 0) return pszText + nText;
+  for (std::size_t i = 0; i <= nText - nPattern; ++i) {
+    if (std::memcmp(pszText + i, pszPattern, nPattern) == 0) return pszText + i;
+  }
+  return nullptr;
+}
+
+char* FindText(char* pszText, const char* pszPattern) {
+  return const_cast<char*>(FindText(static_cast<const char*>(pszText), pszPattern));
+}
+
+int CompareText(const char* pszA, const char* pszB, int bCaseSensitive, int nCount) {
+  if (pszA == nullptr || pszB == nullptr) return pszA == pszB ? 1 : 0;
+  const auto nLimit = static_cast<std::size_t>(nCount);
+  for (std::size_t i = 0; nCount <= 0 || i < nLimit; ++i) {
+    auto a = static_cast<unsigned char>(pszA[i]);
+    auto b = static_cast<unsigned char>(pszB[i]);
+    if (bCaseSensitive == 0) {
+      a = FoldCase(a);
+      b = FoldCase(b);
+    }
+    if (a != b) return 0;
+    if (a == '\0') return 1;
+  }
+  return 1;
+}
+
+int TextLength(const char* pszText) {
+  const std::size_t nLength = zentor::LengthOf(pszText);
+  return nLength > INT_MAX ? INT_MAX : static_cast<int>(nLength);
+}

@@ -1,0 +1,76 @@
+// Helpers for the engine tests: byte vectors, a fully prepared index, and a
+// status line that records what it is given.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/exact_pass.h"
+#include "engine/status_line.h"
+#include "engine/window_sum_index.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes MakeBytes(std::initializer_list<int> values) {
+  Bytes bytes;
+  for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+  return bytes;
+}
+
+// Builds, orders by sum and orders the ties of an index over bytes.
+inline void PrepareIndex(CWindowSumIndex& index, const Bytes& bytes, std::uint32_t n) {
+  index.Build(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+              static_cast<std::uint16_t>(n));
+  index.SortBySum();
+  index.SortTies(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                 static_cast<std::uint16_t>(n), nullptr);
+}
+
+class RecordingStatusLine : public StatusLine {
+ public:
+  std::string GetText() override { return m_strText; }
+  void SetText(const char* pszText) override {
+    m_strText = pszText;
+    m_texts.push_back(m_strText);
+    if (m_onSet) m_onSet();
+  }
+
+  std::string m_strText;
+  std::vector<std::string> m_texts;
+  std::function<void()> m_onSet;
+};
+
+// Result of comparing two byte vectors with the engine, as the batch run does.
+struct EngineResult {
+  double dQuick = 0;
+  double dCc = 0;
+  std::vector<std::uint32_t> segments;
+};
+
+inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::uint32_t n,
+                                 const CRequestFlags* pFlags = nullptr,
+                                 StatusLine* pStatus = nullptr) {
+  CWindowSumIndex sourceIndex;
+  CWindowSumIndex targetIndex;
+  PrepareIndex(sourceIndex, source, n);
+  PrepareIndex(targetIndex, target, n);
+  EngineResult result;
+  result.dQuick = sourceIndex.QuickPass(targetIndex, pFlags);
+  std::vector<std::uint8_t> coverage(source.size() + 1);
+  SegmentArray segments;
+  segments.Allocate(1);
+  const ExactPassInput input{&sourceIndex,
+                             &targetIndex,
+                             source.data(),
+                             static_cast<std::uint32_t>(source.size()),
+                             target.data(),
+                             static_cast<std::uint32_t>(target.size()),
+                             n};
+  result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pStatus);
+  result.segments.assign(segments.m_pnLengths.get(),
+                         segments.m_pnLengths.get() + segments.m_nCount);
+  return result;
+}

@@ -1,0 +1,135 @@
+// One target comparison on real files: every way out of it, with its result,
+// outputs and message.
+#include "engine/target_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine_test_util.h"
+#include "support/text_string.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TargetComparison : public testing::Test {
+ protected:
+  static constexpr std::uint32_t kWindow = 16;
+
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() /
+            ("zentor-target-" + std::to_string(std::random_device{}()));
+    fs::create_directories(m_dir);
+    std::mt19937 rng(11);
+    m_source.resize(4000);
+    for (auto& b : m_source) b = static_cast<std::uint8_t>(rng());
+    PrepareIndex(m_index, m_source, kWindow);
+    m_coverage.resize(m_source.size());
+    m_segments.Allocate(static_cast<std::uint32_t>(m_source.size() / kWindow + 1));
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  std::string Write(const char* name, const Bytes& bytes) {
+    const fs::path path = m_dir / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return path.string();
+  }
+
+  // Runs the comparison with the batch run's starting values.
+  bool Compare(const std::string& path, double dFilter = 0.0, const CRequestFlags* flags = nullptr) {
+    m_length = 12345;
+    m_quick = 1.0;
+    m_cc = -1.0;
+    m_time = -7;
+    return CompareTarget(m_source.data(), static_cast<std::uint32_t>(m_source.size()),
+                         m_coverage.data(), m_index, path.c_str(), m_length, kWindow, flags,
+                         nullptr, m_quick, dFilter, m_cc, m_time, m_message, m_segments);
+  }
+
+  fs::path m_dir;
+  Bytes m_source;
+  CWindowSumIndex m_index;
+  std::vector<std::uint8_t> m_coverage;
+  SegmentArray m_segments;
+  std::uint32_t m_length = 0;
+  double m_quick = 0, m_cc = 0;
+  std::int32_t m_time = 0;
+  CTextString m_message;
+};
+
+TEST_F(TargetComparison, MissingFileAndFolder) {
+  for (const std::string& path : {(m_dir / "absent.bin").string(), m_dir.string()}) {
+    EXPECT_FALSE(Compare(path));
+    EXPECT_EQ(m_length, 0u);
+    EXPECT_EQ(m_quick, 1.0);
+    EXPECT_EQ(m_cc, -1.0);
+    EXPECT_GE(m_time, 0);
+    EXPECT_STREQ(m_message.m_pszData, ("Unable to open file: " + path).c_str());
+  }
+}
+
+TEST_F(TargetComparison, ShorterThanTheWindow) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{kWindow - 1}}) {
+    EXPECT_FALSE(Compare(Write("short.bin", Bytes(size, 1))));
+    EXPECT_EQ(m_length, size);
+    EXPECT_EQ(m_quick, 0.0);
+    EXPECT_EQ(m_cc, 0.0);
+    EXPECT_STREQ(m_message.m_pszData, "File size is less than compare window size.");
+  }
+}
+
+TEST_F(TargetComparison, ExactlyTheWindowSize) {
+  const std::string path = Write("n.bin", Bytes(m_source.begin(), m_source.begin() + kWindow));
+  EXPECT_TRUE(Compare(path, 0.5)) << "filtered out";
+  EXPECT_EQ(m_quick, 0.0);
+  EXPECT_EQ(m_cc, -1.0);
+  EXPECT_TRUE(Compare(path, 0.0));
+  EXPECT_EQ(m_cc, 0.0);
+  EXPECT_EQ(m_segments.m_nCount, 0u);
+  EXPECT_STREQ(m_message.m_pszData, "");
+}
+
+TEST_F(TargetComparison, SourceAgainstItself) {
+  EXPECT_TRUE(Compare(Write("self.bin", m_source), 1.0)) << "cc_quick equal to the threshold";
+  EXPECT_EQ(m_length, m_source.size());
+  EXPECT_EQ(m_quick, 1.0);
+  EXPECT_EQ(m_cc, 1.0);
+  ASSERT_EQ(m_segments.m_nCount, 1u);
+  EXPECT_EQ(m_segments.m_pnLengths[0], m_source.size());
+}
+
+TEST_F(TargetComparison, QuickFilterBelowTheThreshold) {
+  Bytes half(m_source.begin(), m_source.begin() + 2000);
+  half.resize(4000, 0);
+  EXPECT_TRUE(Compare(Write("half.bin", half), 0.99));
+  EXPECT_LT(m_quick, 0.99);
+  EXPECT_EQ(m_cc, -1.0) << "the exact pass did not run";
+  EXPECT_TRUE(Compare(Write("half.bin", half), 0.0));
+  EXPECT_GT(m_cc, 0.4);
+}
+
+TEST_F(TargetComparison, StopRequestedBeforeTheStart) {
+  CRequestFlags flags;
+  flags.RequestStop();
+  EXPECT_FALSE(Compare(Write("self.bin", m_source), 0.0, &flags));
+  EXPECT_EQ(m_length, m_source.size()) << "the length is known once the file is open";
+  EXPECT_EQ(m_quick, 1.0);
+  EXPECT_EQ(m_cc, -1.0);
+  EXPECT_STREQ(m_message.m_pszData, "Stop requested.");
+}
+
+TEST_F(TargetComparison, SecondTargetStartsWithClearedCoverageAndCount) {
+  EXPECT_TRUE(Compare(Write("self.bin", m_source)));
+  Bytes part(m_source.begin() + 1000, m_source.begin() + 1500);
+  EXPECT_TRUE(Compare(Write("part.bin", part)));
+  ASSERT_EQ(m_segments.m_nCount, 1u);
+  EXPECT_EQ(m_segments.m_pnLengths[0], 500u);
+  EXPECT_DOUBLE_EQ(m_cc, (500.0 - kWindow) / (4000.0 - kWindow));
+}
+
+}  // namespace
