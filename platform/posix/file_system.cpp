@@ -1,0 +1,61 @@
+// File system helpers on Linux.
+#include "platform/file_system.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace zentor {
+namespace {
+
+std::string HomeFolder() {
+  const char* pszHome = std::getenv("HOME");
+  if (pszHome != nullptr && pszHome[0] != '\0') return pszHome;
+  const passwd* pUser = getpwuid(getuid());
+  return (pUser != nullptr && pUser->pw_dir != nullptr) ? pUser->pw_dir : "";
+}
+
+// The configuration base folder as the desktop conventions name it; relative
+// values of $XDG_CONFIG_HOME are not valid and are ignored.
+std::string ConfigFolder() {
+  const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
+  if (pszConfig != nullptr && pszConfig[0] == '/') return pszConfig;
+  const std::string strHome = HomeFolder();
+  return strHome.empty() ? "" : strHome + "/.config";
+}
+
+bool IsFolder(const std::string& strPath) {
+  struct stat st {};
+  return stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool FileExists(const char* pszPath) {
+  return pszPath != nullptr && access(pszPath, F_OK) == 0;
+}
+
+bool CreateFolder(const char* pszPath) {
+  return pszPath != nullptr && mkdir(pszPath, 0700) == 0;
+}
+
+bool GetAppDataFolder(std::string& strFolder) {
+  std::string strConfig = ConfigFolder();
+  while (strConfig.size() > 1 && strConfig.back() == '/') strConfig.pop_back();
+  if (strConfig.empty()) return false;
+  if (!IsFolder(strConfig)) CreateFolder(strConfig.c_str());
+  if (!IsFolder(strConfig)) return false;
+  strFolder = strConfig;
+  return true;
+}
+
+bool GetFileLength(const char* pszPath, std::int64_t& nLength) {
+  struct stat st {};
+  if (pszPath == nullptr || stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  nLength = static_cast<std::int64_t>(st.st_size);
+  return true;
+}
+
+}  // namespace zentor

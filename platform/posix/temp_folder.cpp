@@ -1,0 +1,71 @@
+// Report folder and report file on Linux: a private per-user folder below
+// $TMPDIR or /tmp, checked before use, and files created without following
+// links.
+#include "platform/temp_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace zentor {
+namespace {
+
+std::string BaseTempFolder() {
+  const char* pszTmp = std::getenv("TMPDIR");
+  std::string strBase = (pszTmp != nullptr && pszTmp[0] != '\0') ? pszTmp : "/tmp";
+  while (strBase.size() > 1 && strBase.back() == '/') strBase.pop_back();
+  return strBase;
+}
+
+// Checks that the folder is one that only this user can reach.
+bool CheckPrivateFolder(const std::string& strFolder, std::string& strMessage) {
+  struct stat st {};
+  if (lstat(strFolder.c_str(), &st) != 0) {
+    strMessage = "Unable to use temporary folder: " + strFolder + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    strMessage = "Temporary folder is not a folder (or is a link): " + strFolder;
+    return false;
+  }
+  if (st.st_uid != getuid()) {
+    strMessage = "Temporary folder belongs to another user: " + strFolder;
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) {
+    strMessage = "Temporary folder is open to other users: " + strFolder;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GetTempFolder(std::string& strFolder, std::string& strMessage) {
+  std::string strBase = BaseTempFolder();
+  if (strBase.back() != '/') strBase += '/';
+  const std::string strPrivate = strBase + "zentor-" + std::to_string(getuid());
+  if (mkdir(strPrivate.c_str(), 0700) != 0 && errno != EEXIST) {
+    strMessage =
+        "Unable to create temporary folder: " + strPrivate + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!CheckPrivateFolder(strPrivate, strMessage)) return false;
+  strFolder = strPrivate;
+  return true;
+}
+
+std::FILE* CreateReportFile(const char* pszPath) {
+  if (pszPath == nullptr) return nullptr;
+  const int nFile = open(pszPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (nFile < 0) return nullptr;
+  std::FILE* pFile = fdopen(nFile, "w");
+  if (pFile == nullptr) close(nFile);
+  return pFile;
+}
+
+}  // namespace zentor

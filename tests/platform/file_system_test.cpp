@@ -1,0 +1,133 @@
+// File system helpers: existence, one-level folder creation, the settings base
+// folder and 64-bit file lengths.
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/platform/scratch_folder.h"
+
+namespace {
+
+using zentor_test::ScratchFolder;
+using zentor_test::WriteFile;
+
+TEST(FileExistsTest, TellsFilesAndFoldersFromNothing) {
+  ScratchFolder folder;
+  WriteFile(folder / "file.txt", "x");
+  EXPECT_TRUE(zentor::FileExists((folder / "file.txt").c_str()));
+  EXPECT_TRUE(zentor::FileExists(folder.Path().string().c_str()));
+  EXPECT_FALSE(zentor::FileExists((folder / "missing.txt").c_str()));
+  EXPECT_FALSE(zentor::FileExists(nullptr));
+}
+
+TEST(CreateFolderTest, CreatesOneLevelOnly) {
+  ScratchFolder folder;
+  const std::string strNew = folder / "Morvane";
+  EXPECT_TRUE(zentor::CreateFolder(strNew.c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(strNew));
+  EXPECT_FALSE(zentor::CreateFolder(strNew.c_str())) << "it exists already";
+  EXPECT_FALSE(zentor::CreateFolder((folder / "a/b").c_str())) << "two levels";
+  EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+  EXPECT_FALSE(zentor::CreateFolder(nullptr));
+}
+
+TEST(GetFileLengthTest, GivesLengthsBeyondFourGigabytes) {
+  ScratchFolder folder;
+  struct Case {
+    const char* pszName;
+    std::uintmax_t nLength;
+  };
+  const Case kCases[] = {
+      {"empty", 0}, {"small", 5}, {"two-gib", 0x80000000ull}, {"over-four-gib", 0x140000001ull}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    const std::string strPath = folder / c.pszName;
+    WriteFile(strPath, "");
+    std::filesystem::resize_file(strPath, c.nLength);  // sparse: takes no room
+    std::int64_t nLength = -1;
+    ASSERT_TRUE(zentor::GetFileLength(strPath.c_str(), nLength));
+    EXPECT_EQ(nLength, static_cast<std::int64_t>(c.nLength));
+  }
+}
+
+TEST(GetFileLengthTest, FailsForFoldersAndMissingFiles) {
+  ScratchFolder folder;
+  std::int64_t nLength = 7;
+  EXPECT_FALSE(zentor::GetFileLength(folder.Path().string().c_str(), nLength));
+  EXPECT_FALSE(zentor::GetFileLength((folder / "missing").c_str(), nLength));
+  EXPECT_FALSE(zentor::GetFileLength(nullptr, nLength));
+  EXPECT_EQ(nLength, 7);
+}
+
+#ifdef _WIN32
+TEST(GetAppDataFolderTest, GivesTheAllUsersFolder) {
+  std::string strFolder;
+  ASSERT_TRUE(zentor::GetAppDataFolder(strFolder));
+  EXPECT_TRUE(std::filesystem::is_directory(strFolder)) << strFolder;
+  EXPECT_NE(strFolder.back(), '\\');
+}
+#else
+// Sets HOME and XDG_CONFIG_HOME for one test and restores them afterwards.
+class AppDataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Save("HOME", m_strHome, m_bHadHome);
+    Save("XDG_CONFIG_HOME", m_strConfig, m_bHadConfig);
+    setenv("HOME", m_home.Path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override {
+    Restore("HOME", m_strHome, m_bHadHome);
+    Restore("XDG_CONFIG_HOME", m_strConfig, m_bHadConfig);
+  }
+
+  static void Save(const char* pszName, std::string& strValue, bool& bHad) {
+    const char* pszValue = std::getenv(pszName);
+    bHad = pszValue != nullptr;
+    if (bHad) strValue = pszValue;
+  }
+  static void Restore(const char* pszName, const std::string& strValue, bool bHad) {
+    if (bHad) {
+      setenv(pszName, strValue.c_str(), 1);
+    } else {
+      unsetenv(pszName);
+    }
+  }
+
+  ScratchFolder m_home;
+  std::string m_strHome, m_strConfig;
+  bool m_bHadHome = false, m_bHadConfig = false;
+};
+
+TEST_F(AppDataFolderTest, UsesAnAbsoluteXdgConfigHome) {
+  std::filesystem::create_directory(m_home.Path() / "conf");
+  setenv("XDG_CONFIG_HOME", (m_home / "conf/").c_str(), 1);
+  std::string strFolder;
+  ASSERT_TRUE(zentor::GetAppDataFolder(strFolder));
+  EXPECT_EQ(strFolder, m_home / "conf");
+}
+
+TEST_F(AppDataFolderTest, FallsBackToDotConfigAndCreatesIt) {
+  for (const char* pszConfig : {static_cast<const char*>(nullptr), "", "relative/conf"}) {
+    SCOPED_TRACE(pszConfig != nullptr ? pszConfig : "(unset)");
+    std::filesystem::remove_all(m_home.Path() / ".config");
+    if (pszConfig != nullptr) setenv("XDG_CONFIG_HOME", pszConfig, 1);
+    std::string strFolder;
+    ASSERT_TRUE(zentor::GetAppDataFolder(strFolder));
+    EXPECT_EQ(strFolder, m_home / ".config");
+    EXPECT_TRUE(std::filesystem::is_directory(strFolder));
+  }
+}
+
+TEST_F(AppDataFolderTest, FailsWhenTheFolderCannotBeMade) {
+  setenv("XDG_CONFIG_HOME", (m_home / "missing/conf").c_str(), 1);
+  std::string strFolder = "unchanged";
+  EXPECT_FALSE(zentor::GetAppDataFolder(strFolder));
+  EXPECT_EQ(strFolder, "unchanged");
+}
+#endif
+
+}  // namespace
