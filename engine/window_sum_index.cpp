@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -167,7 +168,7 @@ bool CWindowSumIndex::FindSum(std::uint32_t nSum, std::uint32_t& nPosition) cons
 
 double CWindowSumIndex::QuickPass(const CWindowSumIndex& target,
                                   const CRequestFlags* pFlags) const {
-  if (m_nCount == 0) return 0.0 / 0.0;
+  if (m_nCount == 0) return std::numeric_limits<double>::quiet_NaN();
   std::uint32_t nHits = 0;
   bool bFound = false;
   std::uint32_t nPosition = 0;
