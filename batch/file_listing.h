@@ -20,8 +20,10 @@ class FileNameSink {
 // matched. A filter that begins with its only "*" compares the end of the
 // name (case counts, "?" takes any character); any other filter is walked
 // from the start, letters without regard to case, each "*" taking the first
-// occurrence of the character after it; in both, a digit fits any digit, and
-// no name shorter than its filter matches.
+// occurrence of the character after it, and when the first run of digits in
+// the filter is one digit long, digits of the name that fit nothing are passed
+// over. In both forms a digit fits any digit, and no name shorter than its
+// filter matches.
 bool MatchFileName(const char* pszName, const char* pszFilter,
                    zentor::PathForm form = zentor::kNativePathForm);
 
@@ -36,11 +38,13 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
 // name matches the filter (MatchFileName) and that is not hidden, system, a
 // device or compressed. Names are relative to the top folder, their parts
 // joined with the native separator; an empty top folder walks the current
-// folder, with names relative to it. The top call (null prefix) clears the
-// sink first. When the sink already holds nLimit names and another one
-// matches, strMessage becomes "Maximum number for file names have been loaded
-// to the list box: " and the limit, and the walk stops. Gives false when it
-// stopped at the limit or because a folder could not be listed (the names
-// found until then stay); true when everything was listed.
+// folder, with names relative to it. The top call (null prefix) trims the
+// folder as CTextString::JoinPath does and clears the sink; a call with a
+// prefix walks the folder as given and puts the prefix before its names.
+// When the sink already holds nLimit names and another one matches,
+// strMessage becomes "Maximum number for file names have been loaded to the
+// list box: " and the limit, and the walk stops. Gives false when it stopped
+// at the limit or because a folder could not be listed (the names found until
+// then stay); true when everything was listed.
 bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
                       CTextString& strMessage, const char* pszPrefix = nullptr);
