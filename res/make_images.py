@@ -8,7 +8,8 @@ compiler takes:
                 palette black (0) and white (1), a code-like pattern and a word
 
 Usage: make_images.py [output folder]   (default: this script's folder)
-The output is the same on every run; the build compares it with the files
+       make_images.py --check           (exit 1 when the kept files differ)
+The output is the same on every run; the tests compare it with the files
 kept next to the script.
 """
 import os
@@ -164,11 +165,18 @@ def make_picture():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(folder, "zentor.ico"), "wb") as out:
-        out.write(make_icon())
-    with open(os.path.join(folder, "donation.bmp"), "wb") as out:
-        out.write(make_picture())
+    here = os.path.dirname(os.path.abspath(__file__))
+    images = {"zentor.ico": make_icon(), "donation.bmp": make_picture()}
+    if len(sys.argv) > 1 and sys.argv[1] == "--check":
+        stale = [name for name, data in images.items()
+                 if open(os.path.join(here, name), "rb").read() != data]
+        for name in stale:
+            print(f"{name} differs from what make_images.py draws; run it again")
+        sys.exit(1 if stale else 0)
+    folder = sys.argv[1] if len(sys.argv) > 1 else here
+    for name, data in images.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
 
 
 if __name__ == "__main__":

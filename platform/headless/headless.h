@@ -31,6 +31,8 @@ bool PumpUntil(const std::function<bool()>& fnDone,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 // Runs the calls queued now; returns how many ran.
 int PumpPending();
+// Calls from other threads waiting for the window thread.
+int PendingCallCount();
 
 // Creates a dialog from its template and runs OnInitDialog, without a modal
 // loop: the test then drives it. False when the template is unknown.

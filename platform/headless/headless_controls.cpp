@@ -219,7 +219,8 @@ LRESULT ButtonProc(Node& node, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT EditProc(Node& node, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case EM_SETREADONLY:
-      node.dwStyle = wParam != 0 ? (node.dwStyle | ES_READONLY) : (node.dwStyle & ~ES_READONLY);
+      node.dwStyle = wParam != 0 ? (node.dwStyle | ES_READONLY)
+                                 : (node.dwStyle & ~static_cast<DWORD>(ES_READONLY));
       return TRUE;
     case EM_LIMITTEXT:
       return 0;

@@ -86,6 +86,7 @@ int RunQueuedCalls() {
     RunTask(pTask);
     FinishEndedDialogs();
   }
+  FinishEndedDialogs();
   return nCount;
 }
 

@@ -106,6 +106,12 @@ int PumpPending() {
   return headless_impl::RunQueuedCalls();
 }
 
+int PendingCallCount() {
+  State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.m_lock);
+  return static_cast<int>(state.m_queue.size());
+}
+
 void SetModalHandler(std::function<void(CDialogEx&)> fnHandler) {
   GetState().m_fnModalHandler = std::move(fnHandler);
 }

@@ -71,7 +71,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   return WithNode(m_hWnd, FALSE, [&](Node& node) {
     BOOL bWasDisabled = node.bEnabled ? FALSE : TRUE;
     node.bEnabled = bEnable != FALSE;
-    node.dwStyle = node.bEnabled ? (node.dwStyle & ~WS_DISABLED) : (node.dwStyle | WS_DISABLED);
+    node.dwStyle = node.bEnabled ? (node.dwStyle & ~static_cast<DWORD>(WS_DISABLED))
+                                 : (node.dwStyle | WS_DISABLED);
     return bWasDisabled;
   });
 }

@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #ifdef _WIN32
-#include <commctrl.h>
 #include <windows.h>
+// The common controls need the declarations above.
+#include <commctrl.h>
 #else
 
 // Scalar types, sized as on 64-bit Windows.

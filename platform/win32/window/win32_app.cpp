@@ -2,6 +2,7 @@
 // resources and the clipboard over the Win32 API.
 #include <process.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/win32/window/win32_window.h"
@@ -17,7 +18,7 @@ const char* ProgramName() {
   if (GetModuleFileNameA(nullptr, szPath, MAX_PATH) > 0) {
     const char* pszName = std::strrchr(szPath, '\\');
     pszName = pszName != nullptr ? pszName + 1 : szPath;
-    std::strncpy(szName, pszName, MAX_PATH - 1);
+    std::snprintf(szName, sizeof(szName), "%s", pszName);
     if (char* pszDot = std::strrchr(szName, '.')) *pszDot = '\0';
   }
   return szName;
