@@ -20,7 +20,8 @@ char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The order of a sorted list: ignoring the case of ASCII letters.
+// The order of a sorted list: ignoring the case of ASCII letters. A new entry
+// goes before the entries equal to it, as in the real control.
 bool LessIgnoringCase(const std::string& strA, const std::string& strB) {
   return std::lexicographical_compare(
       strA.begin(), strA.end(), strB.begin(), strB.end(), [](char a, char b) {
@@ -62,7 +63,7 @@ LRESULT InsertItem(Node& node, int nIndex, const char* pszText, bool bSorted) {
   size_t nAt = node.items.size();
   if (bSorted) {
     nAt = static_cast<size_t>(
-        std::upper_bound(node.items.begin(), node.items.end(), strItem, LessIgnoringCase) -
+        std::lower_bound(node.items.begin(), node.items.end(), strItem, LessIgnoringCase) -
         node.items.begin());
   } else if (nIndex >= 0) {
     if (static_cast<size_t>(nIndex) > node.items.size()) return LB_ERR;

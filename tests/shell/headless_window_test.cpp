@@ -238,8 +238,9 @@ TEST_F(HeadlessWindowTest, SortedListBoxOrdersEntriesIgnoringCase) {
     EXPECT_EQ(list.GetText(i, text.data()), list.GetTextLen(i));
     names.push_back(text.data());
   }
-  // Letters compare as their lower case; '_', '.' and digits sort before them.
-  EXPECT_EQ(names, (std::vector<std::string>{"_x", "Alpha.bin", "alpha.bin", "ALPHA2", "beta.bin",
+  // Letters compare as their lower case; '_', '.' and digits sort before them;
+  // a new entry goes before those equal to it.
+  EXPECT_EQ(names, (std::vector<std::string>{"_x", "alpha.bin", "Alpha.bin", "ALPHA2", "beta.bin",
                                              "gamma"}));
   EXPECT_EQ(list.AddString("Beta"), 4) << "before beta.bin, of which it is a prefix";
   EXPECT_EQ(list.GetTextLen(99), LB_ERR);
