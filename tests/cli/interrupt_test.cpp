@@ -97,8 +97,12 @@ TEST(InterruptDeathTest, SecondInterruptEndsTheProgramWithTheDefaultAction) {
 TEST(Interrupt, CtrlCRequestsAStop) {
   CRequestFlags flags;
   CInterruptScope scope(flags);
+  // A console of its own, so that the Ctrl-C reaches no other process (such as
+  // the one that runs the tests); standard output and error stay where they are.
+  FreeConsole();
+  AllocConsole();
   if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
-    GTEST_SKIP() << "this process has no console to send Ctrl-C to";
+    GTEST_SKIP() << "Ctrl-C cannot be sent to this process (error " << GetLastError() << ")";
   }
   // The console runs the handler on a thread of its own.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
