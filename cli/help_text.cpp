@@ -18,7 +18,7 @@ source has one window starting at each offset. For each target:
   cc_quick  a quick estimate: the share of the source's windows whose byte sum
             also occurs among the sums of the target's windows.
   cc        the exact coefficient: every window of the source is looked up in
-            the target by its content, each match is extended in both
+            the target by its sum and content, each match is extended in both
             directions as far as the two files agree, and cc is the share of
             the source's window starts covered by these shared runs of at
             least the window size that the target also holds. A file compared
@@ -53,7 +53,8 @@ Options:
 Output: the line "Report: PATH", then one row per target:
   File       the target's name, relative to DIRECTORY
   Len        its length in bytes
-  cc         the exact coefficient; -1.0000 when the exact pass did not run
+  cc         the exact coefficient; -1.0000 when the quick filter skipped the
+             exact pass or the comparison failed before it
   cc_quick   the quick estimate
   time(ms)   milliseconds the comparison took
   nseg       the number of shared runs

@@ -81,6 +81,49 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
   }
 }
 
+// Reads the option at arguments[i] and its value, moving i past the value
+// when it is the next argument. False with a usage message.
+bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i,
+                const OptionName*& pOption, std::string& strValue, std::string& strMessage) {
+  const std::string& strArgument = arguments[i];
+  const std::size_t nEquals = strArgument.find('=');
+  const std::string strName = strArgument.substr(0, nEquals);
+  pOption = strName.size() > 2 ? FindOption(strName) : nullptr;
+  if (pOption == nullptr) {
+    strMessage = "unrecognized option '" + strArgument + "'";
+    return false;
+  }
+  if (nEquals != std::string::npos) {
+    strValue = strArgument.substr(nEquals + 1);
+    if (!pOption->bTakesValue) strMessage = "option '" + strName + "' doesn't allow an argument";
+    return pOption->bTakesValue;
+  }
+  if (!pOption->bTakesValue) return true;
+  if (i + 1 >= arguments.size()) {
+    strMessage = "option '" + strName + "' requires an argument";
+    return false;
+  }
+  strValue = arguments[++i];
+  return true;
+}
+
+// SOURCE and DIRECTORY, exactly two of them.
+bool TakeOperands(const std::vector<std::string>& operands, Options& options,
+                  std::string& strMessage) {
+  if (operands.empty()) {
+    strMessage = "missing operands SOURCE and DIRECTORY";
+  } else if (operands.size() == 1) {
+    strMessage = "missing operand DIRECTORY after '" + operands[0] + "'";
+  } else if (operands.size() > 2) {
+    strMessage = "extra operand '" + operands[2] + "'";
+  } else {
+    options.strSource = operands[0];
+    options.strDirectory = operands[1];
+    return true;
+  }
+  return false;
+}
+
 // Checks the two numbers; false with the window's message for the first one
 // that is wrong.
 bool CheckNumbers(const NumberTexts& numbers, Options& options, std::string& strMessage) {
@@ -128,47 +171,28 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
   NumberTexts numbers;
   std::vector<std::string> operands;
+  std::string strMessage;
   bool bOptionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& strArgument = arguments[i];
     if (bOptionsEnded || strArgument.size() < 2 || strArgument[0] != '-') {
       operands.push_back(strArgument);
-      continue;
-    }
-    if (strArgument == "--") {
+    } else if (strArgument == "--") {
       bOptionsEnded = true;
-      continue;
+    } else {
+      const OptionName* pOption = nullptr;
+      std::string strValue;
+      if (!ReadOption(arguments, i, pOption, strValue, strMessage)) return UsageError(strMessage);
+      if (pOption->kind == OptionKind::kHelp) parsed.command = Command::kHelp;
+      if (pOption->kind == OptionKind::kVersion) parsed.command = Command::kVersion;
+      if (parsed.command != Command::kRun) return parsed;
+      ApplyOption(pOption->kind, strValue, parsed.options, numbers);
     }
-    const std::size_t nEquals = strArgument.find('=');
-    const std::string strName = strArgument.substr(0, nEquals);
-    const OptionName* pOption = strName.size() > 2 ? FindOption(strName) : nullptr;
-    if (pOption == nullptr) return UsageError("unrecognized option '" + strArgument + "'");
-    std::string strValue;
-    if (nEquals != std::string::npos) {
-      if (!pOption->bTakesValue) {
-        return UsageError("option '" + strName + "' doesn't allow an argument");
-      }
-      strValue = strArgument.substr(nEquals + 1);
-    } else if (pOption->bTakesValue) {
-      if (i + 1 >= arguments.size()) {
-        return UsageError("option '" + strName + "' requires an argument");
-      }
-      strValue = arguments[++i];
-    }
-    if (pOption->kind == OptionKind::kHelp) parsed.command = Command::kHelp;
-    if (pOption->kind == OptionKind::kVersion) parsed.command = Command::kVersion;
-    if (parsed.command != Command::kRun) return parsed;
-    ApplyOption(pOption->kind, strValue, parsed.options, numbers);
   }
-  if (operands.size() < 2) {
-    return UsageError(operands.empty() ? "missing operands SOURCE and DIRECTORY"
-                                       : "missing operand DIRECTORY after '" + operands[0] + "'");
-  }
-  if (operands.size() > 2) return UsageError("extra operand '" + operands[2] + "'");
-  parsed.options.strSource = operands[0];
-  parsed.options.strDirectory = operands[1];
-  if (!CheckNumbers(numbers, parsed.options, parsed.strMessage))
+  if (!TakeOperands(operands, parsed.options, strMessage)) return UsageError(strMessage);
+  if (!CheckNumbers(numbers, parsed.options, parsed.strMessage)) {
     parsed.command = Command::kBadValue;
+  }
   return parsed;
 }
 

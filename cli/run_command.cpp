@@ -1,6 +1,9 @@
 // The program's course: command line, candidates, batch run, table.
 #include "cli/run_command.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "batch/batch_run.h"
 #include "cli/candidates.h"
 #include "cli/help_text.h"
