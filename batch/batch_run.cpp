@@ -76,8 +76,7 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, const CRequestFlags&
   if (flags.IsStopRequested()) return false;
   source.index.SortBySum();
   if (flags.IsStopRequested()) return false;
-  if (source.index.Count() > 0 &&
-      !source.index.SortTies(pBytes, source.nLength, nWindow, &flags) &&
+  if (source.index.Count() > 0 && !source.index.SortTies(pBytes, source.nLength, nWindow, &flags) &&
       !flags.IsStopRequested()) {
     return Fail(message, kNoMemory, pszPath);
   }
@@ -184,15 +183,16 @@ BatchOutcome CBatchRun::CompareAll() {
 }
 
 void CBatchRun::CompareOne(long nIndex, long nCount, const std::string& strEntry) {
-  SetStatus(m_host, Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
+  SetStatus(m_host,
+            Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
   CTextString targetPath;
   targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
   BatchRow row;
   row.strFile = strEntry;
-  const bool bResult = CompareTarget(
-      m_source.file.Bytes(), m_source.nLength, m_pCoverage.get(), m_source.index,
-      targetPath.m_pszData, row.nLength, m_nWindow, &m_flags, m_host.GetStatusLine(), row.dQuick,
-      m_job.m_dQuickFilter, row.dCc, row.nTimeMs, m_message, m_segments);
+  const bool bResult =
+      CompareTarget(m_source.file.Bytes(), m_source.nLength, m_pCoverage.get(), m_source.index,
+                    targetPath.m_pszData, row.nLength, m_nWindow, &m_flags, m_host.GetStatusLine(),
+                    row.dQuick, m_job.m_dQuickFilter, row.dCc, row.nTimeMs, m_message, m_segments);
   if (m_flags.IsSkipRequested()) m_message.ReplaceAll("Stop requested", "File skipped");
   WriteRow(nIndex, nCount, row, bResult);
 }

@@ -63,7 +63,8 @@ class CReportFile {
 #if defined(__GNUC__)
   __attribute__((format(printf, 2, 3)))
 #endif
-  void Print(const char* pszFormat, ...);
+  void
+  Print(const char* pszFormat, ...);
 
   std::FILE* m_pFile = nullptr;
   bool m_bFailed = false;

@@ -7,5 +7,4 @@
 #include "batch/report.h"
 
 // False when the temporary copy for sorting cannot be allocated.
-bool ComputeSegmentStats(const std::uint32_t* pnLengths, std::uint32_t nCount,
-                         SegmentStats& stats);
+bool ComputeSegmentStats(const std::uint32_t* pnLengths, std::uint32_t nCount, SegmentStats& stats);

@@ -9,7 +9,7 @@ target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
   target_compile_definitions(zentor_options INTERFACE
-    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+    __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   target_link_options(zentor_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 

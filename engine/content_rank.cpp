@@ -51,6 +51,20 @@ class WindowRanker {
 
   std::vector<std::uint32_t>& Ranks() { return m_rank; }
 
+  // Offsets in (rank, offset) order as the last sort left them, for the first
+  // nCount offsets; sorts them now when no pass has run yet.
+  void TakeOrder(std::uint32_t nCount, std::vector<std::uint32_t>& order) {
+    if (m_order.empty()) {
+      m_order.resize(m_rank.size());
+      CountingSort(0, static_cast<std::uint32_t>(m_rank.size()), nullptr, m_order.data());
+    }
+    order.clear();
+    order.reserve(nCount);
+    for (std::uint32_t offset : m_order) {
+      if (offset < nCount) order.push_back(offset);
+    }
+  }
+
  private:
   void RadixPass(const std::vector<std::uint32_t>& keys, unsigned nShift,
                  const std::uint32_t* pInput, std::uint32_t* pOutput) {
@@ -118,15 +132,17 @@ void RankAllLengths(WindowRanker& ranker, const std::uint8_t* pBytes, std::uint3
 }  // namespace
 
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                 std::vector<std::uint32_t>& ranks) {
+                 std::vector<std::uint32_t>& ranks, std::vector<std::uint32_t>& order) {
   try {
     WindowRanker ranker(pBytes, nLength);
     RankAllLengths(ranker, pBytes, nLength, nWindow);
+    ranker.TakeOrder(nLength - nWindow, order);
     ranks = std::move(ranker.Ranks());
     ranks.resize(nLength - nWindow);
     return true;
   } catch (const std::bad_alloc&) {
     ranks.clear();
+    order.clear();
     return false;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
@@ -74,14 +75,15 @@ void CWindowSumIndex::SortBySum() {
 
 bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength,
                                std::uint16_t nWindow, const CRequestFlags* pFlags) {
-  std::vector<std::uint32_t> ranks;
+  std::vector<std::uint32_t> ranks, order;
   if (m_nCount < 2) {
     m_bTiesOrdered = true;
     MarkIdenticalNeighbours(ranks);
     return true;
   }
-  if (!RankWindows(pBytes, nLength, nWindow, ranks)) return false;
-  const std::unique_ptr<WindowSumEntry[]> pOrdered = OrderedByContent(ranks);
+  if (!RankWindows(pBytes, nLength, nWindow, ranks, order)) return false;
+  const std::unique_ptr<WindowSumEntry[]> pOrdered = OrderedByContent(order);
+  order = std::vector<std::uint32_t>();
   if (!pOrdered) return false;
   // Each run of equal sums takes its content order in turn, so a stop request
   // leaves the runs before it ordered and the rest in their sum order.
@@ -100,25 +102,22 @@ bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength
   return true;
 }
 
-// All entries in (sum, content, offset) order: the offsets counting-sorted by
-// content rank, then stably radix-sorted by sum. Null when no memory.
+// All entries in (sum, content, offset) order: the offsets in (content rank,
+// offset) order, stably radix-sorted by sum. Null when no memory.
 std::unique_ptr<WindowSumEntry[]> CWindowSumIndex::OrderedByContent(
-    const std::vector<std::uint32_t>& ranks) const {
+    const std::vector<std::uint32_t>& order) const {
+  std::vector<std::uint32_t> sumAt;
   try {
-    std::vector<std::uint32_t> sumAt(m_nCount);
-    for (std::uint32_t k = 0; k < m_nCount; ++k) sumAt[m_pEntries[k].offset] = m_pEntries[k].sum;
-    const std::uint32_t nRanks = *std::max_element(ranks.begin(), ranks.end()) + 1;
-    std::vector<std::uint32_t> starts(std::size_t{nRanks} + 1, 0);
-    for (std::uint32_t r : ranks) ++starts[r + 1];
-    for (std::uint32_t r = 1; r <= nRanks; ++r) starts[r] += starts[r - 1];
-    std::unique_ptr<WindowSumEntry[]> pOrdered(new WindowSumEntry[m_nCount]);
-    for (std::uint32_t offset = 0; offset < m_nCount; ++offset)
-      pOrdered[starts[ranks[offset]]++] = {sumAt[offset], offset};
-    if (!RadixSortBySum(pOrdered.get(), m_nCount)) return nullptr;
-    return pOrdered;
+    sumAt.resize(m_nCount);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  for (std::uint32_t k = 0; k < m_nCount; ++k) sumAt[m_pEntries[k].offset] = m_pEntries[k].sum;
+  std::unique_ptr<WindowSumEntry[]> pOrdered(new (std::nothrow) WindowSumEntry[m_nCount]);
+  if (!pOrdered) return nullptr;
+  for (std::uint32_t k = 0; k < m_nCount; ++k) pOrdered[k] = {sumAt[order[k]], order[k]};
+  if (!RadixSortBySum(pOrdered.get(), m_nCount)) return nullptr;
+  return pOrdered;
 }
 
 void CWindowSumIndex::MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks) {
@@ -167,7 +166,7 @@ bool CWindowSumIndex::FindSum(std::uint32_t nSum, std::uint32_t& nPosition) cons
 
 double CWindowSumIndex::QuickPass(const CWindowSumIndex& target,
                                   const CRequestFlags* pFlags) const {
-  if (m_nCount == 0) return 0.0 / 0.0;
+  if (m_nCount == 0) return std::numeric_limits<double>::quiet_NaN();
   std::uint32_t nHits = 0;
   bool bFound = false;
   std::uint32_t nPosition = 0;

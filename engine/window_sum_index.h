@@ -65,7 +65,7 @@ class CWindowSumIndex {
 
  private:
   void MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks);
-  std::unique_ptr<WindowSumEntry[]> OrderedByContent(const std::vector<std::uint32_t>& ranks) const;
+  std::unique_ptr<WindowSumEntry[]> OrderedByContent(const std::vector<std::uint32_t>& order) const;
 
   std::unique_ptr<WindowSumEntry[]> m_pEntries;
   std::unique_ptr<std::uint8_t[]> m_pbSameAsPrevious;

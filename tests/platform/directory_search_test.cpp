@@ -64,6 +64,8 @@ TEST_F(DirectorySearchTest, PatternChoosesTheNames) {
   EXPECT_EQ(Names(m_folder / "*.txt"), (Set{".hidden.txt", "B.TXT", "a.txt"}));
   EXPECT_EQ(Names(m_folder / "?.TXT"), (Set{"B.TXT", "a.txt"}));
   EXPECT_EQ(Names(m_folder / "readme"), (Set{"README"}));
+  EXPECT_EQ(Names(m_folder / "readme.*"), (Set{"README"}));
+  EXPECT_EQ(Names(m_folder / "a*.*"), (Set{"a.txt"}));
 }
 
 TEST_F(DirectorySearchTest, EntriesCarryTheirAttributes) {

@@ -1,0 +1,324 @@
+// Whole runs on real files: the rows of every kind of target, the header, the
+// stop and skip protocol at each stage, and the runs that make no report.
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "support/text_string.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace {
+
+using zentor_test::ScratchFolder;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  CTextString path;
+  path.JoinPath(folder.c_str(), name.c_str());
+  return path.m_pszData;
+}
+
+// A host that records what the run tells it; hooks let a test act at a point.
+class RecordingHost : public RunHost, public StatusLine {
+ public:
+  StatusLine* GetStatusLine() override { return this; }
+  std::string GetText() override { return Text(); }
+  void SetText(const char* pszText) override {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_strStatus = pszText;
+      m_statusTexts.push_back(pszText);
+    }
+    if (m_onStatus) m_onStatus(pszText);
+  }
+  void ShowMessage(const char* pszText) override { m_messages.push_back(pszText); }
+  void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
+  void RunFinished() override { ++m_nFinished; }
+  void RowWritten(long nIndex, long, const BatchRow& row) override {
+    m_rows.push_back(row);
+    if (m_onRow) m_onRow(nIndex);
+  }
+  std::string Text() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_strStatus;
+  }
+
+  std::mutex m_mutex;
+  std::string m_strStatus;
+  std::vector<std::string> m_statusTexts, m_messages, m_opened;
+  std::vector<BatchRow> m_rows;
+  std::atomic<int> m_nFinished{0};
+  std::function<void(const std::string&)> m_onStatus;
+  std::function<void(long)> m_onRow;
+};
+
+class BatchRun : public testing::Test {
+ public:
+  void SetUp() override {
+    std::mt19937 rng(5);
+    m_source.resize(20000);
+    for (auto& c : m_source) c = static_cast<char>('a' + rng() % 26);
+    m_sourcePath = m_folder / "source.txt";
+    zentor_test::WriteFile(m_sourcePath, m_source);
+    m_dir = (m_folder.Path() / "targets").string();
+    std::filesystem::create_directories(m_dir);
+    m_job.m_strSourceFile = m_sourcePath;
+    m_job.m_strDirectory = m_dir;
+    m_job.m_nWindowSize = 64;
+    m_job.m_strReportPath = m_folder / "report.txt";
+  }
+
+  void Target(const std::string& name, const std::string& content) {
+    zentor_test::WriteFile(Join(m_dir, name), content);
+    m_job.m_astrSelectedFiles.push_back(name);
+  }
+
+  BatchOutcome Run() { return RunBatch(m_job, m_flags, m_host); }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> lines = ReadLines(m_job.m_strReportPath);
+    return lines.size() > 9 ? std::vector<std::string>(lines.begin() + 9, lines.end())
+                            : std::vector<std::string>{};
+  }
+  std::vector<std::string> Fields(const std::string& row) {
+    std::vector<std::string> fields;
+    std::stringstream stream(row);
+    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+    if (!row.empty() && row.back() == '\t') fields.push_back("");
+    return fields;
+  }
+
+  ScratchFolder m_folder;
+  std::string m_source, m_sourcePath, m_dir;
+  BatchJob m_job;
+  CRequestFlags m_flags;
+  RecordingHost m_host;
+};
+
+TEST_F(BatchRun, RowsForEveryKindOfTarget) {
+  Target("same.txt", m_source);
+  Target("half.txt", m_source.substr(0, 10000) + std::string(10000, '#'));
+  Target("other.txt", std::string(5000, '#'));
+  Target("empty.txt", "");
+  Target("short.txt", m_source.substr(0, 63));
+  m_job.m_astrSelectedFiles.push_back("missing.txt");
+  m_job.m_astrSelectedFiles.push_back(".");  // the folder itself
+  EXPECT_EQ(Run(), BatchOutcome::kCompleted);
+
+  const std::vector<std::string> lines = ReadLines(m_job.m_strReportPath);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[0], "=== Morvane ===");
+  EXPECT_EQ(lines[1], "Zentor");
+  EXPECT_EQ(lines[2], "ComparisonWindowSize\t64");
+  EXPECT_EQ(lines[3], "QuickFilter\t0.00");
+  EXPECT_EQ(lines[4], "SourceFileToCompare\t" + m_sourcePath);
+  EXPECT_EQ(lines[5], "SourceFileToCompareLen\t20000");
+  EXPECT_EQ(lines[6], "DirectoryToCompare\t" + m_dir);
+  EXPECT_EQ(lines[7], "NumberOfFilesToCompare\t7");
+  EXPECT_EQ(lines[8], "File\tLen\tcc\tcc_quick\ttime(ms)\tnseg\tmax_seg\tmin_seg\tmed_seg\tmsg");
+
+  const auto row = [&](std::size_t k) { return Fields(lines[9 + k]); };
+  const auto expect = [&](std::size_t k, std::vector<std::string> want) {
+    std::vector<std::string> got = row(k);
+    ASSERT_EQ(got.size(), 10u) << lines[9 + k];
+    got[4] = "t";  // the time varies
+    EXPECT_EQ(got, want) << lines[9 + k];
+  };
+  expect(0, {"same.txt", "20000", "1.0000", "1.0000", "t", "1", "20000", "20000", "20000.0", ""});
+  EXPECT_EQ(row(1)[0], "half.txt");
+  EXPECT_EQ(row(1)[2], "0.4984");  // (10000 - 64) / (20000 - 64)
+  EXPECT_EQ(row(1)[5], "1");
+  EXPECT_EQ(row(1)[6], "10000");
+  expect(2, {"other.txt", "5000", "0.0000", "0.0000", "t", "0", "0", "0", "0.0", ""});
+  const std::string tooShort = "File size is less than compare window size.";
+  expect(3, {"empty.txt", "0", "0.0000", "0.0000", "t", "", "", "", "", tooShort});
+  expect(4, {"short.txt", "63", "0.0000", "0.0000", "t", "", "", "", "", tooShort});
+  expect(5, {"missing.txt", "0", "-1.0000", "1.0000", "t", "", "", "", "",
+             "Unable to open file: " + Join(m_dir, "missing.txt")});
+  expect(6, {".", "0", "-1.0000", "1.0000", "t", "", "", "", "",
+             "Unable to open file: " + Join(m_dir, ".")});
+
+  EXPECT_EQ(m_host.m_opened, std::vector<std::string>{m_job.m_strReportPath});
+  EXPECT_TRUE(m_host.m_messages.empty()) << "each target's message stays in its row";
+  EXPECT_EQ(m_host.Text(), "");
+  EXPECT_EQ(m_host.m_nFinished, 1);
+  EXPECT_EQ(m_host.m_statusTexts[0], "Processing " + m_sourcePath);
+  EXPECT_EQ(m_host.m_statusTexts[1], "Comparing 1 of 7 (same.txt) ");
+}
+
+TEST_F(BatchRun, QuickFilteredTargetGetsAShortRow) {
+  Target("other.txt", std::string(5000, '#'));
+  m_job.m_dQuickFilter = 0.5;
+  EXPECT_EQ(Run(), BatchOutcome::kCompleted);
+  const std::vector<std::string> f = Fields(Rows().at(0));
+  EXPECT_EQ(f[2], "-1.0000");
+  EXPECT_EQ(f[3], "0.0000");
+  EXPECT_EQ(f[5] + f[6] + f[7] + f[8] + f[9], "");
+}
+
+TEST_F(BatchRun, RunsThatMakeNoReport) {
+  struct Case {
+    const char* what;
+    std::function<void(BatchRun&)> setUp;
+    BatchOutcome outcome;
+    std::function<std::string(BatchRun&)> message;
+  };
+  const Case cases[] = {
+      {"empty selection", [](BatchRun& t) { t.m_job.m_astrSelectedFiles.clear(); },
+       BatchOutcome::kNothingSelected,
+       [](BatchRun&) { return std::string("You must select at least one file to process."); }},
+      {"missing source", [](BatchRun& t) { t.m_job.m_strSourceFile = t.m_folder / "nope"; },
+       BatchOutcome::kSourceFailed,
+       [](BatchRun& t) { return "Unable to open file: " + t.m_folder / "nope"; }},
+      {"window larger than the source", [](BatchRun& t) { t.m_job.m_nWindowSize = 20001; },
+       BatchOutcome::kSourceFailed,
+       [](BatchRun& t) {
+         return "Comparison window size is too big for the selected file: " + t.m_sourcePath;
+       }},
+      {"stop before the run", [](BatchRun& t) { t.m_flags.RequestStop(); },
+       BatchOutcome::kStoppedEarly, [](BatchRun&) { return std::string("Stop requested"); }},
+      {"skip before the run", [](BatchRun& t) { t.m_flags.RequestSkip(); },
+       BatchOutcome::kStoppedEarly, [](BatchRun&) { return std::string("Stop requested"); }},
+  };
+  for (const Case& c : cases) {
+    BatchRun& t = *this;
+    t.m_job.m_astrSelectedFiles = {"a.txt"};
+    t.m_job.m_strSourceFile = t.m_sourcePath;
+    t.m_job.m_nWindowSize = 64;
+    t.m_flags.Clear();
+    t.m_host.m_messages.clear();
+    t.m_host.m_opened.clear();
+    c.setUp(t);
+    EXPECT_EQ(Run(), c.outcome) << c.what;
+    EXPECT_EQ(m_host.m_messages, std::vector<std::string>{c.message(t)}) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath)) << c.what;
+    EXPECT_TRUE(m_host.m_opened.empty()) << c.what;
+    EXPECT_EQ(m_host.Text(), "") << c.what;
+  }
+  EXPECT_EQ(m_host.m_nFinished, 5);
+}
+
+TEST_F(BatchRun, WindowEqualToTheSourceLengthIsAccepted) {
+  m_job.m_nWindowSize = 20000;
+  Target("same.txt", m_source);
+  EXPECT_EQ(Run(), BatchOutcome::kCompleted);
+  // No source window: both passes divide 0 by 0, and the row says so.
+  const std::vector<std::string> f = Fields(Rows().at(0));
+  EXPECT_EQ(f[2], "   nan");
+  EXPECT_EQ(f[3], "   nan");
+  EXPECT_EQ(f[5], "0") << "a full row";
+}
+
+TEST_F(BatchRun, ReportThatCannotBeCreated) {
+  Target("same.txt", m_source);
+  m_job.m_strReportPath = m_folder / "missing/report.txt";
+  EXPECT_EQ(Run(), BatchOutcome::kReportFailed);
+  EXPECT_EQ(m_host.m_messages,
+            std::vector<std::string>{"Can't create output file: " + m_job.m_strReportPath});
+  EXPECT_TRUE(m_host.m_rows.empty()) << "no target is compared";
+}
+
+class BatchRunProtocol : public BatchRun {
+ protected:
+  void SetUp() override {
+    BatchRun::SetUp();
+    Target("1.txt", m_source);
+    Target("2.txt", m_source);
+    Target("3.txt", m_source);
+  }
+  // Acts when the status line announces the comparison of file k.
+  void OnComparing(int k, std::function<void()> act) {
+    const std::string prefix = "Comparing " + std::to_string(k) + " of";
+    m_host.m_onStatus = [prefix, act](const std::string& text) {
+      if (text.rfind(prefix, 0) == 0) act();
+    };
+  }
+};
+
+TEST_F(BatchRunProtocol, StopEndsTheRunAfterTheCurrentRow) {
+  OnComparing(2, [this] { m_flags.RequestStop(); });
+  EXPECT_EQ(Run(), BatchOutcome::kStopped);
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Fields(rows[1])[9], "Stop requested.");
+  EXPECT_EQ(m_host.m_messages, std::vector<std::string>{"Stop requested."});
+  EXPECT_EQ(m_host.m_opened.size(), 1u) << "the report with the rows so far is opened";
+  EXPECT_EQ(m_flags.Word(), 1u) << "the run-finished step clears the flags, not the run";
+}
+
+TEST_F(BatchRunProtocol, SkipGoesOnWithTheNextFile) {
+  for (auto request :
+       {std::function<void()>([this] { m_flags.RequestSkip(); }), std::function<void()>([this] {
+          m_flags.RequestSkip();
+          m_flags.RequestStop();  // before the run reacts: still a skip
+        })}) {
+    m_host.m_messages.clear();
+    OnComparing(2, request);
+    EXPECT_EQ(Run(), BatchOutcome::kCompleted);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Fields(rows[1])[9], "File skipped.");
+    EXPECT_EQ(Fields(rows[1])[5], "") << "a short row";
+    EXPECT_EQ(Fields(rows[2])[2], "1.0000");
+    EXPECT_TRUE(m_host.m_messages.empty());
+    EXPECT_EQ(m_flags.Word(), 0u);
+  }
+}
+
+TEST_F(BatchRunProtocol, SkipOfTheLastFileEndsTheRunNormally) {
+  OnComparing(3, [this] { m_flags.RequestSkip(); });
+  EXPECT_EQ(Run(), BatchOutcome::kCompleted);
+  EXPECT_EQ(Fields(Rows().at(2))[9], "File skipped.");
+  EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(BatchRunProtocol, StopAfterTheLastPollKeepsTheRow) {
+  m_host.m_onRow = [this](long k) {
+    if (k == 0) m_flags.RequestStop();
+  };
+  EXPECT_EQ(Run(), BatchOutcome::kStopped);
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Fields(rows[0])[2], "1.0000");
+  EXPECT_TRUE(m_host.m_messages.empty()) << "no message box for an empty run message";
+}
+
+TEST_F(BatchRunProtocol, StopFromAnotherThreadDuringALongRun) {
+  std::string big(6 << 20, '\0');
+  std::mt19937 rng(9);
+  for (auto& c : big) c = static_cast<char>(rng() % 4);
+  zentor_test::WriteFile(m_sourcePath, big);
+  zentor_test::WriteFile(Join(m_dir, "1.txt"), big);
+  m_job.m_nWindowSize = 16;
+  std::thread stopper([this] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_host.Text().empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    m_flags.RequestStop();
+  });
+  const BatchOutcome outcome = Run();
+  stopper.join();
+  ASSERT_TRUE(outcome == BatchOutcome::kStoppedEarly || outcome == BatchOutcome::kStopped);
+  if (outcome == BatchOutcome::kStoppedEarly) {
+    EXPECT_EQ(m_host.m_messages, std::vector<std::string>{"Stop requested"});
+    EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath));
+  } else {
+    EXPECT_EQ(Rows().size(), 1u);
+  }
+  EXPECT_EQ(m_host.m_nFinished, 1);
+}
+
+}  // namespace
