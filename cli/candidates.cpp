@@ -1,0 +1,68 @@
+// Listing and sorting the candidates of a command-line run.
+#include "cli/candidates.h"
+
+#include <algorithm>
+
+#include "batch/file_listing.h"
+#include "support/text_string.h"
+
+namespace zentor::cli {
+
+namespace {
+
+class CNameCollector : public FileNameSink {
+ public:
+  explicit CNameCollector(std::vector<std::string>& astrNames) : m_astrNames(astrNames) {}
+  void Clear() override { m_astrNames.clear(); }
+  void Add(const char* pszName) override { m_astrNames.emplace_back(pszName); }
+  long Count() override { return static_cast<long>(m_astrNames.size()); }
+
+ private:
+  std::vector<std::string>& m_astrNames;
+};
+
+unsigned char FoldCase(char c) {
+  const auto nCode = static_cast<unsigned char>(c);
+  return nCode >= 'A' && nCode <= 'Z' ? static_cast<unsigned char>(nCode + ('a' - 'A')) : nCode;
+}
+
+}  // namespace
+
+bool CandidateLess(const std::string& strA, const std::string& strB) {
+  const bool bLess =
+      std::lexicographical_compare(strA.begin(), strA.end(), strB.begin(), strB.end(),
+                                   [](char a, char b) { return FoldCase(a) < FoldCase(b); });
+  if (bLess) return true;
+  const bool bGreater =
+      std::lexicographical_compare(strB.begin(), strB.end(), strA.begin(), strA.end(),
+                                   [](char a, char b) { return FoldCase(a) < FoldCase(b); });
+  if (bGreater) return false;
+  return std::lexicographical_compare(
+      strA.begin(), strA.end(), strB.begin(), strB.end(),
+      [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+}
+
+void SortCandidates(std::vector<std::string>& astrNames) {
+  std::sort(astrNames.begin(), astrNames.end(), CandidateLess);
+}
+
+CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
+                                bool bSubfolders) {
+  CandidateListing listing;
+  CNameCollector collector(listing.astrNames);
+  if (bSubfolders) {
+    CTextString message;
+    const bool bComplete = AddMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str(),
+                                            kTreeListingLimit, message);
+    if (!bComplete) {
+      listing.strMessage = message.IsEmpty() ? "Unable to list every folder of: " + strDirectory
+                                             : std::string(message.m_pszData);
+    }
+  } else {
+    ListMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str());
+  }
+  SortCandidates(listing.astrNames);
+  return listing;
+}
+
+}  // namespace zentor::cli

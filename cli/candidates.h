@@ -1,0 +1,33 @@
+// The candidates of a command-line run: the files of the directory that the
+// filter selects, listed by the same rules as the main window's list, in the
+// order that its sorted list shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zentor::cli {
+
+// The tree listing stops at this many names, as the main window's does.
+inline constexpr long kTreeListingLimit = 65536;
+
+struct CandidateListing {
+  std::vector<std::string> astrNames;  // sorted by CandidateLess
+  // The tree listing's limit message, or a note that some folder could not
+  // be listed; empty when the listing is complete.
+  std::string strMessage;
+};
+
+// Without sub folders: the flat listing of the directory with the filter.
+// With sub folders: the tree walk, names relative to the directory, at most
+// kTreeListingLimit of them.
+CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
+                                bool bSubfolders);
+
+// The list's order: ascending without regard to the case of ASCII letters
+// (compared as lower case), names equal that way by plain byte order.
+bool CandidateLess(const std::string& strA, const std::string& strB);
+
+void SortCandidates(std::vector<std::string>& astrNames);
+
+}  // namespace zentor::cli

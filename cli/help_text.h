@@ -1,0 +1,8 @@
+// The text that "zentor --help" prints.
+#pragma once
+
+namespace zentor::cli {
+
+const char* HelpText();
+
+}  // namespace zentor::cli

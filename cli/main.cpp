@@ -1,0 +1,12 @@
+// The zentor command-line program: compares one file with the files of a
+// directory and writes the same report as the desktop program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/run_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return zentor::cli::RunCommandLine(arguments, stdout, stderr);
+}

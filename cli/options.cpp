@@ -1,0 +1,199 @@
+// Parsing the command line: options with and without values, the two
+// operands, and the checks of the window size and the quick filter.
+#include "cli/options.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace zentor::cli {
+
+namespace {
+
+enum class OptionKind {
+  kFilter,
+  kSubfolders,
+  kWindow,
+  kQuickFilter,
+  kOutput,
+  kOpen,
+  kHelp,
+  kVersion
+};
+
+struct OptionName {
+  const char* pszName;
+  OptionKind kind;
+  bool bTakesValue;
+};
+
+const OptionName kOptionNames[] = {
+    {"--filter", OptionKind::kFilter, true}, {"--subfolders", OptionKind::kSubfolders, false},
+    {"--window", OptionKind::kWindow, true}, {"--quick-filter", OptionKind::kQuickFilter, true},
+    {"--output", OptionKind::kOutput, true}, {"--open", OptionKind::kOpen, false},
+    {"--help", OptionKind::kHelp, false},    {"--version", OptionKind::kVersion, false},
+};
+
+const OptionName* FindOption(const std::string& strName) {
+  for (const OptionName& option : kOptionNames) {
+    if (strName == option.pszName) return &option;
+  }
+  return nullptr;
+}
+
+ParsedCommandLine UsageError(const std::string& strMessage) {
+  ParsedCommandLine parsed;
+  parsed.command = Command::kUsageError;
+  parsed.strMessage = strMessage;
+  return parsed;
+}
+
+// The value texts of the two numbers, kept until every argument is read, so
+// that the checks follow the window's order whatever the order of options.
+struct NumberTexts {
+  std::optional<std::string> window;
+  std::optional<std::string> quickFilter;
+};
+
+void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
+                 NumberTexts& numbers) {
+  switch (kind) {
+    case OptionKind::kFilter:
+      options.strFilter = strValue;
+      break;
+    case OptionKind::kSubfolders:
+      options.bSubfolders = true;
+      break;
+    case OptionKind::kWindow:
+      numbers.window = strValue;
+      break;
+    case OptionKind::kQuickFilter:
+      numbers.quickFilter = strValue;
+      break;
+    case OptionKind::kOutput:
+      options.strOutput = strValue;
+      break;
+    case OptionKind::kOpen:
+      options.bOpen = true;
+      break;
+    case OptionKind::kHelp:
+    case OptionKind::kVersion:
+      break;
+  }
+}
+
+// Reads the option at arguments[i] and its value, moving i past the value
+// when it is the next argument. False with a usage message.
+bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i,
+                const OptionName*& pOption, std::string& strValue, std::string& strMessage) {
+  const std::string& strArgument = arguments[i];
+  const std::size_t nEquals = strArgument.find('=');
+  const std::string strName = strArgument.substr(0, nEquals);
+  pOption = strName.size() > 2 ? FindOption(strName) : nullptr;
+  if (pOption == nullptr) {
+    strMessage = "unrecognized option '" + strArgument + "'";
+    return false;
+  }
+  if (nEquals != std::string::npos) {
+    strValue = strArgument.substr(nEquals + 1);
+    if (!pOption->bTakesValue) strMessage = "option '" + strName + "' doesn't allow an argument";
+    return pOption->bTakesValue;
+  }
+  if (!pOption->bTakesValue) return true;
+  if (i + 1 >= arguments.size()) {
+    strMessage = "option '" + strName + "' requires an argument";
+    return false;
+  }
+  strValue = arguments[++i];
+  return true;
+}
+
+// SOURCE and DIRECTORY, exactly two of them.
+bool TakeOperands(const std::vector<std::string>& operands, Options& options,
+                  std::string& strMessage) {
+  if (operands.empty()) {
+    strMessage = "missing operands SOURCE and DIRECTORY";
+  } else if (operands.size() == 1) {
+    strMessage = "missing operand DIRECTORY after '" + operands[0] + "'";
+  } else if (operands.size() > 2) {
+    strMessage = "extra operand '" + operands[2] + "'";
+  } else {
+    options.strSource = operands[0];
+    options.strDirectory = operands[1];
+    return true;
+  }
+  return false;
+}
+
+// Checks the two numbers; false with the window's message for the first one
+// that is wrong.
+bool CheckNumbers(const NumberTexts& numbers, Options& options, std::string& strMessage) {
+  if (numbers.window && (!ParseWindowSize(numbers.window->c_str(), options.nWindowSize) ||
+                         !IsValidWindowSize(options.nWindowSize))) {
+    strMessage = kWindowSizeMessage;
+    return false;
+  }
+  if (numbers.quickFilter &&
+      (!ParseQuickFilter(numbers.quickFilter->c_str(), options.dQuickFilter) ||
+       !IsValidQuickFilter(options.dQuickFilter))) {
+    strMessage = kQuickFilterMessage;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseWindowSize(const char* pszText, long& nValue) {
+  char* pszEnd = nullptr;
+  const long nParsed = std::strtol(pszText, &pszEnd, 10);
+  if (pszEnd == pszText) return false;
+  nValue = nParsed;
+  return true;
+}
+
+bool ParseQuickFilter(const char* pszText, double& dValue) {
+  char* pszEnd = nullptr;
+  const double dParsed = std::strtod(pszText, &pszEnd);
+  if (pszEnd == pszText) return false;
+  dValue = dParsed;
+  return true;
+}
+
+bool IsValidWindowSize(long nValue) {
+  return nValue >= 16 && nValue <= 65535;
+}
+
+bool IsValidQuickFilter(double dValue) {
+  return dValue >= 0.0 && dValue <= 1.0;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed;
+  NumberTexts numbers;
+  std::vector<std::string> operands;
+  std::string strMessage;
+  bool bOptionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& strArgument = arguments[i];
+    if (bOptionsEnded || strArgument.size() < 2 || strArgument[0] != '-') {
+      operands.push_back(strArgument);
+    } else if (strArgument == "--") {
+      bOptionsEnded = true;
+    } else {
+      const OptionName* pOption = nullptr;
+      std::string strValue;
+      if (!ReadOption(arguments, i, pOption, strValue, strMessage)) return UsageError(strMessage);
+      if (pOption->kind == OptionKind::kHelp) parsed.command = Command::kHelp;
+      if (pOption->kind == OptionKind::kVersion) parsed.command = Command::kVersion;
+      if (parsed.command != Command::kRun) return parsed;
+      ApplyOption(pOption->kind, strValue, parsed.options, numbers);
+    }
+  }
+  if (!TakeOperands(operands, parsed.options, strMessage)) return UsageError(strMessage);
+  if (!CheckNumbers(numbers, parsed.options, parsed.strMessage)) {
+    parsed.command = Command::kBadValue;
+  }
+  return parsed;
+}
+
+}  // namespace zentor::cli

@@ -1,0 +1,60 @@
+// The command line of the zentor program: its options, their defaults (those
+// of the desktop program's first start) and the checks of the two numbers,
+// with the same messages and parsing rules as the main window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zentor::cli {
+
+inline constexpr char kProgramName[] = "zentor";
+inline constexpr char kVersionText[] = "zentor 1.3";
+inline constexpr char kWindowSizeMessage[] =
+    "Comparison window size must be between 16 and 65535 bytes";
+inline constexpr char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";
+
+struct Options {
+  std::string strFilter = "*.*";
+  bool bSubfolders = false;
+  long nWindowSize = 1000;
+  double dQuickFilter = 0.0;
+  std::string strOutput;  // empty: a time-stamped report in the report folder
+  bool bOpen = false;
+  std::string strSource;
+  std::string strDirectory;
+};
+
+enum class Command {
+  kRun,         // options hold a complete job
+  kHelp,        // --help
+  kVersion,     // --version
+  kUsageError,  // unknown option, missing operand or value: message, hint, status 2
+  kBadValue,    // a number out of range: the window's message, status 2
+};
+
+struct ParsedCommandLine {
+  Command command = Command::kRun;
+  Options options;
+  std::string strMessage;  // for kUsageError and kBadValue
+};
+
+// Reads the arguments that follow the program name. Options may come before,
+// between and after the two operands; "--name=value" equals "--name value";
+// "--" ends the options. The window size is checked before the quick filter,
+// so with both wrong only the window-size message is given.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The window size as "%ld" reads it: leading white space skipped, an optional
+// sign, decimal digits, anything after them ignored. False when no number
+// starts the text; a number too large for a long gives its limit.
+bool ParseWindowSize(const char* pszText, long& nValue);
+
+// The quick filter as "%lf" reads it; false when no number starts the text.
+bool ParseQuickFilter(const char* pszText, double& dValue);
+
+bool IsValidWindowSize(long nValue);
+// 0 to 1, both included; not a number is refused.
+bool IsValidQuickFilter(double dValue);
+
+}  // namespace zentor::cli

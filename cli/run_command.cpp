@@ -1,0 +1,75 @@
+// The program's course: command line, candidates, batch run, table.
+#include "cli/run_command.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "batch/batch_run.h"
+#include "cli/candidates.h"
+#include "cli/help_text.h"
+#include "cli/interrupt.h"
+#include "cli/table.h"
+#include "cli/terminal.h"
+#include "cli/terminal_host.h"
+
+namespace zentor::cli {
+
+namespace {
+
+BatchJob MakeJob(const Options& options, std::vector<std::string> astrNames) {
+  BatchJob job;
+  job.m_astrSelectedFiles = std::move(astrNames);
+  job.m_strSourceFile = options.strSource;
+  job.m_strDirectory = options.strDirectory;
+  job.m_nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
+  job.m_dQuickFilter = options.dQuickFilter;
+  job.m_strReportPath = options.strOutput;
+  return job;
+}
+
+}  // namespace
+
+int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
+  CandidateListing listing =
+      ListCandidates(options.strDirectory, options.strFilter, options.bSubfolders);
+  if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
+  const BatchJob job = MakeJob(options, std::move(listing.astrNames));
+  const bool bProgress = IsTerminal(pErr);
+  CTerminalHost host(pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0, options.bOpen);
+  CRequestFlags flags;
+  BatchOutcome outcome;
+  {
+    CInterruptScope interrupt(flags);
+    outcome = RunBatch(job, flags, host);
+  }
+  if (!host.ReportPath().empty()) {
+    std::fprintf(pOut, "Report: %s\n%s", host.ReportPath().c_str(),
+                 FormatTable(host.Rows()).c_str());
+  }
+  std::fflush(pOut);
+  return outcome == BatchOutcome::kCompleted ? kExitCompleted : kExitFailed;
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  switch (parsed.command) {
+    case Command::kHelp:
+      std::fputs(HelpText(), pOut);
+      return kExitCompleted;
+    case Command::kVersion:
+      std::fprintf(pOut, "%s\n", kVersionText);
+      return kExitCompleted;
+    case Command::kUsageError:
+      std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, parsed.strMessage.c_str(),
+                   kProgramName);
+      return kExitUsage;
+    case Command::kBadValue:
+      std::fprintf(pErr, "%s\n", parsed.strMessage.c_str());
+      return kExitUsage;
+    case Command::kRun:
+      break;
+  }
+  return RunJob(parsed.options, pOut, pErr);
+}
+
+}  // namespace zentor::cli

@@ -1,0 +1,22 @@
+// The rows of a run as an aligned text table for the terminal: the report's
+// columns and number formats, names on the left, numbers on the right.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+
+namespace zentor::cli {
+
+// The ten cells of a row as the report writes them: cc and cc_quick with
+// "%6.4lf", med_seg with "%3.1f", the four statistics empty for a short row.
+// Control characters in the name and the message become '?', so that a cell
+// stays on its line and cannot steer the terminal.
+std::vector<std::string> TableCells(const BatchRow& row);
+
+// The header and one line per row. File and msg are aligned left, the
+// numbers right; columns are two blanks apart; no line has trailing blanks.
+std::string FormatTable(const std::vector<BatchRow>& rows);
+
+}  // namespace zentor::cli

@@ -1,0 +1,63 @@
+// The command line's side of a batch run: the status texts become a progress
+// line on standard error (when it is a terminal), messages become lines on
+// standard error, the rows are kept for the table, and the report is opened
+// only when the user asked for it.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "cli/progress.h"
+
+namespace zentor::cli {
+
+class CTerminalHost : public RunHost {
+ public:
+  // pErr receives the messages and, with bShowProgress, the progress line,
+  // nColumns wide at most. bOpenReport: hand the report to the program
+  // registered for ".xls" at the end of the run.
+  CTerminalHost(std::FILE* pErr, bool bShowProgress, int nColumns, bool bOpenReport);
+
+  StatusLine* GetStatusLine() override { return &m_status; }
+  void ShowMessage(const char* pszText) override;
+  void OpenReport(const char* pszPath) override;
+  void RunFinished() override;
+  void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
+  void ReportCreated(const char* pszPath) override { m_strReportPath = pszPath; }
+
+  const std::vector<BatchRow>& Rows() const { return m_rows; }
+  // The report's path; empty when no report was created.
+  const std::string& ReportPath() const { return m_strReportPath; }
+
+ private:
+  class CProgressStatus : public StatusLine {
+   public:
+    explicit CProgressStatus(CTerminalHost& host) : m_host(host) {}
+    std::string GetText() override { return m_strText; }
+    void SetText(const char* pszText) override;
+
+   private:
+    CTerminalHost& m_host;
+    std::string m_strText;
+  };
+
+  void ShowProgress();
+  void ClearProgress();
+
+  std::FILE* m_pErr;
+  bool m_bShowProgress;
+  int m_nColumns;
+  bool m_bOpenReport;
+  CProgressStatus m_status{*this};
+  ProgressState m_progress;
+  std::string m_strShownLine;     // the progress line now on the terminal
+  std::size_t m_nShownWidth = 0;  // columns written since the line was last cleared
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+  std::vector<BatchRow> m_rows;
+  std::string m_strReportPath;
+};
+
+}  // namespace zentor::cli

@@ -1,0 +1,118 @@
+// Ctrl-C handling: the first interrupt requests a stop and nothing more, the
+// second meets the default action, an ignored interrupt stays ignored, and
+// removing the handler puts back the one before it.
+#include "cli/interrupt.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using zentor::cli::CInterruptScope;
+using zentor::cli::InstallInterruptHandler;
+using zentor::cli::RemoveInterruptHandler;
+
+#ifndef _WIN32
+
+volatile sig_atomic_t g_nOtherHandlerCalls = 0;
+void CountingHandler(int) {
+  g_nOtherHandlerCalls = g_nOtherHandlerCalls + 1;
+}
+
+// Sets a SIGINT disposition for one test and puts the old one back after it.
+class SignalDisposition {
+ public:
+  explicit SignalDisposition(void (*pHandler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = pHandler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &m_previous);
+  }
+  ~SignalDisposition() { sigaction(SIGINT, &m_previous, nullptr); }
+  SignalDisposition(const SignalDisposition&) = delete;
+  SignalDisposition& operator=(const SignalDisposition&) = delete;
+
+ private:
+  struct sigaction m_previous {};
+};
+
+TEST(Interrupt, FirstInterruptRequestsAStopOnly) {
+  SignalDisposition restore(CountingHandler);
+  CRequestFlags flags;
+  {
+    CInterruptScope scope(flags);
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_TRUE(flags.IsStopRequested());
+    EXPECT_FALSE(flags.IsSkipRequested());
+    EXPECT_EQ(flags.Word(), CRequestFlags::kStop);
+  }
+  EXPECT_EQ(g_nOtherHandlerCalls, 0);
+}
+
+TEST(Interrupt, RemovingPutsBackThePreviousHandler) {
+  SignalDisposition restore(CountingHandler);
+  g_nOtherHandlerCalls = 0;
+  CRequestFlags flags;
+  ASSERT_TRUE(InstallInterruptHandler(flags));
+  RemoveInterruptHandler();
+  ASSERT_EQ(raise(SIGINT), 0);
+  EXPECT_EQ(g_nOtherHandlerCalls, 1);
+  EXPECT_FALSE(flags.IsStopRequested());
+}
+
+TEST(Interrupt, AnIgnoredInterruptStaysIgnored) {
+  SignalDisposition restore(SIG_IGN);
+  CRequestFlags flags;
+  EXPECT_FALSE(InstallInterruptHandler(flags));
+  ASSERT_EQ(raise(SIGINT), 0);  // still ignored: the test goes on
+  EXPECT_FALSE(flags.IsStopRequested());
+}
+
+TEST(InterruptDeathTest, SecondInterruptEndsTheProgramWithTheDefaultAction) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        signal(SIGINT, SIG_DFL);
+        CRequestFlags flags;
+        if (!InstallInterruptHandler(flags)) _exit(3);
+        raise(SIGINT);
+        if (!flags.IsStopRequested()) _exit(4);
+        raise(SIGINT);
+        _exit(5);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+}
+
+#else
+
+TEST(Interrupt, CtrlCRequestsAStop) {
+  CRequestFlags flags;
+  CInterruptScope scope(flags);
+  // A console of its own, so that the Ctrl-C reaches no other process (such as
+  // the one that runs the tests); standard output and error stay where they are.
+  FreeConsole();
+  AllocConsole();
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    GTEST_SKIP() << "Ctrl-C cannot be sent to this process (error " << GetLastError() << ")";
+  }
+  // The console runs the handler on a thread of its own.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!flags.IsStopRequested() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(flags.IsStopRequested());
+  EXPECT_FALSE(flags.IsSkipRequested());
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Parsing the command line: defaults, every option, the number rules of the
+// window size and the quick filter, and the usage errors, as one table.
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zentor::cli::Command;
+using zentor::cli::Options;
+using zentor::cli::ParseCommandLine;
+
+const char kWindowMessage[] = "Comparison window size must be between 16 and 65535 bytes";
+const char kQuickMessage[] = "Quick filter must be between 0 and 1";
+
+struct ParseCase {
+  const char* pszName = "";
+  std::vector<std::string> arguments;
+  Command command = Command::kRun;
+  std::string strMessage;  // for errors: the message, or a part of it for usage errors
+  // Expected options for kRun.
+  std::string strFilter = "*.*";
+  bool bSubfolders = false;
+  long nWindowSize = 1000;
+  double dQuickFilter = 0.0;
+  std::string strOutput;
+  bool bOpen = false;
+  std::string strSource = "src";
+  std::string strDirectory = "dir";
+};
+
+ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command command,
+                std::string strMessage) {
+  ParseCase c;
+  c.pszName = pszName;
+  c.arguments = std::move(arguments);
+  c.command = command;
+  c.strMessage = std::move(strMessage);
+  return c;
+}
+
+ParseCase Run(const char* pszName, std::vector<std::string> arguments) {
+  return Error(pszName, std::move(arguments), Command::kRun, "");
+}
+
+std::vector<ParseCase> Cases() {
+  std::vector<ParseCase> cases;
+  cases.push_back(Run("defaults as at the first start", {"src", "dir"}));
+
+  ParseCase c =
+      Run("every option", {"--filter", "*.txt", "--subfolders", "--window", "64", "--quick-filter",
+                           "0.25", "--output", "r.txt", "--open", "src", "dir"});
+  c.strFilter = "*.txt", c.bSubfolders = true, c.nWindowSize = 64, c.dQuickFilter = 0.25;
+  c.strOutput = "r.txt", c.bOpen = true;
+  cases.push_back(c);
+
+  c = Run("values after an equals sign",
+          {"--filter=a*", "--window=20", "--quick-filter=1", "--output=o.txt", "src", "dir"});
+  c.strFilter = "a*", c.nWindowSize = 20, c.dQuickFilter = 1.0, c.strOutput = "o.txt";
+  cases.push_back(c);
+
+  c = Run("options between and after the operands", {"src", "--window", "16", "dir", "--open"});
+  c.nWindowSize = 16, c.bOpen = true;
+  cases.push_back(c);
+
+  c = Run("the last of a repeated option counts",
+          {"--window", "99", "--window", "100", "src", "dir"});
+  c.nWindowSize = 100;
+  cases.push_back(c);
+
+  c = Run("a value may begin with a dash", {"--filter", "-x*", "src", "dir"});
+  c.strFilter = "-x*";
+  cases.push_back(c);
+
+  c = Run("after -- everything is an operand", {"--", "--src", "-"});
+  c.strSource = "--src", c.strDirectory = "-";
+  cases.push_back(c);
+
+  c = Run("a lone dash is an operand", {"-", "dir"});
+  c.strSource = "-";
+  cases.push_back(c);
+
+  // Window size, read like "%ld".
+  c = Run("window 16 is the smallest", {"--window", "16", "src", "dir"});
+  c.nWindowSize = 16;
+  cases.push_back(c);
+  c = Run("window 65535 is the largest", {"--window", "65535", "src", "dir"});
+  c.nWindowSize = 65535;
+  cases.push_back(c);
+  c = Run("window: leading blanks skipped, trailing text ignored",
+          {"--window", " 64 bytes", "src", "dir"});
+  c.nWindowSize = 64;
+  cases.push_back(c);
+  c = Run("window with a plus sign and a fraction", {"--window", "+32.9", "src", "dir"});
+  c.nWindowSize = 32;
+  cases.push_back(c);
+  for (const char* pszBad : {"15", "65536", "-5", "0", "abc", "", " ", "99999999999999999999",
+                             "-99999999999999999999", "0x20"}) {
+    cases.push_back(Error("window refused", {"--window", pszBad, "src", "dir"}, Command::kBadValue,
+                          kWindowMessage));
+  }
+
+  // Quick filter, read like "%lf".
+  c = Run("quick filter 0", {"--quick-filter", "0", "src", "dir"});
+  cases.push_back(c);
+  c = Run("quick filter 1", {"--quick-filter", "1", "src", "dir"});
+  c.dQuickFilter = 1.0;
+  cases.push_back(c);
+  c = Run("quick filter 1.0 with trailing text", {"--quick-filter", " 1.0x", "src", "dir"});
+  c.dQuickFilter = 1.0;
+  cases.push_back(c);
+  c = Run("quick filter in exponent form", {"--quick-filter", "5e-1", "src", "dir"});
+  c.dQuickFilter = 0.5;
+  cases.push_back(c);
+  for (const char* pszBad : {"1.0001", "-0.1", "1.5", "abc", "", "nan", "inf", "-inf"}) {
+    cases.push_back(Error("quick filter refused", {"--quick-filter", pszBad, "src", "dir"},
+                          Command::kBadValue, kQuickMessage));
+  }
+  cases.push_back(Error("both numbers wrong: only the window's message",
+                        {"--quick-filter", "2", "--window", "3", "src", "dir"}, Command::kBadValue,
+                        kWindowMessage));
+
+  // Help and version win over what follows them.
+  cases.push_back(Error("help", {"--help"}, Command::kHelp, ""));
+  cases.push_back(
+      Error("help before a wrong option", {"src", "--help", "--bogus"}, Command::kHelp, ""));
+  cases.push_back(Error("version", {"--version", "src"}, Command::kVersion, ""));
+
+  // Usage errors.
+  cases.push_back(Error("unknown option", {"--bogus", "src", "dir"}, Command::kUsageError,
+                        "unrecognized option '--bogus'"));
+  cases.push_back(Error("unknown short option", {"-w", "64", "src", "dir"}, Command::kUsageError,
+                        "unrecognized option '-w'"));
+  cases.push_back(Error("a prefix of an option is not the option", {"--win", "64", "src", "dir"},
+                        Command::kUsageError, "unrecognized option '--win'"));
+  cases.push_back(Error("unknown option with a value", {"--colour=red", "src", "dir"},
+                        Command::kUsageError, "unrecognized option '--colour=red'"));
+  cases.push_back(Error("a flag given a value", {"--open=yes", "src", "dir"}, Command::kUsageError,
+                        "option '--open' doesn't allow an argument"));
+  for (const char* pszOption : {"--filter", "--window", "--quick-filter", "--output"}) {
+    cases.push_back(Error("missing value", {"src", "dir", pszOption}, Command::kUsageError,
+                          std::string("option '") + pszOption + "' requires an argument"));
+  }
+  cases.push_back(Error("no operands", {}, Command::kUsageError, "missing operands"));
+  cases.push_back(Error("one operand", {"src"}, Command::kUsageError, "missing operand"));
+  cases.push_back(Error("three operands", {"src", "dir", "more"}, Command::kUsageError,
+                        "extra operand 'more'"));
+  cases.push_back(Error("usage errors come before value checks", {"--window", "3", "src"},
+                        Command::kUsageError, "missing operand"));
+  return cases;
+}
+
+std::string Describe(const ParseCase& c) {
+  std::string strText = c.pszName;
+  strText += ":";
+  for (const std::string& strArgument : c.arguments) strText += " [" + strArgument + "]";
+  return strText;
+}
+
+TEST(ParseCommandLine, TableOfCases) {
+  for (const ParseCase& c : Cases()) {
+    SCOPED_TRACE(Describe(c));
+    const auto parsed = ParseCommandLine(c.arguments);
+    ASSERT_EQ(parsed.command, c.command);
+    if (c.command == Command::kRun) {
+      const Options& o = parsed.options;
+      EXPECT_EQ(o.strFilter, c.strFilter);
+      EXPECT_EQ(o.bSubfolders, c.bSubfolders);
+      EXPECT_EQ(o.nWindowSize, c.nWindowSize);
+      EXPECT_EQ(o.dQuickFilter, c.dQuickFilter);
+      EXPECT_EQ(o.strOutput, c.strOutput);
+      EXPECT_EQ(o.bOpen, c.bOpen);
+      EXPECT_EQ(o.strSource, c.strSource);
+      EXPECT_EQ(o.strDirectory, c.strDirectory);
+      EXPECT_EQ(parsed.strMessage, "");
+    } else if (c.command == Command::kBadValue) {
+      EXPECT_EQ(parsed.strMessage, c.strMessage);
+    } else if (c.command == Command::kUsageError) {
+      EXPECT_NE(parsed.strMessage.find(c.strMessage), std::string::npos) << parsed.strMessage;
+      EXPECT_EQ(parsed.strMessage.find('\n'), std::string::npos) << "one line";
+    }
+  }
+}
+
+TEST(NumberParsing, ReadsLikeScanf) {
+  long nValue = 7;
+  EXPECT_FALSE(zentor::cli::ParseWindowSize("abc", nValue));
+  EXPECT_EQ(nValue, 7) << "no number leaves the value alone";
+  EXPECT_TRUE(zentor::cli::ParseWindowSize("\t\n 40000 ", nValue));
+  EXPECT_EQ(nValue, 40000);
+  EXPECT_TRUE(zentor::cli::ParseWindowSize("-5", nValue));
+  EXPECT_EQ(nValue, -5);
+  double dValue = 0.5;
+  EXPECT_FALSE(zentor::cli::ParseQuickFilter(".", dValue));
+  EXPECT_EQ(dValue, 0.5);
+  EXPECT_TRUE(zentor::cli::ParseQuickFilter(" .95", dValue));
+  EXPECT_EQ(dValue, 0.95);
+}
+
+}  // namespace
