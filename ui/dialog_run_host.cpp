@@ -32,9 +32,8 @@ void CDialogRunHost::ShowMessage(const char* pszText) {
 
 void CDialogRunHost::OpenReport(const char* pszPath) {
   if (m_dlg.IsClosing() || m_dlg.m_pfnOpenDocument == nullptr) return;
-  m_dlg.m_pfnOpenDocument(pszPath, ".xls", [this](const char* pszMessage) {
-    m_dlg.ShowRunMessage(pszMessage);
-  });
+  m_dlg.m_pfnOpenDocument(pszPath, ".xls",
+                          [this](const char* pszMessage) { m_dlg.ShowRunMessage(pszMessage); });
 }
 
 void CDialogRunHost::RunFinished() {

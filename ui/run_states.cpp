@@ -8,9 +8,9 @@
 namespace {
 
 // The inputs that a run disables, in the order they are switched.
-constexpr int kRunInputs[] = {IDC_QUICK_FILTER,     IDC_WINDOW_SIZE, IDC_BROWSE_SOURCE,
-                              IDC_SOURCE_FILE,      IDC_DIRECTORY,   IDC_BROWSE_DIRECTORY,
-                              IDC_FILTER,           IDC_FILE_LIST,   IDC_RUN};
+constexpr int kRunInputs[] = {IDC_QUICK_FILTER, IDC_WINDOW_SIZE, IDC_BROWSE_SOURCE,
+                              IDC_SOURCE_FILE,  IDC_DIRECTORY,   IDC_BROWSE_DIRECTORY,
+                              IDC_FILTER,       IDC_FILE_LIST,   IDC_RUN};
 constexpr int kRunButtons[] = {IDC_STOP, IDC_SKIP};
 
 }  // namespace

@@ -75,10 +75,9 @@ int CZentorDlg::SaveSettings() {
                            pszFile);
   zentor::WriteProfileText(kSection, "Filter", ControlText(IDC_FILTER).c_str(), pszFile);
   zentor::WriteProfileText(kSection, "SubFolders", bSubFolders ? "TRUE" : "FALSE", pszFile);
-  zentor::WriteProfileText(kSection, "ComparisonWindowSize",
-                           ControlText(IDC_WINDOW_SIZE).c_str(), pszFile);
-  zentor::WriteProfileText(kSection, "QuickFilter", ControlText(IDC_QUICK_FILTER).c_str(),
+  zentor::WriteProfileText(kSection, "ComparisonWindowSize", ControlText(IDC_WINDOW_SIZE).c_str(),
                            pszFile);
+  zentor::WriteProfileText(kSection, "QuickFilter", ControlText(IDC_QUICK_FILTER).c_str(), pszFile);
   return 1;
 }
 
