@@ -188,6 +188,9 @@ class DialogTest : public ::testing::Test {
     if (m_pDlg && m_pDlg->IsWindow()) headless::CloseDialog(*m_pDlg);
     EXPECT_TRUE(headless::WaitForThreads());
     headless::Reset();
+    // On Windows the file lies outside the scratch folder.
+    std::error_code error;
+    std::filesystem::remove(SettingsPath(), error);
     m_environment.Restore();
   }
 
