@@ -18,7 +18,7 @@ trap 'rm -rf "$data"' EXIT
 mib=$((16 * 1024 * 1024))
 mkdir -p "$data/zeros" "$data/pattern" "$data/random"
 head -c "$mib" /dev/zero >"$data/zeros/a.bin"
-yes 'ZENTOR!' | tr -d '\n' | head -c "$mib" >"$data/pattern/a.bin"
+(yes 'ZENTOR!' || true) | tr -d '\n' | head -c "$mib" >"$data/pattern/a.bin" || true
 head -c "$mib" /dev/urandom >"$data/random/a.bin"
 cp "$data/random/a.bin" "$data/random/b.bin"
 for offset in 1000000 5000000 9000000 13000000; do

@@ -102,7 +102,8 @@ void AddUnlessRemoved(const std::vector<std::string>& ids, Associations& associa
 }  // namespace
 
 bool FindMimeType(const std::string& ext, const XdgFolders& folders, std::string& mimeType) {
-  const std::string pattern = "*" + Lower(ext);
+  std::string pattern(1, '*');
+  pattern += Lower(ext);
   std::vector<std::string> lines;
   for (const std::string& folder : DataFolders(folders)) {
     if (ReadLines(folder + "/mime/globs2", lines)) {
