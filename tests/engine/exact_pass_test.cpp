@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <random>
+#include <thread>
 
 #include "engine_test_util.h"
 
@@ -133,9 +137,25 @@ TEST_F(ExactPassProgress, ShowsProgressAfterTheLastMarker) {
 TEST_F(ExactPassProgress, StopDuringThePassGivesTheRunningValue) {
   RecordingStatusLine status;
   CRequestFlags flags;
-  status.m_onSet = [&flags] { flags.RequestStop(); };
   const EngineResult r = CompareBytes(m_source, m_target, 64, nullptr, &status);
-  flags.Clear();
+  // At the progress text, a second thread requests the stop; the pass goes on
+  // once the request is made and notices it at its next poll.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool bAsked = false;
+  std::thread requester([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return bAsked; });
+    flags.RequestStop();
+    bAsked = false;
+    changed.notify_all();
+  });
+  status.m_onSet = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    bAsked = true;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(60), [&] { return !bAsked; });
+  };
   const EngineResult stopped = [&] {
     CWindowSumIndex s, t;
     PrepareIndex(s, m_source, 64);
@@ -149,6 +169,7 @@ TEST_F(ExactPassProgress, StopDuringThePassGivesTheRunningValue) {
     e.segments.assign(segments.m_pnLengths.get(), segments.m_pnLengths.get() + segments.m_nCount);
     return e;
   }();
+  requester.join();
   EXPECT_TRUE(flags.IsStopRequested());
   EXPECT_DOUBLE_EQ(stopped.dCc, (50000.0 - 64.0) / 210000.0);
   EXPECT_EQ(stopped.segments, r.segments) << "the one run was found before the stop";
