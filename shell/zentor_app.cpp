@@ -2,7 +2,7 @@
 // modally; whatever way the dialog ends, the program ends after it.
 #include "shell/zentor_app.h"
 
-#include "shell/main_dialog_preview.h"
+#include "ui/zentor_dlg.h"
 
 CZentorApp::CZentorApp() {
   // Restart support alone, no data recovery; no application name of our own,
@@ -14,7 +14,7 @@ BOOL CZentorApp::InitInstance() {
   AfxInitCommonControls(ICC_WIN95_CLASSES);
   CWinApp::InitInstance();
 
-  CMainDialogPreview dlg;
+  CZentorDlg dlg;
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;

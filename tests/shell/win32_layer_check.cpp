@@ -11,20 +11,43 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "shell/main_dialog_preview.h"
 
 namespace {
 
 CWinApp g_app("Zentor");
 
+// The main template with the chrome that start-up gives a dialog: the icon and
+// the About item of the system menu.
+class CChromeDlg : public CDialogEx {
+ public:
+  CChromeDlg() : CDialogEx(IDD_ZENTOR_DIALOG), m_hIcon(g_app.LoadIcon(IDR_MAINFRAME)) {}
+
+  BOOL OnInitDialog() override {
+    CDialogEx::OnInitDialog();
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+      char szAbout[256] = {};
+      if (AfxLoadString(IDS_ABOUTBOX, szAbout, sizeof(szAbout)) > 0) {
+        pSysMenu->AppendMenu(MF_SEPARATOR);
+        pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, szAbout);
+      }
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    return TRUE;
+  }
+
+ private:
+  HICON m_hIcon;
+};
+
 constexpr UINT WM_RUN_CHECKS = WM_APP + 7;
 
-class CCheckDlg : public CMainDialogPreview {
+class CCheckDlg : public CChromeDlg {
  public:
   explicit CCheckDlg(std::function<void(CCheckDlg&)> fnChecks) : m_fnChecks(std::move(fnChecks)) {}
 
   BOOL OnInitDialog() override {
-    CMainDialogPreview::OnInitDialog();
+    CChromeDlg::OnInitDialog();
     PostMessage(WM_RUN_CHECKS);
     return TRUE;
   }
@@ -57,7 +80,7 @@ class CCheckDlg : public CMainDialogPreview {
   DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CCheckDlg, CMainDialogPreview)
+BEGIN_MESSAGE_MAP(CCheckDlg, CChromeDlg)
 ON_MESSAGE(WM_RUN_CHECKS, &CCheckDlg::OnRunChecks)
 ON_EN_CHANGE(IDC_DIRECTORY, &CCheckDlg::OnDirectoryChange)
 ON_BN_CLICKED(IDC_RUN, &CCheckDlg::OnRun)

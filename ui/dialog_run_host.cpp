@@ -1,0 +1,78 @@
+// The worker thread of a run and its host over the main window. The run itself
+// is RunBatch; the worker builds its job from the dialog's job fields and
+// hands it the dialog's request flags.
+#include "ui/dialog_run_host.h"
+
+#include <vector>
+
+#include "res/resource.h"
+#include "ui/zentor_dlg.h"
+
+std::string CDialogRunHost::CStatusControl::GetText() {
+  const int nLength = m_pStatic->GetWindowTextLength();
+  std::vector<char> text(static_cast<std::size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
+  m_pStatic->GetWindowText(text.data(), static_cast<int>(text.size()));
+  return text.data();
+}
+
+void CDialogRunHost::CStatusControl::SetText(const char* pszText) {
+  m_pStatic->SetWindowText(pszText);
+}
+
+CDialogRunHost::CDialogRunHost(CZentorDlg& dlg)
+    : m_dlg(dlg), m_status(dlg.GetDlgItem(IDC_STATUS)) {}
+
+StatusLine* CDialogRunHost::GetStatusLine() {
+  return m_status.Exists() ? &m_status : nullptr;
+}
+
+void CDialogRunHost::ShowMessage(const char* pszText) {
+  m_dlg.ShowRunMessage(pszText);
+}
+
+void CDialogRunHost::OpenReport(const char* pszPath) {
+  if (m_dlg.IsClosing() || m_dlg.m_pfnOpenDocument == nullptr) return;
+  m_dlg.m_pfnOpenDocument(pszPath, ".xls",
+                          [this](const char* pszMessage) { m_dlg.ShowRunMessage(pszMessage); });
+}
+
+void CDialogRunHost::RunFinished() {
+  m_dlg.FinishRun();
+}
+
+void CZentorDlg::MakeBatchJob(BatchJob& job) const {
+  job.m_astrSelectedFiles = m_astrSelectedFiles;
+  job.m_strSourceFile = m_strSourceFile;
+  job.m_strDirectory = m_strDirectory;
+  job.m_nWindowSize = m_nWindowSize;
+  job.m_dQuickFilter = m_dQuickFilter;
+  job.m_strReportPath.clear();
+}
+
+UINT CZentorDlg::BatchRunThreadProc(LPVOID pParam) {
+  auto* pDlg = static_cast<CZentorDlg*>(pParam);
+  {
+    BatchJob job;
+    pDlg->MakeBatchJob(job);
+    CDialogRunHost host(*pDlg);
+    RunBatch(job, pDlg->m_flags, host);
+  }
+  // The worker's last use of the dialog: once the count drops, the window and
+  // the dialog object may go.
+  pDlg->m_nActiveWorkers.fetch_sub(1);
+  return 0;
+}
+
+// From the worker: a message box on the window's thread, left out once the
+// window is closing.
+void CZentorDlg::ShowRunMessage(const char* pszText) {
+  if (IsClosing()) return;
+  CallForWorker([&] {
+    if (!IsClosing()) AfxMessageBox(pszText, MB_OK);
+  });
+}
+
+// From the worker: the run is over, the window goes back to idle.
+void CZentorDlg::FinishRun() {
+  CallForWorker([this] { EnableInputsAfterRun(); });
+}

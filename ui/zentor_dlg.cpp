@@ -1,0 +1,85 @@
+// The main dialog's construction, OnInitDialog, the system menu, OnDestroy,
+// the timers and the message map.
+#include "ui/zentor_dlg.h"
+
+#include "res/resource.h"
+#include "shell/about_dlg.h"
+
+BEGIN_MESSAGE_MAP(CZentorDlg, CDialogEx)
+ON_WM_SYSCOMMAND()
+ON_WM_QUERYDRAGICON()
+ON_EN_CHANGE(IDC_SOURCE_FILE, &CZentorDlg::OnSettingsFieldChange)
+ON_EN_CHANGE(IDC_DIRECTORY, &CZentorDlg::OnListFieldChange)
+ON_EN_CHANGE(IDC_FILTER, &CZentorDlg::OnListFieldChange)
+ON_WM_TIMER()
+ON_EN_CHANGE(IDC_WINDOW_SIZE, &CZentorDlg::OnSettingsFieldChange)
+ON_BN_CLICKED(IDC_RUN, &CZentorDlg::OnRun)
+ON_BN_CLICKED(IDC_STOP, &CZentorDlg::OnStop)
+ON_BN_CLICKED(IDC_SKIP, &CZentorDlg::OnSkip)
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_SUB_FOLDERS, &CZentorDlg::OnListFieldChange)
+END_MESSAGE_MAP()
+
+CZentorDlg::CZentorDlg() : CDialogEx(IDD_ZENTOR_DIALOG) {
+  if (CWinApp* pApp = AfxGetApp()) m_hIcon = pApp->LoadIcon(IDR_MAINFRAME);
+  MakeSettingsPath();
+}
+
+CZentorDlg::~CZentorDlg() {
+  StopWorkerWithoutWindow();
+}
+
+BOOL CZentorDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+    char szAbout[256] = {};
+    if (AfxLoadString(IDS_ABOUTBOX, szAbout, sizeof(szAbout)) > 0) {
+      pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, szAbout);
+    }
+  }
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  // Setting the texts raises their change notifications: one second from now
+  // the list is built and the loaded settings are written back.
+  LoadSettings();
+  return TRUE;
+}
+
+void CZentorDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg dlgAbout;
+    dlgAbout.DoModal();
+  } else {
+    CDialogEx::OnSysCommand(nID, lParam);
+  }
+}
+
+HCURSOR CZentorDlg::OnQueryDragIcon() {
+  return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CZentorDlg::OnDestroy() {
+  CDialogEx::OnDestroy();
+  // Closing waits for a run already; this covers a window destroyed otherwise.
+  EndRunBeforeClosing();
+  // The controls still exist: the values on screen are stored.
+  SaveSettings();
+}
+
+void CZentorDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == TIMER_SAVE_SETTINGS) {
+    KillTimer(TIMER_SAVE_SETTINGS);
+    SaveSettings();
+  } else if (nIDEvent == TIMER_REFRESH_LIST) {
+    KillTimer(TIMER_REFRESH_LIST);
+    RefreshFileList();
+  }
+  CDialogEx::OnTimer(nIDEvent);
+}
+
+std::string CZentorDlg::ControlText(int nID) const {
+  char szText[kControlTextLimit] = {};
+  GetDlgItemText(nID, szText, kControlTextLimit);
+  return szText;
+}
