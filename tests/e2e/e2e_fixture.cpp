@@ -1,6 +1,8 @@
 // The shared steps of the end-to-end test.
 #include "tests/e2e/e2e_fixture.h"
 
+#include <cstdio>
+
 #include "res/resource.h"
 #include "tests/e2e/e2e_options.h"
 #include "tests/e2e/report_file.h"
@@ -25,6 +27,24 @@ std::string Mismatch(int nId, const char* pszState) {
   strText += std::to_string(nId);
   strText += pszState;
   return strText;
+}
+
+// What the watch saw, for the log: how often it looked, and the first text of
+// each stage of the run (the progress texts are only counted).
+void LogWatch(const RunWatch& watch) {
+  std::printf("  watched the running window %d times; %zu status texts\n", watch.nRunningLooks,
+              watch.statuses.size());
+  StatusText last;
+  int nProgress = 0;
+  for (const std::string& strText : watch.statuses) {
+    const StatusText status = ParseStatusText(strText);
+    nProgress += status.bProgress ? 1 : 0;
+    if (status.kind != last.kind || status.nIndex != last.nIndex) {
+      std::printf("    [%s]\n", strText.c_str());
+    }
+    last = status;
+  }
+  std::printf("    and %d progress texts\n", nProgress);
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -153,6 +173,7 @@ RunWatch ZentorWindowTest::WatchRun(DWORD dwTimeoutMs) {
     if (GetTickCount64() - nStart > dwTimeoutMs) break;
     Sleep(10);
   }
+  LogWatch(watch);
   return watch;
 }
 
@@ -227,6 +248,8 @@ std::vector<std::string> ZentorWindowTest::ReportLines(const std::string& strPat
   EXPECT_TRUE(ReadWholeFile(strPath, strText)) << strPath;
   EXPECT_TRUE(SplitCrLfLines(strText, lines))
       << "a line of " << strPath << " does not end in CR LF";
+  std::printf("  report %s:\n", strPath.c_str());
+  for (const std::string& strLine : lines) std::printf("    %s\n", strLine.c_str());
   return lines;
 }
 

@@ -357,7 +357,6 @@ TEST_F(ZentorWindowTest, ClosingDuringARunEndsTheProgramCleanly) {
   for (const std::string& strText : end.messageBoxes) {
     EXPECT_EQ(strText, "Stop requested.");
   }
-  if (!end.messageBoxes.empty()) {
-    std::printf("closing showed %zu message box(es)\n", end.messageBoxes.size());
-  }
+  std::printf("  the program ended with code %lu; %zu message box(es) on the way\n",
+              static_cast<unsigned long>(end.dwExitCode), end.messageBoxes.size());
 }
