@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/window/afxwin.h"
 #include "res/resource.h"
 
 namespace {

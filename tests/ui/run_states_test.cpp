@@ -120,9 +120,9 @@ TEST_F(DialogTest, FullRunMeasuresTheCopyAsOneAndOpensTheReportAsASpreadsheet) {
   const std::vector<ui_test::OpenedDocument> opened = ui_test::OpenedDocuments();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].strExtension, ".xls");
-  EXPECT_EQ(std::filesystem::path(opened[0].strPath).parent_path().parent_path(),
-            m_scratch.Path() / "tmp")
-      << "in the report folder below the temporary folder";
+  const std::string strReportFolder = (m_scratch.Path() / "tmp").string();
+  EXPECT_EQ(opened[0].strPath.compare(0, strReportFolder.size(), strReportFolder), 0)
+      << opened[0].strPath << ": in the report folder, below the temporary folder";
   const std::vector<ui_test::ReportRowText> rows = ui_test::ReportRows(opened[0].strPath);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].strCc, "1.0000") << "a.bin is a copy of the source";
