@@ -132,15 +132,17 @@ void ZentorWindowTest::StartRun(const std::vector<std::string>& selection) {
 
 bool ZentorWindowTest::WaitForComparing(long nIndex, const std::string& strEntry,
                                         DWORD dwTimeoutMs) {
-  return WaitUntil(
-             [&] {
-               const StatusText status = ParseStatusText(m_program.Text(IDC_STATUS));
-               return (status.kind == StatusText::Kind::kComparing && status.nIndex == nIndex &&
-                       status.strSubject == strEntry) ||
-                      m_program.FindMessageBox() != nullptr || m_program.HasEnded();
-             },
-             dwTimeoutMs, 10) &&
-         m_program.FindMessageBox() == nullptr && !m_program.HasEnded();
+  bool bComparing = false;
+  WaitUntil(
+      [&] {
+        const StatusText status = ParseStatusText(m_program.Text(IDC_STATUS));
+        bComparing = status.kind == StatusText::Kind::kComparing && status.nIndex == nIndex &&
+                     status.strSubject == strEntry;
+        // A message box or the program's end means the run will not get there.
+        return bComparing || m_program.FindMessageBox() != nullptr || m_program.HasEnded();
+      },
+      dwTimeoutMs, 10);
+  return bComparing;
 }
 
 RunWatch ZentorWindowTest::WatchRun(DWORD dwTimeoutMs) {

@@ -11,8 +11,8 @@
 //                              enough to press Skip, Stop or close meanwhile
 //   targets\notes.txt          left out by the filter *.bin
 //   targets\sub\nested.bin     the source's second quarter
-//   xls\recorder.exe           the registered ".xls" program; it appends each
-//   xls\opened.txt             path it is given to this file
+//   xls\recorder.exe           the program registered for ".xls"
+//   xls\opened.txt             one line per start of it: the path it was given
 #pragma once
 
 #include <cstdint>
