@@ -29,8 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ZENTOR_WINEPREFIX=$prefix
-# shellcheck source=../../scripts/wine-env.sh
+# The shared preparation of a prefix (wineboot once, quiet Wine), for ours.
+export ZENTOR_WINEPREFIX=$prefix
+# shellcheck source=/dev/null
 source "$root/scripts/wine-env.sh"
 
 # A Linux path as Wine's drive Z: shows it.
