@@ -1,0 +1,61 @@
+// Content ranks against a direct comparison of the windows' bytes, on inputs
+// that exercise every way ranks are refined: random bytes, small alphabets,
+// long runs of one byte and short repeated patterns.
+#include "engine/content_rank.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void ExpectRanksOrderWindows(const Bytes& bytes, std::uint32_t n) {
+  std::vector<std::uint32_t> ranks, order;
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  ASSERT_TRUE(RankWindows(bytes.data(), length, n, ranks, order));
+  const std::uint32_t count = length - n;
+  ASSERT_EQ(ranks.size(), count);
+  ASSERT_EQ(order.size(), count);
+  for (std::uint32_t a = 0; a < count; ++a) {
+    for (std::uint32_t b = a + 1; b < count && b < a + 64; ++b) {
+      const int c = std::memcmp(&bytes[a], &bytes[b], n);
+      ASSERT_EQ(c < 0, ranks[a] < ranks[b]) << "windows " << a << " and " << b << ", n " << n;
+      ASSERT_EQ(c == 0, ranks[a] == ranks[b]) << "windows " << a << " and " << b << ", n " << n;
+    }
+  }
+  for (std::uint32_t k = 1; k < count; ++k) {
+    const std::uint32_t a = order[k - 1], b = order[k];
+    ASSERT_TRUE(ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b)) << "order at " << k;
+  }
+}
+
+TEST(ContentRank, AgreesWithByteComparison) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 300; ++round) {
+    const auto n = static_cast<std::uint32_t>(1 + rng() % 70);
+    const std::size_t length = n + 1 + rng() % 600;
+    Bytes bytes(length);
+    switch (round % 4) {
+      case 0:
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        break;
+      case 1:
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng() % 2);
+        break;
+      case 2:  // one byte, with a few others sprinkled in
+        for (auto& b : bytes) b = rng() % 50 ? 0 : 1;
+        break;
+      default: {  // a short pattern repeated, slightly mutated
+        const std::size_t period = 1 + rng() % 9;
+        for (std::size_t k = 0; k < length; ++k) bytes[k] = static_cast<std::uint8_t>(k % period);
+        if (rng() % 2) bytes[rng() % length] = 200;
+      }
+    }
+    ExpectRanksOrderWindows(bytes, n);
+  }
+}
+
+}  // namespace
