@@ -1,132 +1,140 @@
-// Prefix doubling over windows: ranks of windows of length h give the ranks of
-// windows of length 2h as ranks of the pairs (rank[i], rank[i + h]); the last
-// step pairs two overlapping windows of length h to reach exactly n bytes.
+// Prefix doubling over windows, refining only what is still unresolved: the
+// windows are first sorted by their first bytes into groups of equal prefix;
+// each round sorts every group of two or more windows by the rank of the
+// window h bytes further on, which orders them by their first 2h bytes, and
+// a last round pairs two overlapping windows to reach exactly n bytes. A
+// window's rank is the position of its group's first member in the order.
+// Random content resolves after one or two rounds; long runs of one byte and
+// short patterns keep large groups, but those arrive already in offset order
+// and cost one pass per round.
 #include "engine/content_rank.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
 namespace {
 
+constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;  // key of a window past the round's end
+
 class WindowRanker {
  public:
-  // Ranks of the windows of one byte: the bytes themselves.
-  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength) {
-    m_rank.assign(pBytes, pBytes + nLength);
-    m_nDistinct = 256;
-  }
+  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength)
+      : m_pBytes(pBytes), m_nLength(nLength) {}
 
-  // Replaces the ranks by those of windows of four bytes at offsets [0, nCount),
-  // sorting their big-endian values with two 16-bit radix passes.
-  void StartFromFourBytes(const std::uint8_t* pBytes, std::uint32_t nCount) {
-    std::vector<std::uint32_t> keys(nCount);
-    for (std::uint32_t i = 0; i < nCount; ++i) {
-      keys[i] = std::uint32_t{pBytes[i]} << 24 | std::uint32_t{pBytes[i + 1]} << 16 |
-                std::uint32_t{pBytes[i + 2]} << 8 | pBytes[i + 3];
-    }
-    m_order.resize(nCount);
-    m_scratch.resize(nCount);
-    RadixPass(keys, 0, nullptr, m_scratch.data());
-    RadixPass(keys, 16, m_scratch.data(), m_order.data());
-    std::uint32_t nRank = 0;
-    m_rank.resize(nCount);
-    m_rank[m_order[0]] = 0;
-    for (std::uint32_t k = 1; k < nCount; ++k) {
-      if (keys[m_order[k]] != keys[m_order[k - 1]]) ++nRank;
-      m_rank[m_order[k]] = nRank;
-    }
-    m_nDistinct = nRank + 1;
-  }
+  // Sorts the windows of h0 bytes (4, or 1 for windows shorter than that).
+  std::uint32_t Start(std::uint32_t nWindow);
 
-  // Replaces the ranks of windows of length h at offsets [0, nCount) by the
-  // ranks of the pairs (rank[i], rank[i + nShift]). True when all are distinct.
-  bool Combine(std::uint32_t nShift, std::uint32_t nCount) {
-    m_order.resize(nCount);
-    m_scratch.resize(nCount);
-    CountingSort(nShift, nCount, nullptr, m_scratch.data());
-    CountingSort(0, nCount, m_scratch.data(), m_order.data());
-    AssignPairRanks(nShift, nCount);
-    return m_nDistinct == nCount;
-  }
+  // Refines every unresolved group by the rank of the window nShift further
+  // on; windows at nCount or later have no window of the new length.
+  void Refine(std::uint32_t nShift, std::uint32_t nCount);
 
-  std::vector<std::uint32_t>& Ranks() { return m_rank; }
-
-  // Offsets in (rank, offset) order as the last sort left them, for the first
-  // nCount offsets; sorts them now when no pass has run yet.
-  void TakeOrder(std::uint32_t nCount, std::vector<std::uint32_t>& order) {
-    if (m_order.empty()) {
-      m_order.resize(m_rank.size());
-      CountingSort(0, static_cast<std::uint32_t>(m_rank.size()), nullptr, m_order.data());
-    }
-    order.clear();
-    order.reserve(nCount);
-    for (std::uint32_t offset : m_order) {
-      if (offset < nCount) order.push_back(offset);
-    }
-  }
+  bool Resolved() const { return m_groups.empty(); }
+  void TakeResult(std::uint32_t nCount, std::vector<std::uint32_t>& ranks,
+                  std::vector<std::uint32_t>& order);
 
  private:
-  void RadixPass(const std::vector<std::uint32_t>& keys, unsigned nShift,
-                 const std::uint32_t* pInput, std::uint32_t* pOutput) {
-    const auto nCount = static_cast<std::uint32_t>(keys.size());
-    m_count.assign(65536 + 1, 0);
-    for (std::uint32_t i = 0; i < nCount; ++i) ++m_count[((keys[i] >> nShift) & 0xFFFF) + 1];
-    for (std::uint32_t r = 1; r <= 65536; ++r) m_count[r] += m_count[r - 1];
-    for (std::uint32_t k = 0; k < nCount; ++k) {
-      const std::uint32_t i = pInput ? pInput[k] : k;
-      pOutput[m_count[(keys[i] >> nShift) & 0xFFFF]++] = i;
-    }
+  void SortByKeys(const std::vector<std::uint32_t>& keys, unsigned nBits);
+  void GroupByKeys(const std::vector<std::uint32_t>& keys);
+  std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
+    return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
   }
 
-  // Stable counting sort of the offsets in pInput (or 0..nCount-1 when null)
-  // by rank[offset + nShift], into pOutput.
-  void CountingSort(std::uint32_t nShift, std::uint32_t nCount, const std::uint32_t* pInput,
-                    std::uint32_t* pOutput) {
-    m_count.assign(std::size_t{m_nDistinct} + 1, 0);
-    for (std::uint32_t i = 0; i < nCount; ++i) ++m_count[m_rank[i + nShift] + 1];
-    for (std::uint32_t r = 1; r <= m_nDistinct; ++r) m_count[r] += m_count[r - 1];
-    for (std::uint32_t k = 0; k < nCount; ++k) {
-      const std::uint32_t i = pInput ? pInput[k] : k;
-      pOutput[m_count[m_rank[i + nShift]]++] = i;
-    }
-  }
-
-  void AssignPairRanks(std::uint32_t nShift, std::uint32_t nCount) {
-    std::uint32_t* pNew = m_scratch.data();  // free again once m_order is built
-    std::uint32_t nRank = 0;
-    pNew[m_order[0]] = 0;
-    for (std::uint32_t k = 1; k < nCount; ++k) {
-      const std::uint32_t a = m_order[k - 1];
-      const std::uint32_t b = m_order[k];
-      if (m_rank[a] != m_rank[b] || m_rank[a + nShift] != m_rank[b + nShift]) ++nRank;
-      pNew[b] = nRank;
-    }
-    m_nDistinct = nRank + 1;
-    m_rank.swap(m_scratch);
-    m_rank.resize(nCount);
-  }
-
-  std::vector<std::uint32_t> m_rank;
-  std::vector<std::uint32_t> m_order;
-  std::vector<std::uint32_t> m_scratch;
-  std::vector<std::uint32_t> m_count;
-  std::uint32_t m_nDistinct = 0;
+  const std::uint8_t* m_pBytes;
+  std::uint32_t m_nLength;
+  std::vector<std::uint32_t> m_rank;                              // by position
+  std::vector<std::uint32_t> m_order;                             // positions by (rank, position)
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
 };
 
-void RankAllLengths(WindowRanker& ranker, const std::uint8_t* pBytes, std::uint32_t nLength,
-                    std::uint32_t nWindow) {
-  std::uint32_t h = 1;
-  if (nWindow >= 4) {
-    ranker.StartFromFourBytes(pBytes, nLength - 3);
-    h = 4;
+std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
+  const std::uint32_t h = nWindow >= 4 ? 4 : 1;
+  const std::uint32_t nCount = m_nLength - h + 1;
+  std::vector<std::uint32_t> keys(nCount);
+  for (std::uint32_t i = 0; i < nCount; ++i) {
+    std::uint32_t nKey = 0;
+    for (std::uint32_t k = 0; k < h; ++k) nKey = nKey << 8 | m_pBytes[i + k];
+    keys[i] = nKey;
   }
-  while (2 * h <= nWindow) {
-    const bool bDistinct = ranker.Combine(h, nLength - 2 * h + 1);
-    h *= 2;
-    // Windows whose first h bytes already differ are ordered by those bytes.
-    if (bDistinct) return;
+  SortByKeys(keys, h * 8);
+  GroupByKeys(keys);
+  return h;
+}
+
+// Stable radix sort of the positions by key, 16 bits a pass.
+void WindowRanker::SortByKeys(const std::vector<std::uint32_t>& keys, unsigned nBits) {
+  const auto nCount = static_cast<std::uint32_t>(keys.size());
+  m_order.resize(nCount);
+  for (std::uint32_t i = 0; i < nCount; ++i) m_order[i] = i;
+  std::vector<std::uint32_t> scratch(nCount);
+  std::vector<std::uint32_t> counts(65536 + 1);
+  for (unsigned nShift = 0; nShift < nBits; nShift += 16) {
+    std::fill(counts.begin(), counts.end(), 0u);
+    for (std::uint32_t i : m_order) ++counts[((keys[i] >> nShift) & 0xFFFF) + 1];
+    for (std::size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
+    for (std::uint32_t i : m_order) scratch[counts[(keys[i] >> nShift) & 0xFFFF]++] = i;
+    m_order.swap(scratch);
   }
-  if (h < nWindow) ranker.Combine(nWindow - h, nLength - nWindow + 1);
+}
+
+void WindowRanker::GroupByKeys(const std::vector<std::uint32_t>& keys) {
+  const auto nCount = static_cast<std::uint32_t>(m_order.size());
+  m_rank.resize(nCount);
+  std::uint32_t nFirst = 0;
+  for (std::uint32_t k = 0; k <= nCount; ++k) {
+    if (k < nCount && keys[m_order[k]] == keys[m_order[nFirst]]) {
+      m_rank[m_order[k]] = nFirst;
+      continue;
+    }
+    if (k - nFirst >= 2) m_groups.emplace_back(nFirst, k);
+    nFirst = k;
+    if (k < nCount) m_rank[m_order[k]] = k;
+  }
+}
+
+void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
+  const auto byKey = [&](std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t ka = Key(a, nShift, nCount);
+    const std::uint32_t kb = Key(b, nShift, nCount);
+    return ka != kb ? ka < kb : a < b;
+  };
+  // First order every group by the old ranks and note where the new groups
+  // begin; only then give out new ranks, so that every key is read at the
+  // old length.
+  std::vector<std::uint32_t> heads;
+  for (const auto& [nFirst, nEnd] : m_groups) {
+    std::uint32_t* pBegin = m_order.data() + nFirst;
+    std::uint32_t* pEnd = m_order.data() + nEnd;
+    if (!std::is_sorted(pBegin, pEnd, byKey)) std::sort(pBegin, pEnd, byKey);
+    heads.push_back(nFirst);
+    for (std::uint32_t k = nFirst + 1; k < nEnd; ++k) {
+      const std::uint32_t nKey = Key(m_order[k], nShift, nCount);
+      if (nKey == kBeyond || nKey != Key(m_order[k - 1], nShift, nCount)) heads.push_back(k);
+    }
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+  std::size_t h = 0;
+  for (const auto& [nFirst, nEnd] : m_groups) {
+    while (h < heads.size() && heads[h] < nEnd) {
+      const std::uint32_t nHead = heads[h++];
+      const std::uint32_t nNext = (h < heads.size() && heads[h] < nEnd) ? heads[h] : nEnd;
+      for (std::uint32_t k = nHead; k < nNext; ++k) m_rank[m_order[k]] = nHead;
+      if (nNext - nHead >= 2 && m_order[nHead] < nCount) groups.emplace_back(nHead, nNext);
+    }
+  }
+  m_groups.swap(groups);
+}
+
+void WindowRanker::TakeResult(std::uint32_t nCount, std::vector<std::uint32_t>& ranks,
+                              std::vector<std::uint32_t>& order) {
+  order.clear();
+  order.reserve(nCount);
+  for (std::uint32_t nPosition : m_order) {
+    if (nPosition < nCount) order.push_back(nPosition);
+  }
+  m_order = std::vector<std::uint32_t>();
+  ranks = std::move(m_rank);
+  ranks.resize(nCount);
 }
 
 }  // namespace
@@ -135,10 +143,13 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
                  std::vector<std::uint32_t>& ranks, std::vector<std::uint32_t>& order) {
   try {
     WindowRanker ranker(pBytes, nLength);
-    RankAllLengths(ranker, pBytes, nLength, nWindow);
-    ranker.TakeOrder(nLength - nWindow, order);
-    ranks = std::move(ranker.Ranks());
-    ranks.resize(nLength - nWindow);
+    std::uint32_t h = ranker.Start(nWindow);
+    while (2 * h <= nWindow && !ranker.Resolved()) {
+      ranker.Refine(h, nLength - 2 * h + 1);
+      h *= 2;
+    }
+    if (h < nWindow && !ranker.Resolved()) ranker.Refine(nWindow - h, nLength - nWindow + 1);
+    ranker.TakeResult(nLength - nWindow, ranks, order);
     return true;
   } catch (const std::bad_alloc&) {
     ranks.clear();
