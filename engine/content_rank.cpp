@@ -35,6 +35,8 @@ class WindowRanker {
 
  private:
   void SortByKeys(const std::vector<std::uint32_t>& keys, unsigned nBits);
+  bool NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
+                 std::uint32_t nCount, std::vector<std::uint32_t>& heads) const;
   void GroupByKeys(const std::vector<std::uint32_t>& keys);
   std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
     return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
@@ -92,6 +94,25 @@ void WindowRanker::GroupByKeys(const std::vector<std::uint32_t>& keys) {
   }
 }
 
+// Notes where the groups of new keys begin inside [nFirst, nEnd) of the
+// order; false (with nothing noted) when the group is not in key order yet.
+bool WindowRanker::NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
+                             std::uint32_t nCount, std::vector<std::uint32_t>& heads) const {
+  const std::size_t nNoted = heads.size();
+  heads.push_back(nFirst);
+  std::uint32_t nPrevious = Key(m_order[nFirst], nShift, nCount);
+  for (std::uint32_t k = nFirst + 1; k < nEnd; ++k) {
+    const std::uint32_t nKey = Key(m_order[k], nShift, nCount);
+    if (nKey < nPrevious || (nKey == nPrevious && m_order[k] < m_order[k - 1])) {
+      heads.resize(nNoted);
+      return false;
+    }
+    if (nKey == kBeyond || nKey != nPrevious) heads.push_back(k);
+    nPrevious = nKey;
+  }
+  return true;
+}
+
 void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   const auto byKey = [&](std::uint32_t a, std::uint32_t b) {
     const std::uint32_t ka = Key(a, nShift, nCount);
@@ -103,22 +124,21 @@ void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   // old length.
   std::vector<std::uint32_t> heads;
   for (const auto& [nFirst, nEnd] : m_groups) {
-    std::uint32_t* pBegin = m_order.data() + nFirst;
-    std::uint32_t* pEnd = m_order.data() + nEnd;
-    if (!std::is_sorted(pBegin, pEnd, byKey)) std::sort(pBegin, pEnd, byKey);
-    heads.push_back(nFirst);
-    for (std::uint32_t k = nFirst + 1; k < nEnd; ++k) {
-      const std::uint32_t nKey = Key(m_order[k], nShift, nCount);
-      if (nKey == kBeyond || nKey != Key(m_order[k - 1], nShift, nCount)) heads.push_back(k);
-    }
+    if (NoteHeads(nFirst, nEnd, nShift, nCount, heads)) continue;
+    std::sort(m_order.data() + nFirst, m_order.data() + nEnd, byKey);
+    NoteHeads(nFirst, nEnd, nShift, nCount, heads);
   }
+  // The first new group of each old one keeps its rank; the others take the
+  // position of their first member.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
   std::size_t h = 0;
   for (const auto& [nFirst, nEnd] : m_groups) {
     while (h < heads.size() && heads[h] < nEnd) {
       const std::uint32_t nHead = heads[h++];
       const std::uint32_t nNext = (h < heads.size() && heads[h] < nEnd) ? heads[h] : nEnd;
-      for (std::uint32_t k = nHead; k < nNext; ++k) m_rank[m_order[k]] = nHead;
+      if (nHead != nFirst) {
+        for (std::uint32_t k = nHead; k < nNext; ++k) m_rank[m_order[k]] = nHead;
+      }
       if (nNext - nHead >= 2 && m_order[nHead] < nCount) groups.emplace_back(nHead, nNext);
     }
   }
