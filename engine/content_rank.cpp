@@ -34,10 +34,14 @@ class WindowRanker {
                   std::vector<std::uint32_t>& order);
 
  private:
-  void SortByKeys(const std::vector<std::uint32_t>& keys, unsigned nBits);
+  struct KeyedPosition {
+    std::uint32_t nKey;
+    std::uint32_t nPosition;
+  };
+  void SortByKeys(std::vector<KeyedPosition>& keyed, unsigned nBits);
   bool NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
                  std::uint32_t nCount, std::vector<std::uint32_t>& heads) const;
-  void GroupByKeys(const std::vector<std::uint32_t>& keys);
+  void GroupByKeys(const std::vector<KeyedPosition>& keyed);
   std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
     return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
   }
@@ -52,46 +56,45 @@ class WindowRanker {
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
   const std::uint32_t h = nWindow >= 4 ? 4 : 1;
   const std::uint32_t nCount = m_nLength - h + 1;
-  std::vector<std::uint32_t> keys(nCount);
+  std::vector<KeyedPosition> keyed(nCount);
   for (std::uint32_t i = 0; i < nCount; ++i) {
     std::uint32_t nKey = 0;
     for (std::uint32_t k = 0; k < h; ++k) nKey = nKey << 8 | m_pBytes[i + k];
-    keys[i] = nKey;
+    keyed[i] = {nKey, i};
   }
-  SortByKeys(keys, h * 8);
-  GroupByKeys(keys);
+  SortByKeys(keyed, h * 8);
+  GroupByKeys(keyed);
   return h;
 }
 
-// Stable radix sort of the positions by key, 16 bits a pass.
-void WindowRanker::SortByKeys(const std::vector<std::uint32_t>& keys, unsigned nBits) {
-  const auto nCount = static_cast<std::uint32_t>(keys.size());
-  m_order.resize(nCount);
-  for (std::uint32_t i = 0; i < nCount; ++i) m_order[i] = i;
-  std::vector<std::uint32_t> scratch(nCount);
+// Stable radix sort by key, 16 bits a pass; keys travel with their positions
+// so every pass reads its input in order.
+void WindowRanker::SortByKeys(std::vector<KeyedPosition>& keyed, unsigned nBits) {
+  std::vector<KeyedPosition> scratch(keyed.size());
   std::vector<std::uint32_t> counts(65536 + 1);
   for (unsigned nShift = 0; nShift < nBits; nShift += 16) {
     std::fill(counts.begin(), counts.end(), 0u);
-    for (std::uint32_t i : m_order) ++counts[((keys[i] >> nShift) & 0xFFFF) + 1];
+    for (const KeyedPosition& k : keyed) ++counts[((k.nKey >> nShift) & 0xFFFF) + 1];
     for (std::size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
-    for (std::uint32_t i : m_order) scratch[counts[(keys[i] >> nShift) & 0xFFFF]++] = i;
-    m_order.swap(scratch);
+    for (const KeyedPosition& k : keyed) scratch[counts[(k.nKey >> nShift) & 0xFFFF]++] = k;
+    keyed.swap(scratch);
   }
 }
 
-void WindowRanker::GroupByKeys(const std::vector<std::uint32_t>& keys) {
-  const auto nCount = static_cast<std::uint32_t>(m_order.size());
+void WindowRanker::GroupByKeys(const std::vector<KeyedPosition>& keyed) {
+  const auto nCount = static_cast<std::uint32_t>(keyed.size());
+  m_order.resize(nCount);
   m_rank.resize(nCount);
   std::uint32_t nFirst = 0;
-  for (std::uint32_t k = 0; k <= nCount; ++k) {
-    if (k < nCount && keys[m_order[k]] == keys[m_order[nFirst]]) {
-      m_rank[m_order[k]] = nFirst;
-      continue;
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (keyed[k].nKey != keyed[nFirst].nKey) {
+      if (k - nFirst >= 2) m_groups.emplace_back(nFirst, k);
+      nFirst = k;
     }
-    if (k - nFirst >= 2) m_groups.emplace_back(nFirst, k);
-    nFirst = k;
-    if (k < nCount) m_rank[m_order[k]] = k;
+    m_order[k] = keyed[k].nPosition;
+    m_rank[keyed[k].nPosition] = nFirst;
   }
+  if (nCount - nFirst >= 2) m_groups.emplace_back(nFirst, nCount);
 }
 
 // Notes where the groups of new keys begin inside [nFirst, nEnd) of the

@@ -123,7 +123,11 @@ std::uint32_t ExactPassRun::LowerBound(const std::uint8_t* pWindow) {
 bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
                           std::uint32_t& nTarget) {
   if (!m_run.bValid || m_run.nSum != nSum) FindTargetRun(nSum);
-  std::memcpy(m_pCopy.get(), pWindow, m_in.nWindow);
+  // The copy serves only to recognise an identical window later; the source's
+  // content ranks tell that without it when they are known.
+  if (m_in.pSourceIndex->SameAsPrevious() == nullptr) {
+    std::memcpy(m_pCopy.get(), pWindow, m_in.nWindow);
+  }
   m_memory.nEntry = i;
   m_memory.bSumAbsent = m_run.nFirst == m_run.nEnd;
   if (m_memory.bSumAbsent) return false;
