@@ -50,7 +50,7 @@ Options:
   --help              show this help and exit.
   --version           show the version and exit.
 
-Output: the line "Report: PATH", then one row per target:
+Output: the report's path on the first line, then one row per target:
   File       the target's name, relative to DIRECTORY
   Len        its length in bytes
   cc         the exact coefficient; -1.0000 when the quick filter skipped the

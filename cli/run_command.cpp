@@ -43,8 +43,7 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
     outcome = RunBatch(job, flags, host);
   }
   if (!host.ReportPath().empty()) {
-    std::fprintf(pOut, "Report: %s\n%s", host.ReportPath().c_str(),
-                 FormatTable(host.Rows()).c_str());
+    std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
   }
   std::fflush(pOut);
   return outcome == BatchOutcome::kCompleted ? kExitCompleted : kExitFailed;

@@ -229,7 +229,7 @@ TEST_F(ZentorProgramTest, CompletedRunWritesTheReportAndShowsItsRows) {
   ASSERT_FALSE(lines.empty());
   const std::vector<std::string> files = ReportFiles();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(lines[0], "Report: " + files[0]);
+  EXPECT_EQ(lines[0], files[0]);
   EXPECT_TRUE(std::regex_search(files[0], std::regex(R"([0-9]{4}(_[0-9]{2}){5}\.Zentor\.txt$)")))
       << files[0];
 
@@ -292,7 +292,7 @@ TEST_F(ZentorProgramTest, OutputFileHoldsTheHeaderAndTheRows) {
 
   const std::vector<std::string> lines = Lines(run.strOut, false);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "Report: " + strOutput);
+  EXPECT_EQ(lines[0], strOutput);
   ExpectTableMatchesReport({lines.begin() + 1, lines.end()}, report);
 }
 
@@ -435,7 +435,7 @@ TEST_F(ZentorProgramTest, CtrlCStopsTheRunAndTheReportKeepsTheRowsDone) {
   }
   const std::vector<std::string> lines = Lines(run.strOut, false);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "Report: " + strOutput);
+  EXPECT_EQ(lines[0], strOutput);
   ExpectTableMatchesReport({lines.begin() + 1, lines.end()}, report);
   // A comparison cut short says so, as the message of the run.
   if (report.back().find("Stop requested.") != std::string::npos) {
