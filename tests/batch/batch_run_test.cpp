@@ -188,6 +188,17 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
        [](BatchRun& t) {
          return "Comparison window size is too big for the selected file: " + t.m_sourcePath;
        }},
+      {"source of 2 GiB",
+       [](BatchRun& t) {
+         const std::string path = t.m_folder / "huge.bin";
+         zentor_test::WriteFile(path, "x");
+         std::filesystem::resize_file(path, std::uintmax_t{1} << 31);  // sparse
+         t.m_job.m_strSourceFile = path;
+       },
+       BatchOutcome::kSourceFailed,
+       [](BatchRun& t) {
+         return "File is too large to compare (2 GiB or more): " + t.m_folder / "huge.bin";
+       }},
       {"stop before the run", [](BatchRun& t) { t.m_flags.RequestStop(); },
        BatchOutcome::kStoppedEarly, [](BatchRun&) { return std::string("Stop requested"); }},
       {"skip before the run", [](BatchRun& t) { t.m_flags.RequestSkip(); },
@@ -208,7 +219,7 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
     EXPECT_TRUE(m_host.m_opened.empty()) << c.what;
     EXPECT_EQ(m_host.Text(), "") << c.what;
   }
-  EXPECT_EQ(m_host.m_nFinished, 5);
+  EXPECT_EQ(m_host.m_nFinished, 6);
 }
 
 TEST_F(BatchRun, WindowEqualToTheSourceLengthIsAccepted) {

@@ -73,6 +73,16 @@ TEST_F(TargetComparison, MissingFileAndFolder) {
   }
 }
 
+TEST_F(TargetComparison, TwoGibibytesOrMoreAreRefused) {
+  const std::string path = Write("huge.bin", Bytes(16, 1));
+  fs::resize_file(path, std::uintmax_t{1} << 31);  // sparse: nothing is written
+  EXPECT_FALSE(Compare(path));
+  EXPECT_EQ(m_length, 0u);
+  EXPECT_EQ(m_cc, -1.0);
+  EXPECT_STREQ(m_message.m_pszData,
+               ("File is too large to compare (2 GiB or more): " + path).c_str());
+}
+
 TEST_F(TargetComparison, ShorterThanTheWindow) {
   for (std::size_t size : {std::size_t{0}, std::size_t{kWindow - 1}}) {
     EXPECT_FALSE(Compare(Write("short.bin", Bytes(size, 1))));
