@@ -27,5 +27,10 @@ echo "== Windows build and tests under Wine"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build build-win -j "$jobs"
+own_prefix=${ZENTOR_WINEPREFIX:-}
 source scripts/wine-env.sh
+if [ -z "$own_prefix" ]; then
+  wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+  trap 'WINEPREFIX="$WINEPREFIX" "$wineserver_bin" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+fi
 ctest --test-dir build-win --output-on-failure
