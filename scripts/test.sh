@@ -31,6 +31,6 @@ own_prefix=${ZENTOR_WINEPREFIX:-}
 source scripts/wine-env.sh
 if [ -z "$own_prefix" ]; then
   wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  trap 'WINEPREFIX="$WINEPREFIX" "$wineserver_bin" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+  trap 'WINEPREFIX="$WINEPREFIX" "$wineserver_bin" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" || true' EXIT
 fi
 ctest --test-dir build-win --output-on-failure
