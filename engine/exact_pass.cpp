@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "support/text_string.h"
 
@@ -24,6 +25,7 @@ struct TargetRun {
   std::uint32_t nFirst = 0;
   std::uint32_t nEnd = 0;     // nFirst == nEnd: no target window has the sum
   std::uint32_t nCursor = 0;  // every window before it is smaller than the last query
+  std::uint32_t nLookups = 0;
 };
 
 // What the pass remembers of the last source window it looked up.
@@ -57,6 +59,7 @@ class ExactPassRun {
   bool Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
               std::uint32_t& nTarget);
   void FindTargetRun(std::uint32_t nSum);
+  void NotePrefixes();
   int CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const;
   std::uint32_t LowerBound(const std::uint8_t* pWindow);
   std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset);
@@ -67,9 +70,21 @@ class ExactPassRun {
   std::unique_ptr<std::uint8_t[]> m_pCopy;
   LookupMemory m_memory;
   TargetRun m_run;
+  std::vector<std::uint64_t> m_runPrefixes;  // of the target run's windows
+  bool m_bPrefixes = false;
+  std::uint64_t m_nQueryPrefix = 0;
   std::uint32_t m_nLastBreak = 0;  // last entry that differs from the one before
   std::uint32_t m_nCounter = 0;
 };
+
+// The first eight bytes of a window (all of a shorter one, then zeros) as
+// one number that orders windows of one length as their bytes do.
+std::uint64_t WindowPrefix(const std::uint8_t* pWindow, std::uint32_t nWindow) {
+  const std::uint32_t nBytes = nWindow < 8 ? nWindow : 8;
+  std::uint64_t nPrefix = 0;
+  for (std::uint32_t k = 0; k < nBytes; ++k) nPrefix = nPrefix << 8 | pWindow[k];
+  return nPrefix << (8 * (8 - nBytes));
+}
 
 bool ExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
   if (m_in.pSourceIndex->SameAsPrevious() != nullptr) return m_nLastBreak <= m_memory.nEntry;
@@ -80,7 +95,7 @@ void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
   const CWindowSumIndex& target = *m_in.pTargetIndex;
   const WindowSumEntry* e = target.Entries();
   std::uint32_t nFound = 0;
-  m_run = TargetRun{true, nSum, 0, 0, 0};
+  m_run = TargetRun{true, nSum, 0, 0, 0, 0};
   if (!target.FindSum(nSum, nFound)) return;
   const auto sumLess = [](const WindowSumEntry& x, std::uint32_t s) { return x.sum < s; };
   const auto lessSum = [](std::uint32_t s, const WindowSumEntry& x) { return s < x.sum; };
@@ -88,9 +103,32 @@ void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
   m_run.nEnd = static_cast<std::uint32_t>(
       std::upper_bound(e + nFound, e + target.Count(), nSum, lessSum) - e);
   m_run.nCursor = m_run.nFirst;
+  m_bPrefixes = false;
+}
+
+// The first bytes of every window of the target run, in index order, so that
+// most comparisons of a look-up read this array in order instead of the
+// target's bytes all over. Without memory for it the bytes are compared.
+void ExactPassRun::NotePrefixes() {
+  const WindowSumEntry* e = m_in.pTargetIndex->Entries();
+  try {
+    m_runPrefixes.resize(m_run.nEnd - m_run.nFirst);
+    m_bPrefixes = true;
+  } catch (const std::bad_alloc&) {
+    m_runPrefixes.clear();
+    m_bPrefixes = false;
+    return;
+  }
+  for (std::uint32_t k = m_run.nFirst; k < m_run.nEnd; ++k)
+    m_runPrefixes[k - m_run.nFirst] = WindowPrefix(m_in.pTarget + e[k].offset, m_in.nWindow);
 }
 
 int ExactPassRun::CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const {
+  if (m_bPrefixes) {
+    const std::uint64_t nPrefix = m_runPrefixes[nPosition - m_run.nFirst];
+    if (nPrefix != m_nQueryPrefix) return nPrefix < m_nQueryPrefix ? -1 : 1;
+    if (m_in.nWindow <= 8) return 0;
+  }
   const std::uint32_t nOffset = m_in.pTargetIndex->Entries()[nPosition].offset;
   return std::memcmp(m_in.pTarget + nOffset, pWindow, m_in.nWindow);
 }
@@ -131,6 +169,10 @@ bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_
   m_memory.nEntry = i;
   m_memory.bSumAbsent = m_run.nFirst == m_run.nEnd;
   if (m_memory.bSumAbsent) return false;
+  // A run looked up once is searched in the bytes; from its second look-up on,
+  // its windows' first bytes are noted once and searched instead.
+  if (!m_bPrefixes && ++m_run.nLookups == 2) NotePrefixes();
+  m_nQueryPrefix = WindowPrefix(pWindow, m_in.nWindow);
   nTarget = LowerBound(pWindow);
   return nTarget < m_run.nEnd && CompareTarget(nTarget, pWindow) == 0;
 }
