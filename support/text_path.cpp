@@ -123,12 +123,12 @@ int CTextString::AssignPathPart(const char* pszPath, int bDirectory, int bName, 
       nFrom = parts.lastDot;
       nTo = parts.end;
       break;
-    case 7:  // 1 1 1: the whole path
-      nFrom = parts.start;
+    case 7:  // 1 1 1: the whole path (from its first character without a directory)
+      nFrom = parts.hasDirectory ? parts.start : 0;
       nTo = parts.end;
       break;
-    case 6:  // 1 1 0: the whole path without extension
-      nFrom = parts.start;
+    case 6:  // 1 1 0: the whole path without extension, likewise
+      nFrom = parts.hasDirectory ? parts.start : 0;
       nTo = nNameEnd;
       break;
     case 2:  // 0 1 0: the name without extension

@@ -90,7 +90,7 @@ const PathCase kPathCases[] = {
     {PathForm::Windows, "C:\\dir\\a.txt\tnote", R"(C:\dir\)", "a.txt", ".txt", R"(C:\dir\a.txt)",
      R"(C:\dir\a)", "a"},
     {PathForm::Windows, "file.txt", "", "file.txt", ".txt", "file.txt", "file", "file"},
-    {PathForm::Windows, "  file.txt", "", "file.txt", ".txt", "file.txt", "file", "file"},
+    {PathForm::Windows, "  file.txt", "", "file.txt", ".txt", "  file.txt", "  file", "file"},
     {PathForm::Windows, R"(C:\data\)", R"(C:\data\)", nullptr, nullptr, R"(C:\data\)",
      R"(C:\data\)", nullptr},
     {PathForm::Windows, ".profile", "", ".profile", nullptr, ".profile", ".profile", ".profile"},
