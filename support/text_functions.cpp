@@ -24,14 +24,10 @@ void TrimLine(char* pszLine) {
 
 const char* FindText(const char* pszText, const char* pszPattern) {
   if (pszText == nullptr || pszPattern == nullptr) return nullptr;
-  const std::size_t nText = std::strlen(pszText);
-  const std::size_t nPattern = std::strlen(pszPattern);
-  if (nPattern > nText) return nullptr;
-  if (nPattern == 0) return pszText + nText;
-  for (std::size_t i = 0; i <= nText - nPattern; ++i) {
-    if (std::memcmp(pszText + i, pszPattern, nPattern) == 0) return pszText + i;
-  }
-  return nullptr;
+  if (pszPattern[0] == '\0') return pszText + std::strlen(pszText);
+  // The first start position whose next characters equal the pattern; the
+  // search stops there, so repeated searches through a text stay linear.
+  return std::strstr(pszText, pszPattern);
 }
 
 char* FindText(char* pszText, const char* pszPattern) {
