@@ -32,7 +32,6 @@ struct TargetRun {
 struct LookupMemory {
   std::uint32_t nSum = 0;
   bool bFound = false;
-  bool bSumAbsent = false;    // no target window has that sum at all
   std::uint32_t nTarget = 0;  // target index position when found
   std::uint32_t nEntry = 0;   // source index position of that window
 };
@@ -92,18 +91,10 @@ bool ExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
 }
 
 void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
-  const CWindowSumIndex& target = *m_in.pTargetIndex;
-  const WindowSumEntry* e = target.Entries();
-  std::uint32_t nFound = 0;
   m_run = TargetRun{true, nSum, 0, 0, 0, 0};
-  if (!target.FindSum(nSum, nFound)) return;
-  const auto sumLess = [](const WindowSumEntry& x, std::uint32_t s) { return x.sum < s; };
-  const auto lessSum = [](std::uint32_t s, const WindowSumEntry& x) { return s < x.sum; };
-  m_run.nFirst = static_cast<std::uint32_t>(std::lower_bound(e, e + nFound, nSum, sumLess) - e);
-  m_run.nEnd = static_cast<std::uint32_t>(
-      std::upper_bound(e + nFound, e + target.Count(), nSum, lessSum) - e);
-  m_run.nCursor = m_run.nFirst;
   m_bPrefixes = false;
+  m_in.pTargetIndex->FindSumRun(nSum, m_run.nFirst, m_run.nEnd);
+  m_run.nCursor = m_run.nFirst;
 }
 
 // The first bytes of every window of the target run, in index order, so that
@@ -167,8 +158,7 @@ bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_
     std::memcpy(m_pCopy.get(), pWindow, m_in.nWindow);
   }
   m_memory.nEntry = i;
-  m_memory.bSumAbsent = m_run.nFirst == m_run.nEnd;
-  if (m_memory.bSumAbsent) return false;
+  if (m_run.nFirst == m_run.nEnd) return false;
   // A run looked up once is searched in the bytes; from its second look-up on,
   // its windows' first bytes are noted once and searched instead.
   if (!m_bPrefixes && ++m_run.nLookups == 2) NotePrefixes();
@@ -183,7 +173,8 @@ bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_
 bool ExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
                           std::uint32_t& nTarget) {
   if (i > 0 && nSum == m_memory.nSum) {
-    if (m_memory.bSumAbsent) return false;
+    // The target run at hand is that of this sum; empty, no target window has it.
+    if (m_run.nFirst == m_run.nEnd) return false;
     if (SameAsRemembered(pWindow)) {
       nTarget = m_memory.nTarget;
       return m_memory.bFound;

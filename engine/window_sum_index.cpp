@@ -179,16 +179,27 @@ double CWindowSumIndex::QuickPass(const CWindowSumIndex& target,
   return static_cast<double>(nHits) / static_cast<double>(m_nCount);
 }
 
+bool CWindowSumIndex::FindSumRun(std::uint32_t nSum, std::uint32_t& nFirst,
+                                 std::uint32_t& nEnd) const {
+  std::uint32_t nFound = 0;
+  if (!FindSum(nSum, nFound)) return false;
+  const WindowSumEntry* e = m_pEntries.get();
+  const auto sumLess = [](const WindowSumEntry& x, std::uint32_t s) { return x.sum < s; };
+  const auto lessSum = [](std::uint32_t s, const WindowSumEntry& x) { return s < x.sum; };
+  nFirst = static_cast<std::uint32_t>(std::lower_bound(e, e + nFound, nSum, sumLess) - e);
+  nEnd = static_cast<std::uint32_t>(std::upper_bound(e + nFound, e + m_nCount, nSum, lessSum) - e);
+  return true;
+}
+
 bool CWindowSumIndex::LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuery,
                                    std::uint16_t nWindow, const std::uint8_t* pBytes,
                                    std::uint32_t& nPosition) const {
-  std::uint32_t nFound = 0;
-  if (!FindSum(nSum, nFound)) return false;
+  std::uint32_t nFirst = 0;
+  std::uint32_t nEnd = 0;
+  if (!FindSumRun(nSum, nFirst, nEnd)) return false;
   const WindowSumEntry* pBegin = m_pEntries.get();
-  const auto sumLess = [](const WindowSumEntry& e, std::uint32_t s) { return e.sum < s; };
-  const auto lessSum = [](std::uint32_t s, const WindowSumEntry& e) { return s < e.sum; };
-  const WindowSumEntry* pFirst = std::lower_bound(pBegin, pBegin + nFound, nSum, sumLess);
-  const WindowSumEntry* pEnd = std::upper_bound(pBegin + nFound, pBegin + m_nCount, nSum, lessSum);
+  const WindowSumEntry* pFirst = pBegin + nFirst;
+  const WindowSumEntry* pEnd = pBegin + nEnd;
   // The first window not smaller than the query: among identical windows the
   // one of lowest offset, since identical windows keep ascending offsets.
   const WindowSumEntry* pHit = std::partition_point(pFirst, pEnd, [&](const WindowSumEntry& e) {

@@ -42,6 +42,10 @@ class CWindowSumIndex {
   // Finds some entry with the given sum in an index ordered by sum.
   bool FindSum(std::uint32_t nSum, std::uint32_t& nPosition) const;
 
+  // The run of entries [nFirst, nEnd) with the given sum, its ends found by
+  // halving searches. False when no entry has the sum.
+  bool FindSumRun(std::uint32_t nSum, std::uint32_t& nFirst, std::uint32_t& nEnd) const;
+
   // cc_quick of this (source) index against a target index ordered by sum:
   // the share of entries whose sum occurs in the target. -1.0 when a stop
   // request was noticed, NaN for an empty source index.
