@@ -19,6 +19,7 @@ struct BatchJob {
   std::int32_t m_nWindowSize = 0;  // its low 16 bits are used
   double m_dQuickFilter = 0.0;
   std::string m_strReportPath;  // empty: a time-stamped name in the report folder
+  int m_nJobs = 1;
 };
 
 // One finished row, as written to the report.

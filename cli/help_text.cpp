@@ -1,17 +1,20 @@
 // The help text: what the program does, what its coefficients mean, its
 // options with their defaults, the report's columns, the exit statuses and
-// an example.
+// examples.
 #include "cli/help_text.h"
 
 namespace zentor::cli {
 
 const char* HelpText() {
   return R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
-Measure how much content the file SOURCE shares with each file of DIRECTORY.
+  or:  zentor [OPTION]... --targets-from FILE SOURCE
+Measure how much content the file SOURCE shares with each file of DIRECTORY,
+or with each file that the list FILE names.
 
 Every file of DIRECTORY that the filter selects (a target) is compared with
-SOURCE, one after the other in name order. The results go to a tab-separated
-report, one row per target, and are shown as a table on standard output.
+SOURCE, in name order; with --targets-from, every path of the list, in the
+list's order. The results go to a tab-separated report, one row per target,
+and are shown as a table on standard output.
 
 A window is a stretch of n bytes of the source (n is the window size); the
 source has one window starting at each offset. For each target:
@@ -47,11 +50,28 @@ Options:
                       zentor-UID below $TMPDIR, or below /tmp).
   --open              open the report with the program registered for ".xls"
                       when the run ends (default: off).
+  --targets-from FILE take the targets from FILE ("-": standard input), one
+                      path per line, instead of listing a DIRECTORY: a CR
+                      before a line's end is dropped, empty lines are left
+                      out, every other line is a path as given (a relative
+                      path is taken from the current folder). The targets
+                      are compared in the list's order, the File column
+                      shows each path as listed, and the report's
+                      DirectoryToCompare is empty. There is no DIRECTORY
+                      operand, and --filter and --subfolders do not apply.
+  --null              with --targets-from: the paths end with a NUL byte
+                      instead of a line end (as "find -print0" writes them)
+                      and are taken byte for byte.
+  --jobs N            compare up to N targets at the same time, 1 to 256, or
+                      0 for one per core (default 0). The rows of the table
+                      and the report always come in the order of the targets
+                      and are the same whatever N (but for time(ms)).
   --help              show this help and exit.
   --version           show the version and exit.
 
 Output: the report's path on the first line, then one row per target:
-  File       the target's name, relative to DIRECTORY
+  File       the target's name, relative to DIRECTORY (with --targets-from:
+             its path as listed)
   Len        its length in bytes
   cc         the exact coefficient; -1.0000 when the quick filter skipped the
              exact pass or the comparison failed before it
@@ -72,15 +92,20 @@ second Ctrl-C ends the program at once.
 
 Exit status:
   0  every target was compared
-  1  the run was stopped, no file matched, or the source or the report failed
+  1  the run was stopped, no file matched or the list was empty, or the list
+     of targets, the source or the report failed (a list that cannot be read
+     or holds a NUL byte without --null)
   2  the command line was wrong (unknown option, missing operand or value,
-     window size or quick filter out of range)
+     options that do not go together, window size, quick filter or number of
+     jobs out of range)
 
 Example:
   zentor --subfolders --window 64 --quick-filter 0.2 --output report.txt \
       draft.txt archive
 compares draft.txt with every file below the folder archive whose name holds a
 dot, skips the exact pass where cc_quick is below 0.2, and writes report.txt.
+  find archive -name '*.txt' -print0 | zentor --null --targets-from - draft.txt
+compares draft.txt with every file below archive whose name ends with ".txt".
 )";
 }
 

@@ -1,9 +1,11 @@
-// Parsing the command line: options with and without values, the two
-// operands, and the checks of the window size and the quick filter.
+// Parsing the command line: options with and without values, the operands,
+// the options that exclude each other, and the checks of the numbers.
 #include "cli/options.h"
 
 #include <cstdlib>
 #include <optional>
+
+#include "cli/job_count.h"
 
 namespace zentor::cli {
 
@@ -16,6 +18,9 @@ enum class OptionKind {
   kQuickFilter,
   kOutput,
   kOpen,
+  kTargetsFrom,
+  kNull,
+  kJobs,
   kHelp,
   kVersion
 };
@@ -27,10 +32,17 @@ struct OptionName {
 };
 
 const OptionName kOptionNames[] = {
-    {"--filter", OptionKind::kFilter, true}, {"--subfolders", OptionKind::kSubfolders, false},
-    {"--window", OptionKind::kWindow, true}, {"--quick-filter", OptionKind::kQuickFilter, true},
-    {"--output", OptionKind::kOutput, true}, {"--open", OptionKind::kOpen, false},
-    {"--help", OptionKind::kHelp, false},    {"--version", OptionKind::kVersion, false},
+    {"--filter", OptionKind::kFilter, true},
+    {"--subfolders", OptionKind::kSubfolders, false},
+    {"--window", OptionKind::kWindow, true},
+    {"--quick-filter", OptionKind::kQuickFilter, true},
+    {"--output", OptionKind::kOutput, true},
+    {"--open", OptionKind::kOpen, false},
+    {"--targets-from", OptionKind::kTargetsFrom, true},
+    {"--null", OptionKind::kNull, false},
+    {"--jobs", OptionKind::kJobs, true},
+    {"--help", OptionKind::kHelp, false},
+    {"--version", OptionKind::kVersion, false},
 };
 
 const OptionName* FindOption(const std::string& strName) {
@@ -47,11 +59,14 @@ ParsedCommandLine UsageError(const std::string& strMessage) {
   return parsed;
 }
 
-// The value texts of the two numbers, kept until every argument is read, so
-// that the checks follow the window's order whatever the order of options.
+// What is checked once every argument is read: the value texts of the
+// numbers, so that the checks follow the window's order whatever the order of
+// options, and whether --filter was given at all.
 struct NumberTexts {
   std::optional<std::string> window;
   std::optional<std::string> quickFilter;
+  std::optional<std::string> jobs;
+  bool bFilterGiven = false;
 };
 
 void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
@@ -59,6 +74,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
   switch (kind) {
     case OptionKind::kFilter:
       options.strFilter = strValue;
+      numbers.bFilterGiven = true;
       break;
     case OptionKind::kSubfolders:
       options.bSubfolders = true;
@@ -74,6 +90,16 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kOpen:
       options.bOpen = true;
+      break;
+    case OptionKind::kTargetsFrom:
+      options.bTargetsFrom = true;
+      options.strTargetsFrom = strValue;
+      break;
+    case OptionKind::kNull:
+      options.bNullSeparated = true;
+      break;
+    case OptionKind::kJobs:
+      numbers.jobs = strValue;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
@@ -107,9 +133,24 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& i,
   return true;
 }
 
-// SOURCE and DIRECTORY, exactly two of them.
+// With --targets-from: SOURCE alone.
+bool TakeListOperand(const std::vector<std::string>& operands, Options& options,
+                     std::string& strMessage) {
+  if (operands.empty()) {
+    strMessage = "missing operand SOURCE";
+  } else if (operands.size() > 1) {
+    strMessage = "extra operand '" + operands[1] + "': with --targets-from there is no DIRECTORY";
+  } else {
+    options.strSource = operands[0];
+    return true;
+  }
+  return false;
+}
+
+// SOURCE and DIRECTORY, exactly two of them; SOURCE alone with --targets-from.
 bool TakeOperands(const std::vector<std::string>& operands, Options& options,
                   std::string& strMessage) {
+  if (options.bTargetsFrom) return TakeListOperand(operands, options, strMessage);
   if (operands.empty()) {
     strMessage = "missing operands SOURCE and DIRECTORY";
   } else if (operands.size() == 1) {
@@ -122,6 +163,30 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
     return true;
   }
   return false;
+}
+
+// The options that only go with a directory, or only with a list. False with
+// a usage message.
+bool CheckCombination(const NumberTexts& numbers, const Options& options, std::string& strMessage) {
+  if (options.bTargetsFrom && (numbers.bFilterGiven || options.bSubfolders)) {
+    const char* pszOption = numbers.bFilterGiven ? "--filter" : "--subfolders";
+    strMessage = std::string("option '") + pszOption +
+                 "' does not apply with '--targets-from': the list names the targets";
+    return false;
+  }
+  if (options.bNullSeparated && !options.bTargetsFrom) {
+    strMessage = "option '--null' needs '--targets-from'";
+    return false;
+  }
+  return true;
+}
+
+bool CheckJobs(const NumberTexts& numbers, Options& options, std::string& strMessage) {
+  if (numbers.jobs && !ParseJobCount(*numbers.jobs, options.nJobs)) {
+    strMessage = JobCountMessage(*numbers.jobs);
+    return false;
+  }
+  return true;
 }
 
 // Checks the two numbers; false with the window's message for the first one
@@ -189,7 +254,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ApplyOption(pOption->kind, strValue, parsed.options, numbers);
     }
   }
-  if (!TakeOperands(operands, parsed.options, strMessage)) return UsageError(strMessage);
+  if (!CheckCombination(numbers, parsed.options, strMessage) ||
+      !TakeOperands(operands, parsed.options, strMessage) ||
+      !CheckJobs(numbers, parsed.options, strMessage)) {
+    return UsageError(strMessage);
+  }
   if (!CheckNumbers(numbers, parsed.options, parsed.strMessage)) {
     parsed.command = Command::kBadValue;
   }

@@ -1,6 +1,7 @@
 // The command line of the zentor program: its options, their defaults (those
 // of the desktop program's first start) and the checks of the two numbers,
-// with the same messages and parsing rules as the main window.
+// with the same messages and parsing rules as the main window. The targets
+// come from a directory listing or, with --targets-from, from a list file.
 #pragma once
 
 #include <string>
@@ -22,7 +23,11 @@ struct Options {
   std::string strOutput;  // empty: a time-stamped report in the report folder
   bool bOpen = false;
   std::string strSource;
-  std::string strDirectory;
+  std::string strDirectory;  // empty with --targets-from
+  bool bTargetsFrom = false;
+  std::string strTargetsFrom;   // the list file; "-" is standard input
+  bool bNullSeparated = false;  // the list's names end with NUL, not with a line end
+  int nJobs = 0;                // targets compared at the same time; 0: one per core
 };
 
 enum class Command {
@@ -40,9 +45,11 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments that follow the program name. Options may come before,
-// between and after the two operands; "--name=value" equals "--name value";
-// "--" ends the options. The window size is checked before the quick filter,
-// so with both wrong only the window-size message is given.
+// between and after the operands (SOURCE and DIRECTORY, or SOURCE alone with
+// --targets-from); "--name=value" equals "--name value"; "--" ends the
+// options. Usage errors (including options that do not go together and a bad
+// --jobs value) come first; then the window size is checked before the quick
+// filter, so with both wrong only the window-size message is given.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The window size as "%ld" reads it: leading white space skipped, an optional

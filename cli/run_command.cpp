@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "batch/batch_run.h"
 #include "cli/candidates.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
+#include "cli/job_count.h"
 #include "cli/table.h"
+#include "cli/target_list.h"
 #include "cli/terminal.h"
 #include "cli/terminal_host.h"
 
@@ -16,24 +17,44 @@ namespace zentor::cli {
 
 namespace {
 
-BatchJob MakeJob(const Options& options, std::vector<std::string> astrNames) {
-  BatchJob job;
-  job.m_astrSelectedFiles = std::move(astrNames);
-  job.m_strSourceFile = options.strSource;
-  job.m_strDirectory = options.strDirectory;
-  job.m_nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
-  job.m_dQuickFilter = options.dQuickFilter;
-  job.m_strReportPath = options.strOutput;
-  return job;
+// The targets: the list file's paths, or the directory's candidates. False
+// when the list cannot be read; a directory listing that is not complete
+// only prints its note.
+bool GatherTargets(const Options& options, std::FILE* pErr, std::vector<std::string>& astrNames) {
+  std::string strMessage;
+  if (options.bTargetsFrom) {
+    if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
+      return true;
+    }
+    std::fprintf(pErr, "%s\n", strMessage.c_str());
+    return false;
+  }
+  CandidateListing listing =
+      ListCandidates(options.strDirectory, options.strFilter, options.bSubfolders);
+  if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
+  astrNames = std::move(listing.astrNames);
+  return true;
 }
 
 }  // namespace
 
+BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
+  BatchJob job;
+  job.m_astrSelectedFiles = std::move(astrNames);
+  job.m_strSourceFile = options.strSource;
+  // With a list, the empty directory makes the run take each path whole.
+  job.m_strDirectory = options.bTargetsFrom ? std::string() : options.strDirectory;
+  job.m_nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
+  job.m_dQuickFilter = options.dQuickFilter;
+  job.m_strReportPath = options.strOutput;
+  job.m_nJobs = ResolveJobCount(options.nJobs);
+  return job;
+}
+
 int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
-  CandidateListing listing =
-      ListCandidates(options.strDirectory, options.strFilter, options.bSubfolders);
-  if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
-  const BatchJob job = MakeJob(options, std::move(listing.astrNames));
+  std::vector<std::string> astrNames;
+  if (!GatherTargets(options, pErr, astrNames)) return kExitFailed;
+  const BatchJob job = MakeBatchJob(options, std::move(astrNames));
   const bool bProgress = IsTerminal(pErr);
   CTerminalHost host(pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0, options.bOpen);
   CRequestFlags flags;

@@ -1,23 +1,29 @@
 // The zentor program from its arguments to its exit status: parse, list the
-// candidates, run the batch job with Ctrl-C as Stop, print the report's path
-// and the table.
+// candidates or read the list of targets, run the batch job with Ctrl-C as
+// Stop, print the report's path and the table.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "cli/options.h"
 
 namespace zentor::cli {
 
 inline constexpr int kExitCompleted = 0;
-inline constexpr int kExitFailed = 1;  // stopped, nothing to compare, source or report failure
+// Stopped, nothing to compare, the list of targets, the source or the report failed.
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs the command line (the arguments after the program name); gives the
 // exit status.
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr);
+
+// The batch job of a parsed command line with its targets; the number of
+// jobs resolved (0 becomes the number of cores).
+BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames);
 
 // Runs a parsed job; gives the exit status.
 int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr);

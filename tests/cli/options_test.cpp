@@ -1,5 +1,6 @@
 // Parsing the command line: defaults, every option, the number rules of the
-// window size and the quick filter, and the usage errors, as one table.
+// window size, the quick filter and the number of jobs, the list mode's
+// operand and the options it excludes, and the usage errors, as one table.
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ struct ParseCase {
   bool bOpen = false;
   std::string strSource = "src";
   std::string strDirectory = "dir";
+  bool bTargetsFrom = false;
+  std::string strTargetsFrom;
+  bool bNullSeparated = false;
+  int nJobs = 0;
 };
 
 ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command command,
@@ -44,6 +49,75 @@ ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command
 
 ParseCase Run(const char* pszName, std::vector<std::string> arguments) {
   return Error(pszName, std::move(arguments), Command::kRun, "");
+}
+
+// A run that takes its targets from a list: SOURCE "src", no directory.
+ParseCase ListRun(const char* pszName, std::vector<std::string> arguments,
+                  std::string strList = "list.txt") {
+  ParseCase c = Run(pszName, std::move(arguments));
+  c.strDirectory.clear();
+  c.bTargetsFrom = true;
+  c.strTargetsFrom = std::move(strList);
+  return c;
+}
+
+void AddListCases(std::vector<ParseCase>& cases) {
+  cases.push_back(ListRun("list", {"--targets-from", "list.txt", "src"}));
+  cases.push_back(
+      ListRun("list from standard input, source first", {"src", "--targets-from", "-"}, "-"));
+  cases.push_back(ListRun("list after an equals sign", {"--targets-from=list.txt", "src"}));
+  ParseCase c = ListRun("an empty list name is still a list", {"--targets-from", "", "src"}, "");
+  cases.push_back(c);
+  c = ListRun("null-separated list", {"--null", "--targets-from", "-", "src"}, "-");
+  c.bNullSeparated = true;
+  cases.push_back(c);
+  c = ListRun("list with the other options",
+              {"--targets-from", "list.txt", "--window", "64", "--output", "r.txt", "src"});
+  c.nWindowSize = 64, c.strOutput = "r.txt";
+  cases.push_back(c);
+
+  cases.push_back(Error("list and a directory operand",
+                        {"--targets-from", "list.txt", "src", "dir"}, Command::kUsageError,
+                        "extra operand 'dir'"));
+  cases.push_back(Error("list without the source", {"--targets-from", "list.txt"},
+                        Command::kUsageError, "missing operand SOURCE"));
+  for (const char* pszOption : {"--filter=*.txt", "--filter=*.*", "--subfolders"}) {
+    cases.push_back(Error("list refuses the directory's options",
+                          {pszOption, "--targets-from", "list.txt", "src"}, Command::kUsageError,
+                          "does not apply with '--targets-from'"));
+  }
+  cases.push_back(Error("null without a list", {"--null", "src", "dir"}, Command::kUsageError,
+                        "option '--null' needs '--targets-from'"));
+  cases.push_back(Error("null takes no value", {"--null=1", "--targets-from", "-", "src"},
+                        Command::kUsageError, "option '--null' doesn't allow an argument"));
+  cases.push_back(Error("a wrong combination comes before a wrong window",
+                        {"--window", "3", "--subfolders", "--targets-from", "-", "src"},
+                        Command::kUsageError, "'--subfolders' does not apply"));
+}
+
+void AddJobCases(std::vector<ParseCase>& cases) {
+  for (const auto& [pszText, nJobs] : std::vector<std::pair<const char*, int>>{
+           {"1", 1}, {"8", 8}, {"256", 256}, {"0", 0}, {"007", 7}}) {
+    ParseCase c = Run("jobs", {"--jobs", pszText, "src", "dir"});
+    c.nJobs = nJobs;
+    cases.push_back(c);
+  }
+  ParseCase c = Run("the last --jobs counts; an earlier bad value is forgotten",
+                    {"--jobs=x", "--jobs=3", "src", "dir"});
+  c.nJobs = 3;
+  cases.push_back(c);
+  c = ListRun("jobs with a list", {"--jobs", "2", "--targets-from", "list.txt", "src"});
+  c.nJobs = 2;
+  cases.push_back(c);
+  for (const char* pszBad :
+       {"257", "-1", "+4", " 4", "4 ", "4x", "2.5", "", "abc", "99999999999999999999"}) {
+    cases.push_back(Error("jobs refused", {"--jobs", pszBad, "src", "dir"}, Command::kUsageError,
+                          std::string("invalid number of jobs '") + pszBad +
+                              "': give 1 to 256, or 0 for one per core"));
+  }
+  cases.push_back(Error("a bad jobs value is a usage error before a bad window",
+                        {"--window", "3", "--jobs", "x", "src", "dir"}, Command::kUsageError,
+                        "invalid number of jobs 'x'"));
 }
 
 std::vector<ParseCase> Cases() {
@@ -140,7 +214,8 @@ std::vector<ParseCase> Cases() {
                         Command::kUsageError, "unrecognized option '--colour=red'"));
   cases.push_back(Error("a flag given a value", {"--open=yes", "src", "dir"}, Command::kUsageError,
                         "option '--open' doesn't allow an argument"));
-  for (const char* pszOption : {"--filter", "--window", "--quick-filter", "--output"}) {
+  for (const char* pszOption :
+       {"--filter", "--window", "--quick-filter", "--output", "--targets-from", "--jobs"}) {
     cases.push_back(Error("missing value", {"src", "dir", pszOption}, Command::kUsageError,
                           std::string("option '") + pszOption + "' requires an argument"));
   }
@@ -150,6 +225,8 @@ std::vector<ParseCase> Cases() {
                         "extra operand 'more'"));
   cases.push_back(Error("usage errors come before value checks", {"--window", "3", "src"},
                         Command::kUsageError, "missing operand"));
+  AddListCases(cases);
+  AddJobCases(cases);
   return cases;
 }
 
@@ -175,6 +252,10 @@ TEST(ParseCommandLine, TableOfCases) {
       EXPECT_EQ(o.bOpen, c.bOpen);
       EXPECT_EQ(o.strSource, c.strSource);
       EXPECT_EQ(o.strDirectory, c.strDirectory);
+      EXPECT_EQ(o.bTargetsFrom, c.bTargetsFrom);
+      EXPECT_EQ(o.strTargetsFrom, c.strTargetsFrom);
+      EXPECT_EQ(o.bNullSeparated, c.bNullSeparated);
+      EXPECT_EQ(o.nJobs, c.nJobs);
       EXPECT_EQ(parsed.strMessage, "");
     } else if (c.command == Command::kBadValue) {
       EXPECT_EQ(parsed.strMessage, c.strMessage);
