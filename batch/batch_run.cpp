@@ -2,16 +2,19 @@
 // selected file, the skip and stop protocol, and the end step.
 #include "batch/batch_run.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <memory>
 #include <new>
 
+#include "batch/parallel_targets.h"
 #include "batch/report.h"
 #include "batch/segment_stats.h"
 #include "engine/file_bytes.h"
+#include "engine/prepared_comparison.h"
+#include "engine/prepared_source.h"
 #include "engine/segment_array.h"
-#include "engine/target_comparison.h"
-#include "engine/window_sum_index.h"
+#include "engine/target_work.h"
 #include "platform/file_system.h"
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
@@ -47,10 +50,10 @@ bool Fail(CTextString& message, const char* pszText, const char* pszPath) {
   return false;
 }
 
-// The source, read whole and indexed once for every comparison of the run.
+// The source, read whole and prepared once for every comparison of the run.
 struct Source {
   CFileBytes file;
-  CWindowSumIndex index;
+  CPreparedSource prepared;
   std::uint32_t nLength = 0;
 };
 
@@ -69,19 +72,27 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, const CRequestFlags&
   if (!source.file.Allocate()) return Fail(message, kNoMemory, pszPath);
   if (!source.file.Read()) return Fail(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
-  const std::uint8_t* pBytes = source.file.Bytes();
-  if (!source.index.Build(pBytes, source.nLength, nWindow)) {
-    return Fail(message, kNoMemory, pszPath);
-  }
-  if (flags.IsStopRequested()) return false;
-  source.index.SortBySum();
-  if (flags.IsStopRequested()) return false;
-  if (source.index.Count() > 0 && !source.index.SortTies(pBytes, source.nLength, nWindow, &flags) &&
+  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags) &&
       !flags.IsStopRequested()) {
     return Fail(message, kNoMemory, pszPath);
   }
   return !flags.IsStopRequested();
 }
+
+// What one comparer needs from target to target: its working memory, its
+// segment array and the message of the target at hand.
+struct Comparer {
+  CTargetWork work;
+  SegmentArray segments;
+  CTextString message;
+};
+
+// A compared target, ready to be written.
+struct TargetOutcome {
+  BatchRow row;
+  bool bResult = false;
+  SegmentStats stats;
+};
 
 // Everything one run owns between the source stage and its end.
 class CBatchRun {
@@ -96,10 +107,13 @@ class CBatchRun {
 
  private:
   bool MakeReportPath();
-  bool PrepareBuffers();
+  bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
-  void CompareOne(long nIndex, long nCount, const std::string& strEntry);
-  void WriteRow(long nIndex, long nCount, BatchRow& row, bool bResult);
+  BatchOutcome CompareAllInParallel(int nWorkers);
+  void CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus, TargetOutcome& outcome);
+  void FinishRow(Comparer& comparer, TargetOutcome& outcome) const;
+  void WriteRow(long nIndex, long nCount, TargetOutcome& outcome);
+  void ShowComparing(long nIndex, long nCount);
   BatchOutcome Finish(BatchOutcome outcome);
 
   const BatchJob& m_job;
@@ -111,8 +125,7 @@ class CBatchRun {
   CTextString m_reportPath;
   CReportFile m_report;
   bool m_bReportCreated = false;
-  std::unique_ptr<std::uint8_t[]> m_pCoverage;
-  SegmentArray m_segments;
+  std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>();
 };
 
 BatchOutcome CBatchRun::Run() {
@@ -135,11 +148,13 @@ BatchOutcome CBatchRun::Run() {
   m_report.WriteHeader({m_nWindow, m_job.m_dQuickFilter, pszSource, m_source.nLength,
                         m_job.m_strDirectory.c_str(),
                         static_cast<long>(m_job.m_astrSelectedFiles.size())});
-  if (!PrepareBuffers()) {
+  if (!PrepareComparer(*m_comparer)) {
     Fail(m_message, kNoMemory, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
-  return Finish(CompareAll());
+  const long nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  const int nWorkers = static_cast<int>(std::min<long>(m_job.m_nJobs, nCount));
+  return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
@@ -158,16 +173,27 @@ bool CBatchRun::MakeReportPath() {
   return true;
 }
 
-bool CBatchRun::PrepareBuffers() {
-  m_pCoverage.reset(new (std::nothrow) std::uint8_t[m_source.nLength + 1]);
+// The working memory of a comparer, sized and touched once for the run.
+bool CBatchRun::PrepareComparer(Comparer& comparer) const {
   const double dCapacity = static_cast<double>(m_source.nLength) / m_nWindow + 1.0;
-  return m_pCoverage && m_segments.Allocate(static_cast<std::uint32_t>(dCapacity));
+  return comparer.work.Fit(m_source.prepared) &&
+         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity));
+}
+
+void CBatchRun::ShowComparing(long nIndex, long nCount) {
+  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  SetStatus(m_host,
+            Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
 }
 
 BatchOutcome CBatchRun::CompareAll() {
   const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
   for (long j = 0; j < nCount; ++j) {
-    CompareOne(j, nCount, m_job.m_astrSelectedFiles[static_cast<std::size_t>(j)]);
+    ShowComparing(j, nCount);
+    TargetOutcome outcome;
+    CompareOne(j, *m_comparer, m_host.GetStatusLine(), outcome);
+    m_message.Assign(m_comparer->message.m_pszData);
+    WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
       Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       return BatchOutcome::kWriteFailed;
@@ -178,41 +204,102 @@ BatchOutcome CBatchRun::CompareAll() {
       m_flags.Clear();
     }
     m_message.Assign("");
+    m_comparer->message.Assign("");
   }
   return BatchOutcome::kCompleted;
 }
 
-void CBatchRun::CompareOne(long nIndex, long nCount, const std::string& strEntry) {
-  SetStatus(m_host,
-            Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
-  CTextString targetPath;
-  targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
-  BatchRow row;
-  row.strFile = strEntry;
-  const bool bResult =
-      CompareTarget(m_source.file.Bytes(), m_source.nLength, m_pCoverage.get(), m_source.index,
-                    targetPath.m_pszData, row.nLength, m_nWindow, &m_flags, m_host.GetStatusLine(),
-                    row.dQuick, m_job.m_dQuickFilter, row.dCc, row.nTimeMs, m_message, m_segments);
-  if (m_flags.IsSkipRequested()) m_message.ReplaceAll("Stop requested", "File skipped");
-  WriteRow(nIndex, nCount, row, bResult);
+// Several comparers at once; rows are written in list order, and the status
+// line counts the rows written. A skip request skips whatever is being
+// compared when it arrives.
+BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
+  const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  std::vector<std::unique_ptr<Comparer>> comparers(static_cast<std::size_t>(nWorkers));
+  comparers[0] = std::move(m_comparer);
+  for (std::size_t w = 1; w < comparers.size(); ++w) {
+    comparers[w].reset(new (std::nothrow) Comparer);
+    if (!comparers[w] || !PrepareComparer(*comparers[w])) {
+      Fail(m_message, kNoMemory, m_job.m_strSourceFile.c_str());
+      return BatchOutcome::kSourceFailed;
+    }
+  }
+  std::vector<TargetOutcome> outcomes(static_cast<std::size_t>(nCount));
+  BatchOutcome result = BatchOutcome::kCompleted;
+  ShowComparing(0, nCount);
+  const auto compare = [&](long j, int w) {
+    Comparer& comparer = *comparers[static_cast<std::size_t>(w)];
+    comparer.message.Assign("");
+    CompareOne(j, comparer, nullptr, outcomes[static_cast<std::size_t>(j)]);
+    if (m_flags.IsSkipRequested()) m_flags.Clear();
+  };
+  const auto handOn = [&](long j) {
+    TargetOutcome& outcome = outcomes[static_cast<std::size_t>(j)];
+    m_message.Assign(outcome.row.strMessage.c_str());
+    WriteRow(j, nCount, outcome);
+    if (m_report.Failed()) {
+      Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+      result = BatchOutcome::kWriteFailed;
+      return false;
+    }
+    if (m_flags.IsStopRequested() && !m_flags.IsSkipRequested()) {
+      result = BatchOutcome::kStopped;
+      return false;
+    }
+    m_message.Assign("");
+    if (j + 1 < nCount) ShowComparing(j + 1, nCount);
+    return true;
+  };
+  CompareInParallel(nCount, nWorkers, compare, handOn);
+  return result;
 }
 
-void CBatchRun::WriteRow(long nIndex, long nCount, BatchRow& row, bool bResult) {
-  row.bFull = row.dCc != -1.0 && bResult;
-  SegmentStats stats;
-  if (row.bFull && !ComputeSegmentStats(m_segments.m_pnLengths.get(), m_segments.m_nCount, stats)) {
+// Compares one target into its outcome: the row with its message and, for a
+// full row, the segment statistics.
+void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
+                           TargetOutcome& outcome) {
+  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  CTextString targetPath;
+  targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
+  BatchRow& row = outcome.row;
+  row.strFile = strEntry;
+  PreparedComparisonResult result;
+  result.dQuick = row.dQuick;
+  result.dCc = row.dCc;
+  outcome.bResult = CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
+                                          m_job.m_dQuickFilter, comparer.work, &m_flags, pStatus,
+                                          result, comparer.message, comparer.segments);
+  row.nLength = result.nTargetLength;
+  row.dQuick = result.dQuick;
+  row.dCc = result.dCc;
+  row.nTimeMs = result.nTimeMs;
+  if (m_flags.IsSkipRequested()) comparer.message.ReplaceAll("Stop requested", "File skipped");
+  FinishRow(comparer, outcome);
+}
+
+// Takes the segment statistics of a full row and the message.
+void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
+  BatchRow& row = outcome.row;
+  row.bFull = row.dCc != -1.0 && outcome.bResult;
+  if (row.bFull && !ComputeSegmentStats(comparer.segments.m_pnLengths.get(),
+                                        comparer.segments.m_nCount, outcome.stats)) {
     row.bFull = false;
-    Fail(m_message, kNoMemory, row.strFile.c_str());
+    Fail(comparer.message, kNoMemory, row.strFile.c_str());
   }
-  row.strMessage = m_message.m_pszData;
+  row.strMessage = comparer.message.m_pszData;
+  if (row.bFull) {
+    row.nSegments = outcome.stats.nCount;
+    row.nMaxSegment = outcome.stats.nMax;
+    row.nMinSegment = outcome.stats.nMin;
+    row.fMedianSegment = outcome.stats.fMedian;
+  }
+}
+
+void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
+  const BatchRow& row = outcome.row;
   const ReportRow line{row.strFile.c_str(), row.nLength, row.dCc,
                        row.dQuick,          row.nTimeMs, row.strMessage.c_str()};
   if (row.bFull) {
-    m_report.WriteFullRow(line, stats);
-    row.nSegments = stats.nCount;
-    row.nMaxSegment = stats.nMax;
-    row.nMinSegment = stats.nMin;
-    row.fMedianSegment = stats.fMedian;
+    m_report.WriteFullRow(line, outcome.stats);
   } else {
     m_report.WriteShortRow(line);
   }
@@ -224,8 +311,7 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
     Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
     outcome = BatchOutcome::kWriteFailed;
   }
-  m_pCoverage.reset();
-  m_segments = SegmentArray{};
+  m_comparer.reset();
   if (m_bReportCreated && zentor::FileExists(m_reportPath.m_pszData)) {
     m_host.OpenReport(m_reportPath.m_pszData);
   }

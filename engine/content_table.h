@@ -1,0 +1,39 @@
+// The distinct windows of the source, found by fingerprint: a hash table of
+// (tag, offset) pairs in buckets of one cache line. A look-up confirms every
+// candidate by comparing the window's bytes, so its answer is exact.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CContentTable {
+ public:
+  // Room for nCount windows; false when the memory cannot be had.
+  bool Allocate(std::uint32_t nCount);
+
+  // Adds the window at nOffset of the table's file (the caller adds each
+  // distinct window once).
+  void Insert(std::uint64_t nMixed, std::uint32_t nOffset);
+
+  // The offset of a window of the table's file with the same n bytes as the
+  // query, or kNone.
+  std::uint32_t Find(std::uint64_t nMixed, const std::uint8_t* pQuery, const std::uint8_t* pFile,
+                     std::uint32_t nWindow) const;
+
+  // Starts loading the query's first bucket into the cache.
+  void Prefetch(std::uint64_t nMixed) const { __builtin_prefetch(&m_pSlots[Home(nMixed) * 8]); }
+
+  std::uint64_t Bytes() const { return std::uint64_t{m_nBuckets} * 64; }
+
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+ private:
+  static constexpr unsigned kSlots = 8;  // per bucket: 8 x 8 bytes, one cache line
+  std::uint32_t Home(std::uint64_t nMixed) const {
+    return static_cast<std::uint32_t>(((nMixed & 0xFFFFFFFFu) * m_nBuckets) >> 32);
+  }
+  static std::uint64_t Tag(std::uint64_t nMixed) { return (nMixed >> 32) | 1u; }
+
+  std::unique_ptr<std::uint64_t[]> m_pSlots;  // tag << 32 | offset; 0 when empty
+  std::uint32_t m_nBuckets = 0;
+};

@@ -1,0 +1,40 @@
+// Comparing one target's bytes with a prepared source: the same results as
+// indexing the target and running the quick and exact passes, without sorting
+// anything of the target. One scan marks the target's window sums; a second
+// finds, for every source content, the target window of lowest offset with the
+// same bytes; the exact pass then walks the source in its visiting order.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/prepared_source.h"
+#include "engine/request_flags.h"
+#include "engine/segment_array.h"
+#include "engine/status_line.h"
+#include "engine/target_work.h"
+
+struct TargetBytes {
+  const std::uint8_t* pBytes;
+  std::uint32_t nLength;
+};
+
+// Marks the sums of the target's windows (offsets 0 to Lt - n - 1).
+void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWork& work);
+
+// cc_quick from the marked sums: the share of source windows whose sum the
+// target has. -1.0 when a stop request is set, NaN when the source has no
+// window.
+double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
+                     const CRequestFlags* pFlags);
+
+// Finds every source content's lowest target offset. False when a stop
+// request ended the scan.
+bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                        const CRequestFlags* pFlags);
+
+// The exact pass over the matches: cc as the exact pass gives it, the run
+// lengths appended to segments. *pbNoMemory is set when the segment array
+// cannot grow.
+double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                  SegmentArray& segments, const CRequestFlags* pFlags, StatusLine* pStatus,
+                  bool* pbNoMemory);

@@ -1,0 +1,46 @@
+// The steps of a comparison against a prepared source.
+#include "engine/prepared_comparison.h"
+
+#include "engine/fast_comparison.h"
+#include "engine/target_file.h"
+#include "support/text_string.h"
+
+bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
+                        std::uint32_t nLength, const char* pszPath, double dQuickFilter,
+                        CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                        PreparedComparisonResult& result, CTextString& message,
+                        SegmentArray& segments) {
+  if (nLength < source.Window()) {
+    result.dQuick = 0.0;
+    result.dCc = 0.0;
+    return FailWith(message, "File size is less than compare window size.");
+  }
+  if (!work.Fit(source)) return FailWith(message, kNoMemoryMessage, pszPath);
+  const TargetBytes target{pBytes, nLength};
+  MarkTargetSums(source, target, work);
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  result.dQuick = QuickFromSums(source, work, pFlags);
+  if (dQuickFilter > 0.0 && dQuickFilter > result.dQuick) return true;
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  if (!MatchTargetWindows(source, target, work, pFlags) || StopRequested(pFlags)) {
+    return FailWith(message, kStopRequestedMessage);
+  }
+  segments.m_nCount = 0;
+  bool bNoMemory = false;
+  result.dCc = WalkSource(source, target, work, segments, pFlags, pStatus, &bNoMemory);
+  if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  return true;
+}
+
+bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
+                           CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                           PreparedComparisonResult& result, CTextString& message,
+                           SegmentArray& segments) {
+  return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,
+                           [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
+                             return CompareTargetBytes(source, pBytes, nLength, pszPath,
+                                                       dQuickFilter, work, pFlags, pStatus, result,
+                                                       message, segments);
+                           });
+}

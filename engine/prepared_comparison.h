@@ -1,0 +1,35 @@
+// One target compared with a prepared source: the same steps, messages and
+// results as the target comparison over indexes, at the cost of two scans of
+// the target and one walk of the source.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/prepared_source.h"
+#include "engine/request_flags.h"
+#include "engine/segment_array.h"
+#include "engine/status_line.h"
+#include "engine/target_work.h"
+
+class CTextString;
+
+struct PreparedComparisonResult {
+  std::uint32_t nTargetLength = 0;
+  double dQuick = 1.0;  // outputs a way out does not reach keep their values
+  double dCc = -1.0;
+  std::int32_t nTimeMs = 0;
+};
+
+// Compares the bytes of a loaded target. pszPath only completes messages.
+bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
+                        std::uint32_t nLength, const char* pszPath, double dQuickFilter,
+                        CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                        PreparedComparisonResult& result, CTextString& message,
+                        SegmentArray& segments);
+
+// Loads the target at pszPath and compares it; true when the comparison
+// finished (or the quick filter ruled the exact pass out).
+bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
+                           CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                           PreparedComparisonResult& result, CTextString& message,
+                           SegmentArray& segments);

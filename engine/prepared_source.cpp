@@ -1,0 +1,105 @@
+// Preparing the source: content ranks give the groups of identical windows in
+// content order; a counting sort by sum turns that order into the visiting
+// order; one rolling pass puts every distinct window into the table.
+#include "engine/prepared_source.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "engine/content_rank.h"
+#include "engine/window_fingerprint.h"
+
+namespace {
+
+// Window sums by offset, rolled.
+std::vector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
+                                      std::uint32_t nWindow) {
+  std::vector<std::uint32_t> sums(nCount);
+  std::uint32_t nSum = 0;
+  for (std::uint32_t k = 0; k < nWindow; ++k) nSum += pBytes[k];
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    sums[k] = nSum;
+    nSum = nSum + pBytes[k + nWindow] - pBytes[k];
+  }
+  return sums;
+}
+
+}  // namespace
+
+bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
+                              std::uint32_t nWindow, const CRequestFlags* pFlags) {
+  m_pBytes = pBytes;
+  m_nLength = nLength;
+  m_nWindow = nWindow;
+  try {
+    if (!OrderAndGroup(pFlags)) return false;
+    if (StopRequested(pFlags)) return false;
+    return FillTable();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Ranks the windows by content, notes each one's first identical window, and
+// orders them by (sum, content, offset).
+bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags) {
+  const std::uint32_t nCount = Count();
+  std::vector<std::uint32_t> ranks, order;
+  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order)) return false;
+  if (StopRequested(pFlags)) return false;
+  // order holds the offsets by (rank, offset): the first of each rank is the
+  // lowest offset of that content. Ranks are overwritten in place.
+  std::uint32_t nPreviousRank = 0, nFirst = 0;
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    const std::uint32_t nOffset = order[k];
+    const std::uint32_t nRank = ranks[nOffset];
+    if (k == 0 || nRank != nPreviousRank) nFirst = nOffset;
+    nPreviousRank = nRank;
+    ranks[nOffset] = nFirst;
+  }
+  m_first = std::move(ranks);
+  if (StopRequested(pFlags)) return false;
+  return OrderBySum(order);
+}
+
+// A stable counting sort of the content order by window sum; also lists the
+// distinct sums with their counts.
+bool CPreparedSource::OrderBySum(std::vector<std::uint32_t>& order) {
+  const std::uint32_t nCount = Count();
+  m_sums.clear();
+  if (nCount == 0) {
+    m_visit.clear();
+    return true;
+  }
+  const std::vector<std::uint32_t> sums = WindowSums(m_pBytes, nCount, m_nWindow);
+  const auto [itMin, itMax] = std::minmax_element(sums.begin(), sums.end());
+  const std::uint32_t nMin = *itMin;
+  std::vector<std::uint32_t> starts(std::size_t{*itMax - nMin} + 1, 0);
+  for (std::uint32_t s : sums) ++starts[s - nMin];
+  std::uint32_t nStart = 0;
+  for (std::size_t v = 0; v < starts.size(); ++v) {
+    if (starts[v] != 0) m_sums.push_back({static_cast<std::uint32_t>(v + nMin), starts[v]});
+    nStart += std::exchange(starts[v], nStart);
+  }
+  m_visit.assign(nCount, 0);
+  for (std::uint32_t nOffset : order) m_visit[starts[sums[nOffset] - nMin]++] = nOffset;
+  order = std::vector<std::uint32_t>();
+  return true;
+}
+
+// Puts every distinct window, at its lowest offset, into the table.
+bool CPreparedSource::FillTable() {
+  const std::uint32_t nCount = Count();
+  std::uint32_t nDistinct = 0;
+  for (std::uint32_t k = 0; k < nCount; ++k) nDistinct += m_first[k] == k ? 1u : 0u;
+  if (!m_table.Allocate(nDistinct)) return false;
+  if (nCount == 0) return true;
+  const CWindowFingerprint fingerprint(m_nWindow);
+  std::uint64_t h = fingerprint.Of(m_pBytes, m_nWindow);
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (m_first[k] == k) m_table.Insert(MixFingerprint(h), k);
+    h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
+  }
+  return true;
+}

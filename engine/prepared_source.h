@@ -1,0 +1,53 @@
+// The source of a run, prepared once for every target: the order in which the
+// exact pass visits its windows (by sum, then content, then offset), the
+// lowest offset of each window's content, its distinct sums with their counts
+// and a table that finds a window's content by fingerprint. Targets only read
+// it, so any number of comparisons may share one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/content_table.h"
+#include "engine/request_flags.h"
+
+struct SumCount {
+  std::uint32_t nSum;
+  std::uint32_t nCount;  // windows with that sum
+};
+
+class CPreparedSource {
+ public:
+  // Prepares the windows of n bytes of the L bytes at pBytes (L >= n), which
+  // must stay alive and unchanged while the preparation is used. False when
+  // memory runs out or a stop request ends the work early (the caller tells
+  // the two apart by the request).
+  bool Prepare(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+               const CRequestFlags* pFlags);
+
+  const std::uint8_t* Bytes() const { return m_pBytes; }
+  std::uint32_t Length() const { return m_nLength; }
+  std::uint32_t Window() const { return m_nWindow; }
+  // The windows at offsets 0 to L - n - 1.
+  std::uint32_t Count() const { return m_nLength - m_nWindow; }
+
+  // Window offsets in the exact pass's visiting order.
+  const std::uint32_t* VisitOrder() const { return m_visit.data(); }
+  // For every window, the lowest offset of a window with the same bytes.
+  const std::uint32_t* FirstOfContent() const { return m_first.data(); }
+  const std::vector<SumCount>& Sums() const { return m_sums; }
+  const CContentTable& Table() const { return m_table; }
+
+ private:
+  bool OrderAndGroup(const CRequestFlags* pFlags);
+  bool OrderBySum(std::vector<std::uint32_t>& order);
+  bool FillTable();
+
+  const std::uint8_t* m_pBytes = nullptr;
+  std::uint32_t m_nLength = 0;
+  std::uint32_t m_nWindow = 0;
+  std::vector<std::uint32_t> m_visit;
+  std::vector<std::uint32_t> m_first;
+  std::vector<SumCount> m_sums;
+  CContentTable m_table;
+};

@@ -1,0 +1,56 @@
+// Loading a target for a comparison, with its messages and timing.
+#include "engine/target_file.h"
+
+#include <chrono>
+
+#include "engine/file_bytes.h"
+#include "support/text_string.h"
+
+namespace {
+
+// Milliseconds since the comparison began, as a signed 32-bit count.
+class CElapsed {
+ public:
+  std::int32_t Milliseconds() const {
+    const auto d = std::chrono::system_clock::now() - m_start;
+    return static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  }
+
+ private:
+  std::chrono::system_clock::time_point m_start = std::chrono::system_clock::now();
+};
+
+bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
+                std::uint32_t& nTargetLength, const LoadedTargetStep& step) {
+  CFileBytes file;
+  if (!file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
+  if (file.TooLarge()) {
+    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+  }
+  nTargetLength = file.Length32();
+  if (!file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  if (!file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
+  file.Close();
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  return step(file.Bytes(), file.Length32());
+}
+
+}  // namespace
+
+bool FailWith(CTextString& message, const char* pszText, const char* pszPath) {
+  message.Assign(pszText);
+  if (pszPath != nullptr) message.Append(pszPath);
+  return false;
+}
+
+bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
+                       std::uint32_t& nTargetLength, std::int32_t& nTimeMs,
+                       const LoadedTargetStep& step) {
+  const CElapsed elapsed;
+  nTargetLength = 0;
+  const bool bResult = LoadAndRun(pszPath, pFlags, message, nTargetLength, step);
+  nTimeMs = elapsed.Milliseconds();
+  return bResult;
+}

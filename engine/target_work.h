@@ -1,0 +1,20 @@
+// The working memory of one comparison against a prepared source, kept from
+// target to target so that large buffers are allocated and first touched once
+// per run: the target's window sums as a bit set, the lowest target offset of
+// each source content, and the coverage of the source's window starts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CPreparedSource;
+
+class CTargetWork {
+ public:
+  // Sizes the buffers for the source; false when memory runs out.
+  bool Fit(const CPreparedSource& source);
+
+  std::vector<std::uint64_t> m_sumBits;   // bit s: some target window has sum s
+  std::vector<std::uint32_t> m_matches;   // by a content's first source offset
+  std::vector<std::uint64_t> m_coverage;  // bit p: window start p lies in a run found
+};

@@ -1,0 +1,195 @@
+// The comparison against a prepared source against the index-based engine,
+// row value by row value: many random cases with small alphabets, repeated
+// stretches and identical windows at several offsets, windows that share a
+// fingerprint without sharing their bytes, the quick filter and stop requests.
+#include "engine/prepared_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "engine/window_fingerprint.h"
+#include "engine_test_util.h"
+#include "support/text_string.h"
+
+namespace {
+
+struct FastResult {
+  bool bResult = false;
+  PreparedComparisonResult values;
+  std::vector<std::uint32_t> segments;
+  std::string strMessage;
+};
+
+FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
+                       double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
+                       StatusLine* pStatus = nullptr) {
+  CPreparedSource prepared;
+  EXPECT_TRUE(
+      prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
+  CTargetWork work;
+  SegmentArray segments;
+  segments.Allocate(1);
+  CTextString message;
+  FastResult r;
+  r.bResult =
+      CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
+                         "t.bin", dQuickFilter, work, pFlags, pStatus, r.values, message, segments);
+  r.segments.assign(segments.m_pnLengths.get(), segments.m_pnLengths.get() + segments.m_nCount);
+  r.strMessage = message.m_pszData;
+  return r;
+}
+
+bool SameValue(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t n) {
+  const EngineResult want = CompareBytes(source, target, n);
+  const FastResult got = CompareFast(source, target, n);
+  ASSERT_TRUE(got.bResult) << got.strMessage;
+  ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick))
+      << got.values.dQuick << " vs " << want.dQuick;
+  ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
+  ASSERT_EQ(got.segments, want.segments);
+}
+
+Bytes RandomBytes(std::mt19937& rng, std::size_t length, int alphabet) {
+  Bytes bytes(length);
+  std::uniform_int_distribution<int> pick(0, alphabet - 1);
+  for (auto& b : bytes)
+    b = static_cast<std::uint8_t>(alphabet == 256 ? pick(rng) : 'a' + pick(rng));
+  return bytes;
+}
+
+// Pieces of the base (some altered, some repeated) between random filler.
+Bytes Remix(std::mt19937& rng, const Bytes& base, int alphabet) {
+  Bytes out = RandomBytes(rng, rng() % 30, alphabet);
+  for (int piece = 0; piece < 6 && !base.empty(); ++piece) {
+    const std::size_t from = rng() % base.size();
+    const std::size_t length = std::min<std::size_t>(rng() % 120, base.size() - from);
+    for (auto copies = 1 + rng() % 3; copies > 0; --copies) {
+      const std::size_t at = out.size();
+      out.insert(out.end(), base.begin() + static_cast<long>(from),
+                 base.begin() + static_cast<long>(from + length));
+      if (length > 0 && rng() % 3 == 0) out[at + rng() % length] ^= 1;
+    }
+    const Bytes filler = RandomBytes(rng, rng() % 25, alphabet);
+    out.insert(out.end(), filler.begin(), filler.end());
+  }
+  return out;
+}
+
+TEST(PreparedComparison, MatchesTheIndexesOnRandomCases) {
+  std::mt19937 rng(7041);
+  const int alphabets[] = {1, 2, 3, 4, 256};
+  for (int round = 0; round < 3000; ++round) {
+    const int alphabet = alphabets[round % 5];
+    const auto n = static_cast<std::uint32_t>(1 + rng() % 24);
+    Bytes source = RandomBytes(rng, rng() % 300, alphabet);
+    if (round % 3 == 0) source = Remix(rng, source, alphabet);  // repeats inside the source
+    Bytes target =
+        round % 7 == 0 ? RandomBytes(rng, rng() % 300, alphabet) : Remix(rng, source, alphabet);
+    if (round % 11 == 0) target = source;
+    if (source.size() < n || target.size() < n) continue;
+    SCOPED_TRACE(testing::Message() << "round " << round << " n " << n << " Ls " << source.size()
+                                    << " Lt " << target.size());
+    ExpectSameAsIndexes(source, target, n);
+  }
+}
+
+// Windows of the Thue-Morse sequence and of its complement differ in every
+// byte yet share their fingerprint: the polynomial's difference is a product
+// of factors B^(2^i) - 1, each divisible by 2^(i+1).
+Bytes ThueMorse(std::size_t length, std::uint8_t a, std::uint8_t b) {
+  Bytes bytes(length);
+  for (std::size_t k = 0; k < length; ++k) bytes[k] = __builtin_popcountll(k) % 2 ? b : a;
+  return bytes;
+}
+
+TEST(PreparedComparison, WindowsSharingAFingerprintAreToldApartByTheirBytes) {
+  const std::uint32_t n = 2048;
+  const Bytes pattern = ThueMorse(n, 'a', 'b');
+  const Bytes complement = ThueMorse(n, 'b', 'a');
+  const CWindowFingerprint fingerprint(n);
+  ASSERT_EQ(fingerprint.Of(pattern.data(), n), fingerprint.Of(complement.data(), n));
+  ASSERT_NE(pattern, complement);
+  std::mt19937 rng(5);
+  const Bytes noise = RandomBytes(rng, 100, 256);
+  auto join = [](std::initializer_list<const Bytes*> parts) {
+    Bytes out;
+    for (const Bytes* p : parts) out.insert(out.end(), p->begin(), p->end());
+    return out;
+  };
+  const Bytes source = join({&noise, &pattern, &noise});
+  // The complement alone; the complement before the pattern; both in the source.
+  ExpectSameAsIndexes(source, join({&noise, &complement, &noise}), n);
+  ExpectSameAsIndexes(source, join({&complement, &noise, &pattern, &noise}), n);
+  ExpectSameAsIndexes(join({&complement, &noise, &pattern, &noise}),
+                      join({&noise, &pattern, &noise, &complement, &noise}), n);
+  const FastResult got = CompareFast(source, join({&complement, &noise, &pattern, &noise}), n);
+  EXPECT_EQ(got.segments, std::vector<std::uint32_t>({n + 200}));  // noise, pattern, noise
+}
+
+TEST(PreparedComparison, QuickFilterAndShortTargetsGiveTheSameWaysOut) {
+  std::mt19937 rng(11);
+  const Bytes source = RandomBytes(rng, 400, 4);
+  const Bytes unrelated = RandomBytes(rng, 400, 256);
+  // Filtered out: true, cc untouched.
+  FastResult got = CompareFast(source, unrelated, 16, 0.5);
+  EXPECT_TRUE(got.bResult);
+  EXPECT_EQ(got.values.dQuick, 0.0);
+  EXPECT_EQ(got.values.dCc, -1.0);
+  // Shorter than the window.
+  got = CompareFast(source, Bytes(15, 'a'), 16);
+  EXPECT_FALSE(got.bResult);
+  EXPECT_EQ(got.strMessage, "File size is less than compare window size.");
+  EXPECT_EQ(got.values.dQuick, 0.0);
+  EXPECT_EQ(got.values.dCc, 0.0);
+  // Exactly the window: no target window, nothing found.
+  got = CompareFast(source, Bytes(source.begin(), source.begin() + 16), 16);
+  EXPECT_TRUE(got.bResult);
+  EXPECT_EQ(got.values.dQuick, 0.0);
+  EXPECT_EQ(got.values.dCc, 0.0);
+  // A source of exactly the window: NaN for both.
+  got = CompareFast(Bytes(source.begin(), source.begin() + 16), source, 16);
+  EXPECT_TRUE(got.bResult);
+  EXPECT_TRUE(std::isnan(got.values.dQuick));
+  EXPECT_TRUE(std::isnan(got.values.dCc));
+}
+
+TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
+  // The status line sets the stop request at the first progress text
+  // (entry 200000); both engines notice it at entry 210000.
+  std::mt19937 rng(3);
+  const Bytes source = RandomBytes(rng, 300000, 256);
+  Bytes target = Remix(rng, source, 256);
+  target.insert(target.end(), source.begin() + 1000, source.begin() + 150000);
+  CRequestFlags wantFlags, gotFlags;
+  RecordingStatusLine wantStatus, gotStatus;
+  wantStatus.m_onSet = [&] { wantFlags.RequestStop(); };
+  gotStatus.m_onSet = [&] { gotFlags.RequestStop(); };
+  const EngineResult want = CompareBytes(source, target, 32, &wantFlags, &wantStatus);
+  const FastResult got = CompareFast(source, target, 32, 0.0, &gotFlags, &gotStatus);
+  EXPECT_FALSE(got.bResult);
+  EXPECT_EQ(got.strMessage, "Stop requested.");
+  EXPECT_EQ(got.values.dCc, want.dCc);
+  EXPECT_GT(got.values.dCc, 0.0);
+  EXPECT_EQ(got.segments, want.segments);
+  EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
+}
+
+TEST(PreparedComparison, StopBeforeTheWalkReportsTheRequest) {
+  std::mt19937 rng(4);
+  const Bytes source = RandomBytes(rng, 1000, 256);
+  CRequestFlags flags;
+  flags.RequestStop();
+  const FastResult got = CompareFast(source, source, 16, 0.0, &flags);
+  EXPECT_FALSE(got.bResult);
+  EXPECT_EQ(got.strMessage, "Stop requested.");
+  EXPECT_EQ(got.values.dCc, -1.0);
+}
+
+}  // namespace
