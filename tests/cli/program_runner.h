@@ -1,7 +1,8 @@
-// Starts a program with its standard output and error sent to files, waits
-// for it with a time-out and gives its exit status. POSIX: posix_spawn, with
-// SIGINT sent on request. Windows: CreateProcessA with a command line quoted
-// by the rules of the C runtime.
+// Starts a program with its standard input read from a file (or empty) and
+// its standard output and error sent to files, waits for it with a time-out
+// and gives its exit status. POSIX: posix_spawn, with SIGINT sent on request.
+// Windows: CreateProcessA with a command line quoted by the rules of the C
+// runtime.
 #pragma once
 
 #include <chrono>
@@ -57,8 +58,9 @@ class CProgram {
     }
   }
 
+  // An empty strInPath gives the program an empty standard input.
   bool Start(const std::vector<std::string>& arguments, const std::string& strOutPath,
-             const std::string& strErrPath) {
+             const std::string& strErrPath, const std::string& strInPath = "") {
     std::string strCommandLine;
     for (const std::string& strArgument : arguments) {
       if (!strCommandLine.empty()) strCommandLine += ' ';
@@ -69,8 +71,9 @@ class CProgram {
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE hErr = CreateFileA(strErrPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE hIn = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hIn = CreateFileA(strInPath.empty() ? "NUL" : strInPath.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -79,6 +82,7 @@ class CProgram {
     startup.hStdError = hErr;
     const bool bStarted =
         hOut != INVALID_HANDLE_VALUE && hErr != INVALID_HANDLE_VALUE &&
+        hIn != INVALID_HANDLE_VALUE &&
         CreateProcessA(arguments[0].c_str(), strCommandLine.data(), nullptr, nullptr, TRUE, 0,
                        nullptr, nullptr, &startup, &m_process) != 0;
     for (HANDLE h : {hOut, hErr, hIn}) {
@@ -115,8 +119,9 @@ class CProgram {
     }
   }
 
+  // An empty strInPath gives the program an empty standard input.
   bool Start(const std::vector<std::string>& arguments, const std::string& strOutPath,
-             const std::string& strErrPath) {
+             const std::string& strErrPath, const std::string& strInPath = "") {
     std::vector<char*> argv;
     for (const std::string& strArgument : arguments) {
       argv.push_back(const_cast<char*>(strArgument.c_str()));
@@ -124,7 +129,8 @@ class CProgram {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, 0, strInPath.empty() ? "/dev/null" : strInPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

@@ -69,7 +69,7 @@ TEST(ReadTargetList, ReadsAFileAndNamesTheOneItCannotRead) {
     EXPECT_EQ(strMessage, "Unable to read the list of targets: " + strBad);
   }
 
-  const std::string strNulList = folder / "nul.txt";
+  const std::string strNulList = folder / "separated.txt";
   WriteFile(strNulList, std::string("a\0b\0", 4));
   paths = {"kept"};
   EXPECT_FALSE(ReadTargetList(strNulList, false, paths, strMessage));

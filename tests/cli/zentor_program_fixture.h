@@ -1,0 +1,222 @@
+// The fixture of the tests that start the built zentor program: a folder of
+// files the test writes (a source, a directory of targets), the temporary
+// folder pointed into it, and helpers that run the program and read its
+// output and report.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/cli/program_runner.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace zentor_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr auto kTimeout = std::chrono::seconds(300);
+
+inline std::string ProgramPath() {
+  std::string strPath = ZENTOR_PROGRAM_PATH;
+#ifdef _WIN32
+  // The build gives the Linux path of the program; Wine sees that file system as drive Z:.
+  if (!strPath.empty() && strPath[0] == '/') {
+    for (char& c : strPath) c = c == '/' ? '\\' : c;
+    strPath = "Z:" + strPath;
+  }
+#endif
+  return strPath;
+}
+
+// Text-like bytes: runs of lower-case letters between blanks and line ends,
+// random enough that no stretch of a few dozen bytes occurs twice.
+inline std::string TextLikeBytes(std::size_t nLength, std::uint32_t nSeed) {
+  std::mt19937 random(nSeed);
+  std::string strText;
+  strText.reserve(nLength);
+  while (strText.size() < nLength) {
+    const auto nValue = static_cast<std::uint32_t>(random());
+    if (nValue % 7 == 0) {
+      strText += nValue % 5 == 0 ? '\n' : ' ';
+    } else {
+      strText += static_cast<char>('a' + (nValue >> 8) % 26);
+    }
+  }
+  return strText;
+}
+
+// Lines of a text; on Windows the program writes its text files with CR LF.
+inline std::vector<std::string> Lines(const std::string& strText, bool bCheckLineEnds = true) {
+  std::vector<std::string> lines;
+  std::istringstream stream(strText);
+  std::string strLine;
+  while (std::getline(stream, strLine)) {
+#ifdef _WIN32
+    if (bCheckLineEnds) {
+      EXPECT_TRUE(!strLine.empty() && strLine.back() == '\r') << strLine;
+    }
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+#else
+    (void)bCheckLineEnds;
+#endif
+    lines.push_back(strLine);
+  }
+  return lines;
+}
+
+inline std::vector<std::string> Split(const std::string& strLine, char cSeparator) {
+  std::vector<std::string> fields;
+  std::size_t nStart = 0;
+  for (;;) {
+    const std::size_t nEnd = strLine.find(cSeparator, nStart);
+    fields.push_back(strLine.substr(nStart, nEnd - nStart));
+    if (nEnd == std::string::npos) return fields;
+    nStart = nEnd + 1;
+  }
+}
+
+inline std::vector<std::string> Words(const std::string& strText) {
+  std::vector<std::string> words;
+  std::istringstream stream(strText);
+  std::string strWord;
+  while (stream >> strWord) words.push_back(strWord);
+  return words;
+}
+
+struct ProgramRun {
+  ProgramEnd end;
+  std::string strOut;
+  std::string strErr;
+};
+
+class ZentorProgramTest : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kSourceLength = 65536;
+
+  void SetUp() override {
+    m_strSource = m_folder / "source.txt";
+    m_strDirectory = m_folder / "dir";
+    m_strReports = m_folder / "reports";
+    fs::create_directories(m_strReports);
+    fs::create_directories(fs::path(m_strDirectory) / "sub");
+    const std::string strSource = TextLikeBytes(kSourceLength, 1);
+    WriteFile(m_strSource, strSource);
+    WriteFile(fs::path(m_strDirectory) / "copy.bin", strSource);
+    WriteFile(fs::path(m_strDirectory) / "Other.bin", std::string(kSourceLength, '\0'));
+    WriteFile(fs::path(m_strDirectory) / "part.bin", strSource.substr(0, kSourceLength / 2));
+    WriteFile(fs::path(m_strDirectory) / "tiny.bin", "0123456789");
+    WriteFile(fs::path(m_strDirectory) / "sub" / "deep.bin", strSource.substr(1000, 20000));
+    for (const char* pszName : kTemporaryFolderVariables) {
+      const char* pszValue = std::getenv(pszName);
+      m_savedVariables.emplace_back(pszName, pszValue ? pszValue : "", pszValue != nullptr);
+      SetVariable(pszName, m_strReports.c_str());
+    }
+  }
+
+  void TearDown() override {
+    for (const auto& [strName, strValue, bSet] : m_savedVariables) {
+      SetVariable(strName.c_str(), bSet ? strValue.c_str() : nullptr);
+    }
+  }
+
+  // Reports without --output go to the temporary folder, which the test
+  // points into its own folder through the variables that name it.
+#ifdef _WIN32
+  static constexpr const char* kTemporaryFolderVariables[] = {"TMP", "TEMP"};
+  static void SetVariable(const char* pszName, const char* pszValue) {
+    SetEnvironmentVariableA(pszName, pszValue);
+  }
+#else
+  static constexpr const char* kTemporaryFolderVariables[] = {"TMPDIR"};
+  static void SetVariable(const char* pszName, const char* pszValue) {
+    if (pszValue == nullptr) {
+      unsetenv(pszName);
+    } else {
+      setenv(pszName, pszValue, 1);
+    }
+  }
+#endif
+
+  // Runs the program to its end; strInPath, when given, is its standard input.
+  ProgramRun Run(const std::vector<std::string>& arguments, const std::string& strInPath = "") {
+    CProgram program;
+    ProgramRun run;
+    if (!Start(program, arguments, strInPath)) return run;
+    EXPECT_TRUE(program.Wait(kTimeout, run.end)) << "the program did not end in time";
+    Collect(run);
+    return run;
+  }
+
+  bool Start(CProgram& program, const std::vector<std::string>& arguments,
+             const std::string& strInPath = "") {
+    std::vector<std::string> command = {ProgramPath()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const bool bStarted =
+        program.Start(command, m_folder / "out.txt", m_folder / "err.txt", strInPath);
+    EXPECT_TRUE(bStarted) << command[0];
+    return bStarted;
+  }
+
+  void Collect(ProgramRun& run) {
+    run.strOut = Normalized(ReadFile(m_folder / "out.txt"));
+    run.strErr = Normalized(ReadFile(m_folder / "err.txt"));
+  }
+
+  // Standard output and error with the line ends of the C library's text mode
+  // undone on Windows.
+  static std::string Normalized(std::string strText) {
+#ifdef _WIN32
+    strText = std::regex_replace(strText, std::regex("\r\n"), "\n");
+#endif
+    return strText;
+  }
+
+  // Every file below the report folder.
+  std::vector<std::string> ReportFiles() const {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(m_strReports)) {
+      if (!entry.is_directory()) files.push_back(entry.path().string());
+    }
+    return files;
+  }
+
+  void ExpectNothingLeft(const ProgramRun& run, const std::string& strOutput = "") {
+    EXPECT_EQ(run.strOut, "");
+    EXPECT_TRUE(ReportFiles().empty());
+    if (!strOutput.empty()) {
+      EXPECT_FALSE(fs::exists(strOutput)) << strOutput;
+    }
+  }
+
+  ScratchFolder m_folder;
+  std::string m_strSource;
+  std::string m_strDirectory;
+  std::string m_strReports;
+  std::vector<std::tuple<std::string, std::string, bool>> m_savedVariables;
+};
+
+// Each report row against the table line of the same target: the same cells
+// in the same order.
+inline void ExpectTableMatchesReport(const std::vector<std::string>& tableLines,
+                                     const std::vector<std::string>& reportLines) {
+  ASSERT_GE(reportLines.size(), 9u);
+  ASSERT_EQ(tableLines.size(), reportLines.size() - 8) << "header and one line per row";
+  EXPECT_EQ(Words(tableLines[0]), Split(reportLines[8], '\t'));
+  for (std::size_t i = 1; i < tableLines.size(); ++i) {
+    std::string strFields;
+    for (const std::string& strField : Split(reportLines[8 + i], '\t')) strFields += strField + " ";
+    EXPECT_EQ(Words(tableLines[i]), Words(strFields)) << reportLines[8 + i];
+  }
+}
+
+}  // namespace zentor_test
