@@ -11,11 +11,13 @@
 #include "batch/report.h"
 #include "batch/segment_stats.h"
 #include "engine/file_bytes.h"
+#include "engine/large_buffer.h"
 #include "engine/prepared_comparison.h"
 #include "engine/prepared_source.h"
 #include "engine/segment_array.h"
 #include "engine/target_work.h"
 #include "platform/file_system.h"
+#include "platform/large_pages.h"
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
@@ -330,6 +332,7 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host) 
     host.RunFinished();
     return BatchOutcome::kNothingSelected;
   }
+  SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
   CBatchRun run(job, flags, host);
   return run.Run();
 }

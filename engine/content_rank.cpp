@@ -30,33 +30,33 @@ class WindowRanker {
   void Refine(std::uint32_t nShift, std::uint32_t nCount);
 
   bool Resolved() const { return m_groups.empty(); }
-  void TakeResult(std::uint32_t nCount, std::vector<std::uint32_t>& ranks,
-                  std::vector<std::uint32_t>& order);
+  void TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& ranks,
+                  LargeVector<std::uint32_t>& order);
 
  private:
   struct KeyedPosition {
     std::uint32_t nKey;
     std::uint32_t nPosition;
   };
-  void SortByKeys(std::vector<KeyedPosition>& keyed, unsigned nBits);
+  void SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits);
   bool NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
                  std::uint32_t nCount, std::vector<std::uint32_t>& heads) const;
-  void GroupByKeys(const std::vector<KeyedPosition>& keyed);
+  void GroupByKeys(const LargeVector<KeyedPosition>& keyed);
   std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
     return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
   }
 
   const std::uint8_t* m_pBytes;
   std::uint32_t m_nLength;
-  std::vector<std::uint32_t> m_rank;                              // by position
-  std::vector<std::uint32_t> m_order;                             // positions by (rank, position)
+  LargeVector<std::uint32_t> m_rank;                              // by position
+  LargeVector<std::uint32_t> m_order;                             // positions by (rank, position)
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
 };
 
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
   const std::uint32_t h = nWindow >= 4 ? 4 : 1;
   const std::uint32_t nCount = m_nLength - h + 1;
-  std::vector<KeyedPosition> keyed(nCount);
+  LargeVector<KeyedPosition> keyed(nCount);
   for (std::uint32_t i = 0; i < nCount; ++i) {
     std::uint32_t nKey = 0;
     for (std::uint32_t k = 0; k < h; ++k) nKey = nKey << 8 | m_pBytes[i + k];
@@ -69,8 +69,8 @@ std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
 
 // Stable radix sort by key, 16 bits a pass; keys travel with their positions
 // so every pass reads its input in order.
-void WindowRanker::SortByKeys(std::vector<KeyedPosition>& keyed, unsigned nBits) {
-  std::vector<KeyedPosition> scratch(keyed.size());
+void WindowRanker::SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits) {
+  LargeVector<KeyedPosition> scratch(keyed.size());
   std::vector<std::uint32_t> counts(65536 + 1);
   for (unsigned nShift = 0; nShift < nBits; nShift += 16) {
     std::fill(counts.begin(), counts.end(), 0u);
@@ -81,7 +81,7 @@ void WindowRanker::SortByKeys(std::vector<KeyedPosition>& keyed, unsigned nBits)
   }
 }
 
-void WindowRanker::GroupByKeys(const std::vector<KeyedPosition>& keyed) {
+void WindowRanker::GroupByKeys(const LargeVector<KeyedPosition>& keyed) {
   const auto nCount = static_cast<std::uint32_t>(keyed.size());
   m_order.resize(nCount);
   m_rank.resize(nCount);
@@ -148,14 +148,14 @@ void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   m_groups.swap(groups);
 }
 
-void WindowRanker::TakeResult(std::uint32_t nCount, std::vector<std::uint32_t>& ranks,
-                              std::vector<std::uint32_t>& order) {
+void WindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& ranks,
+                              LargeVector<std::uint32_t>& order) {
   order.clear();
   order.reserve(nCount);
   for (std::uint32_t nPosition : m_order) {
     if (nPosition < nCount) order.push_back(nPosition);
   }
-  m_order = std::vector<std::uint32_t>();
+  m_order = LargeVector<std::uint32_t>();
   ranks = std::move(m_rank);
   ranks.resize(nCount);
 }
@@ -163,7 +163,7 @@ void WindowRanker::TakeResult(std::uint32_t nCount, std::vector<std::uint32_t>& 
 }  // namespace
 
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                 std::vector<std::uint32_t>& ranks, std::vector<std::uint32_t>& order) {
+                 LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order) {
   try {
     WindowRanker ranker(pBytes, nLength);
     std::uint32_t h = ranker.Start(nWindow);

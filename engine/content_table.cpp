@@ -8,8 +8,11 @@
 bool CContentTable::Allocate(std::uint32_t nCount) {
   // At most 85 % of the slots in use keeps overflow rare.
   const std::uint64_t nBuckets = std::uint64_t{nCount} * 100 / (85 * kSlots) + 1;
-  m_pSlots.reset(new (std::nothrow) std::uint64_t[nBuckets * kSlots]());
-  if (!m_pSlots) return false;
+  try {
+    m_pSlots.assign(nBuckets * kSlots, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   m_nBuckets = static_cast<std::uint32_t>(nBuckets);
   return true;
 }

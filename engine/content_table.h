@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+
+#include "engine/large_buffer.h"
 
 class CContentTable {
  public:
@@ -34,6 +35,6 @@ class CContentTable {
   }
   static std::uint64_t Tag(std::uint64_t nMixed) { return (nMixed >> 32) | 1u; }
 
-  std::unique_ptr<std::uint64_t[]> m_pSlots;  // tag << 32 | offset; 0 when empty
+  LargeVector<std::uint64_t> m_pSlots;  // tag << 32 | offset; 0 when empty
   std::uint32_t m_nBuckets = 0;
 };

@@ -14,6 +14,7 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kStopInterval = 10000;
 constexpr std::uint32_t kProgressInterval = 200000;
 constexpr std::uint32_t kScanStopInterval = 1u << 16;
+constexpr std::uint32_t kWalkAhead = 16;
 
 bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
   return (pBits[k >> 6] >> (k & 63)) & 1;
@@ -96,6 +97,10 @@ double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
   return Ratio(nHits, source.Count());
 }
 
+// Target windows that follow a source window byte for byte are matched by
+// one comparison each; the others are looked up in the table. While look-ups
+// follow one another, the fingerprint of the window kAhead further on is
+// rolled in advance and its bucket fetched, so the look-ups overlap.
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                         const CRequestFlags* pFlags) {
   const std::uint32_t nSourceCount = source.Count();
@@ -109,24 +114,35 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
   const CContentTable& table = source.Table();
   const CWindowFingerprint fingerprint(n);
   const std::uint32_t nCount = target.nLength - n;
-  std::uint64_t h = fingerprint.Of(t, n);
+  constexpr std::uint32_t kAhead = 16;
+  std::uint64_t anMixed[kAhead];
+  std::uint64_t hAhead = fingerprint.Of(t, n);
+  for (std::uint32_t k = 0; k < kAhead && k < nCount; ++k) {
+    anMixed[k] = MixFingerprint(hAhead);
+    hAhead = fingerprint.Roll(hAhead, t[k], t[k + n]);
+  }
   // p is a source window with the same bytes as the target window before;
   // the next target window then equals p + 1 when one more byte agrees.
   bool bChain = false;
   std::uint32_t p = 0;
   for (std::uint32_t k = 0; k < nCount; ++k) {
     if (k % kScanStopInterval == 0 && StopRequested(pFlags)) return false;
+    const std::uint64_t nMixed = anMixed[k % kAhead];
+    if (k + kAhead < nCount) {
+      anMixed[k % kAhead] = MixFingerprint(hAhead);
+      hAhead = fingerprint.Roll(hAhead, t[k + kAhead], t[k + kAhead + n]);
+    }
     if (bChain && p + 1 < nSourceCount && t[k + n - 1] == s[p + n]) {
       ++p;
     } else {
-      p = table.Find(MixFingerprint(h), t + k, s, n);
+      if (k + kAhead < nCount) table.Prefetch(anMixed[k % kAhead]);
+      p = table.Find(nMixed, t + k, s, n);
       bChain = p != CContentTable::kNone;
     }
     if (bChain) {
       std::uint32_t& nMatch = pMatches[pFirst[p]];
       if (nMatch == kNone) nMatch = k;
     }
-    h = fingerprint.Roll(h, t[k], t[k + n]);
   }
   return true;
 }
@@ -149,6 +165,10 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
     }
     if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
       ShowExactPassProgress(*pStatus, Ratio(i, nCount) * 100.0, Ratio(extender.Counter(), i));
+    }
+    if (i + kWalkAhead < nCount) {
+      const std::uint32_t nAhead = pVisit[i + kWalkAhead];
+      __builtin_prefetch(&pCoverage[nAhead >> 6]);
     }
     const std::uint32_t nPos = pVisit[i];
     if (TestBit(pCoverage, nPos)) continue;

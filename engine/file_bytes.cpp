@@ -58,7 +58,7 @@ bool CFileBytes::Open(const char* pszPath) {
 }
 
 bool CFileBytes::Allocate() {
-  m_pBytes.reset(new (std::nothrow) std::uint8_t[m_nLength > 0 ? m_nLength : 1]);
+  m_pBytes.reset(static_cast<std::uint8_t*>(AllocateLarge(m_nLength > 0 ? m_nLength : 1)));
   return m_pBytes != nullptr;
 }
 

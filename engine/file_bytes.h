@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/large_buffer.h"
+
 // Files of this size or more are refused: lengths are 32-bit and signed.
 inline constexpr std::uint64_t kMaxFileLength = 0x80000000u;
 
@@ -34,5 +36,8 @@ class CFileBytes {
  private:
   std::FILE* m_pFile = nullptr;
   std::uint64_t m_nLength = 0;
-  std::unique_ptr<std::uint8_t[]> m_pBytes;
+  struct Release {
+    void operator()(std::uint8_t* p) const { FreeLarge(p, 0); }
+  };
+  std::unique_ptr<std::uint8_t[], Release> m_pBytes;
 };

@@ -13,9 +13,9 @@
 namespace {
 
 // Window sums by offset, rolled.
-std::vector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
+LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
                                       std::uint32_t nWindow) {
-  std::vector<std::uint32_t> sums(nCount);
+  LargeVector<std::uint32_t> sums(nCount);
   std::uint32_t nSum = 0;
   for (std::uint32_t k = 0; k < nWindow; ++k) nSum += pBytes[k];
   for (std::uint32_t k = 0; k < nCount; ++k) {
@@ -45,7 +45,7 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 // orders them by (sum, content, offset).
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags) {
   const std::uint32_t nCount = Count();
-  std::vector<std::uint32_t> ranks, order;
+  LargeVector<std::uint32_t> ranks, order;
   if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order)) return false;
   if (StopRequested(pFlags)) return false;
   // order holds the offsets by (rank, offset): the first of each rank is the
@@ -65,17 +65,17 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags) {
 
 // A stable counting sort of the content order by window sum; also lists the
 // distinct sums with their counts.
-bool CPreparedSource::OrderBySum(std::vector<std::uint32_t>& order) {
+bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
   const std::uint32_t nCount = Count();
   m_sums.clear();
   if (nCount == 0) {
     m_visit.clear();
     return true;
   }
-  const std::vector<std::uint32_t> sums = WindowSums(m_pBytes, nCount, m_nWindow);
+  const LargeVector<std::uint32_t> sums = WindowSums(m_pBytes, nCount, m_nWindow);
   const auto [itMin, itMax] = std::minmax_element(sums.begin(), sums.end());
   const std::uint32_t nMin = *itMin;
-  std::vector<std::uint32_t> starts(std::size_t{*itMax - nMin} + 1, 0);
+  LargeVector<std::uint32_t> starts(std::size_t{*itMax - nMin} + 1, 0);
   for (std::uint32_t s : sums) ++starts[s - nMin];
   std::uint32_t nStart = 0;
   for (std::size_t v = 0; v < starts.size(); ++v) {
@@ -84,11 +84,13 @@ bool CPreparedSource::OrderBySum(std::vector<std::uint32_t>& order) {
   }
   m_visit.assign(nCount, 0);
   for (std::uint32_t nOffset : order) m_visit[starts[sums[nOffset] - nMin]++] = nOffset;
-  order = std::vector<std::uint32_t>();
+  order = LargeVector<std::uint32_t>();
   return true;
 }
 
-// Puts every distinct window, at its lowest offset, into the table.
+// Puts every distinct window, at its lowest offset, into the table. The
+// fingerprints run a block ahead of the inserts so that each bucket is on its
+// way into the cache before it is written.
 bool CPreparedSource::FillTable() {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
@@ -96,10 +98,19 @@ bool CPreparedSource::FillTable() {
   if (!m_table.Allocate(nDistinct)) return false;
   if (nCount == 0) return true;
   const CWindowFingerprint fingerprint(m_nWindow);
+  constexpr std::uint32_t kBlock = 32;
+  std::uint64_t anMixed[kBlock];
   std::uint64_t h = fingerprint.Of(m_pBytes, m_nWindow);
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (m_first[k] == k) m_table.Insert(MixFingerprint(h), k);
-    h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
+  for (std::uint32_t nBlock = 0; nBlock < nCount; nBlock += kBlock) {
+    const std::uint32_t nEnd = std::min(nCount, nBlock + kBlock);
+    for (std::uint32_t k = nBlock; k < nEnd; ++k) {
+      anMixed[k - nBlock] = MixFingerprint(h);
+      if (m_first[k] == k) m_table.Prefetch(anMixed[k - nBlock]);
+      h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
+    }
+    for (std::uint32_t k = nBlock; k < nEnd; ++k) {
+      if (m_first[k] == k) m_table.Insert(anMixed[k - nBlock], k);
+    }
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content_table.h"
+#include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
 struct SumCount {
@@ -40,14 +41,14 @@ class CPreparedSource {
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags);
-  bool OrderBySum(std::vector<std::uint32_t>& order);
+  bool OrderBySum(LargeVector<std::uint32_t>& order);
   bool FillTable();
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;
   std::uint32_t m_nWindow = 0;
-  std::vector<std::uint32_t> m_visit;
-  std::vector<std::uint32_t> m_first;
+  LargeVector<std::uint32_t> m_visit;
+  LargeVector<std::uint32_t> m_first;
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/large_buffer.h"
 
 class CPreparedSource;
 
@@ -14,7 +15,7 @@ class CTargetWork {
   // Sizes the buffers for the source; false when memory runs out.
   bool Fit(const CPreparedSource& source);
 
-  std::vector<std::uint64_t> m_sumBits;   // bit s: some target window has sum s
-  std::vector<std::uint32_t> m_matches;   // by a content's first source offset
-  std::vector<std::uint64_t> m_coverage;  // bit p: window start p lies in a run found
+  LargeVector<std::uint64_t> m_sumBits;   // bit s: some target window has sum s
+  LargeVector<std::uint32_t> m_matches;   // by a content's first source offset
+  LargeVector<std::uint64_t> m_coverage;  // bit p: window start p lies in a run found
 };

@@ -75,7 +75,7 @@ void CWindowSumIndex::SortBySum() {
 
 bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength,
                                std::uint16_t nWindow, const CRequestFlags* pFlags) {
-  std::vector<std::uint32_t> ranks, order;
+  LargeVector<std::uint32_t> ranks, order;
   if (m_nCount < 2) {
     m_bTiesOrdered = true;
     MarkIdenticalNeighbours(ranks);
@@ -83,7 +83,7 @@ bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength
   }
   if (!RankWindows(pBytes, nLength, nWindow, ranks, order)) return false;
   const std::unique_ptr<WindowSumEntry[]> pOrdered = OrderedByContent(order);
-  order = std::vector<std::uint32_t>();
+  order = LargeVector<std::uint32_t>();
   if (!pOrdered) return false;
   // Each run of equal sums takes its content order in turn, so a stop request
   // leaves the runs before it ordered and the rest in their sum order.
@@ -105,7 +105,7 @@ bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength
 // All entries in (sum, content, offset) order: the offsets in (content rank,
 // offset) order, stably radix-sorted by sum. Null when no memory.
 std::unique_ptr<WindowSumEntry[]> CWindowSumIndex::OrderedByContent(
-    const std::vector<std::uint32_t>& order) const {
+    const LargeVector<std::uint32_t>& order) const {
   std::vector<std::uint32_t> sumAt;
   try {
     sumAt.resize(m_nCount);
@@ -120,7 +120,7 @@ std::unique_ptr<WindowSumEntry[]> CWindowSumIndex::OrderedByContent(
   return pOrdered;
 }
 
-void CWindowSumIndex::MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks) {
+void CWindowSumIndex::MarkIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks) {
   if (m_nCount == 0) return;
   m_pbSameAsPrevious.reset(new (std::nothrow) std::uint8_t[m_nCount]);
   if (!m_pbSameAsPrevious) return;  // lookups then compare the bytes instead

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
 struct WindowSumEntry {
@@ -73,8 +74,8 @@ class CWindowSumIndex {
   std::uint32_t m_nCount = 0;
 
  private:
-  void MarkIdenticalNeighbours(const std::vector<std::uint32_t>& ranks);
-  std::unique_ptr<WindowSumEntry[]> OrderedByContent(const std::vector<std::uint32_t>& order) const;
+  void MarkIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
+  std::unique_ptr<WindowSumEntry[]> OrderedByContent(const LargeVector<std::uint32_t>& order) const;
 
   std::unique_ptr<std::uint8_t[]> m_pbSameAsPrevious;
   bool m_bTiesOrdered = false;

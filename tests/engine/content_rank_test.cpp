@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void ExpectRanksOrderWindows(const Bytes& bytes, std::uint32_t n) {
-  std::vector<std::uint32_t> ranks, order;
+  LargeVector<std::uint32_t> ranks, order;
   const auto length = static_cast<std::uint32_t>(bytes.size());
   ASSERT_TRUE(RankWindows(bytes.data(), length, n, ranks, order));
   const std::uint32_t count = length - n;

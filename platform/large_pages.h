@@ -1,0 +1,15 @@
+// Memory for big buffers in large pages where the system offers them:
+// touching a fresh large page costs one fault instead of 512.
+#pragma once
+
+#include <cstddef>
+
+namespace zentor {
+
+// Zero-filled memory of at least nBytes, or null. Null always where the
+// system has no large pages to offer (the caller then uses the heap).
+void* AllocateLargePages(std::size_t nBytes);
+// Frees what AllocateLargePages gave, with the same size.
+void FreeLargePages(void* p, std::size_t nBytes);
+
+}  // namespace zentor
