@@ -91,7 +91,9 @@ report_rows() {
   awk -F'\t' 'NR > 9 { print $2, $3, $4, $6, $7, $8, $9, $10 }' "$1" 2>/dev/null || true
 }
 
-if "$bin/zentor" --help | grep -q -- '--jobs'; then
+# The whole help first: grep -q would end the pipe early, and pipefail with it.
+help_text=$("$bin/zentor" --help 2>&1 || true)
+if grep -q -- '--jobs' <<<"$help_text"; then
   jobs_supported=1
 else
   jobs_supported=0
@@ -177,7 +179,7 @@ for shape in $shapes; do
       jobs_ratio="not supported yet"
       same_rows="-"
     fi
-    if [ "$(report_rows "$work/one.txt")" != "$(report_rows "$work/eight1.txt" | head -n 1)" ]; then
+    if [ "$(report_rows "$work/one.txt")" != "$(report_rows "$work/eight1.txt" | sed -n 1p)" ]; then
       same_rows="**MISMATCH**"
       mismatches+=("$shape, window $n: the first of eight rows differs from the pair's row")
     fi
@@ -202,10 +204,11 @@ done
   echo
   echo "### Eight targets"
   echo
-  echo "Further target: (time of 8 targets with --jobs 1 - time of the pair) / 7, against zstd on one pair."
+  echo "Further target: (time of 8 targets with --jobs 1 - time of the pair) / 7, against zstd"
+  echo "on one pair. Memory: the run with --jobs 2 (without --jobs when it is not supported)."
   echo
   echo "| data | n | 8 targets --jobs 1 s | further target s | further/zstd \
-| 8 targets --jobs 2 s | jobs 1/jobs 2 | --jobs 2 MiB | rows |"
+| 8 targets --jobs 2 s | jobs 1/jobs 2 | 8 targets MiB | rows |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
   printf '%s\n' "${eight_rows[@]}"
 } | tee build-bench/compare-results.md
