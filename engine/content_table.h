@@ -24,6 +24,12 @@ class CContentTable {
   // Starts loading the query's first bucket into the cache.
   void Prefetch(std::uint64_t nMixed) const { __builtin_prefetch(&m_pSlots[Home(nMixed) * 8]); }
 
+  // Which of 2^nBits equal regions of the table a window's home bucket lies
+  // in; regions follow one another in the order of their numbers.
+  static std::uint32_t Region(std::uint64_t nMixed, unsigned nBits) {
+    return static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> (32 - nBits));
+  }
+
   std::uint64_t Bytes() const { return std::uint64_t{m_nBuckets} * 64; }
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

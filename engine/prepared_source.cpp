@@ -89,28 +89,49 @@ bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
 }
 
 // Puts every distinct window, at its lowest offset, into the table. The
-// fingerprints run a block ahead of the inserts so that each bucket is on its
-// way into the cache before it is written.
+// windows come in chunks; each chunk is sorted by the region of the table its
+// windows go to, so that the inserts of one region follow one another and the
+// table is written region by region instead of all over at once.
 bool CPreparedSource::FillTable() {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
   for (std::uint32_t k = 0; k < nCount; ++k) nDistinct += m_first[k] == k ? 1u : 0u;
   if (!m_table.Allocate(nDistinct)) return false;
   if (nCount == 0) return true;
+  constexpr std::uint32_t kChunk = 1u << 20;
+  constexpr unsigned kRegionBits = 10;
+  std::vector<std::uint64_t> chunk, sorted;
+  chunk.reserve(kChunk);
+  sorted.resize(kChunk);
+  std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
+  std::vector<std::uint32_t> offsets, sortedOffsets(kChunk);
+  offsets.reserve(kChunk);
+  const auto flush = [&] {
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (std::uint64_t m : chunk) ++starts[CContentTable::Region(m, kRegionBits) + 1];
+    for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      const std::uint32_t nAt = starts[CContentTable::Region(chunk[i], kRegionBits)]++;
+      sorted[nAt] = chunk[i];
+      sortedOffsets[nAt] = offsets[i];
+    }
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      if (i + 8 < chunk.size()) m_table.Prefetch(sorted[i + 8]);
+      m_table.Insert(sorted[i], sortedOffsets[i]);
+    }
+    chunk.clear();
+    offsets.clear();
+  };
   const CWindowFingerprint fingerprint(m_nWindow);
-  constexpr std::uint32_t kBlock = 32;
-  std::uint64_t anMixed[kBlock];
   std::uint64_t h = fingerprint.Of(m_pBytes, m_nWindow);
-  for (std::uint32_t nBlock = 0; nBlock < nCount; nBlock += kBlock) {
-    const std::uint32_t nEnd = std::min(nCount, nBlock + kBlock);
-    for (std::uint32_t k = nBlock; k < nEnd; ++k) {
-      anMixed[k - nBlock] = MixFingerprint(h);
-      if (m_first[k] == k) m_table.Prefetch(anMixed[k - nBlock]);
-      h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (m_first[k] == k) {
+      chunk.push_back(MixFingerprint(h));
+      offsets.push_back(k);
+      if (chunk.size() == kChunk) flush();
     }
-    for (std::uint32_t k = nBlock; k < nEnd; ++k) {
-      if (m_first[k] == k) m_table.Insert(anMixed[k - nBlock], k);
-    }
+    h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
   }
+  flush();
   return true;
 }
