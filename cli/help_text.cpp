@@ -99,7 +99,7 @@ Exit status:
      options that do not go together, window size, quick filter or number of
      jobs out of range)
 
-Example:
+Examples:
   zentor --subfolders --window 64 --quick-filter 0.2 --output report.txt \
       draft.txt archive
 compares draft.txt with every file below the folder archive whose name holds a

@@ -62,7 +62,7 @@ ParsedCommandLine UsageError(const std::string& strMessage) {
 // What is checked once every argument is read: the value texts of the
 // numbers, so that the checks follow the window's order whatever the order of
 // options, and whether --filter was given at all.
-struct NumberTexts {
+struct DeferredChecks {
   std::optional<std::string> window;
   std::optional<std::string> quickFilter;
   std::optional<std::string> jobs;
@@ -70,7 +70,7 @@ struct NumberTexts {
 };
 
 void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
-                 NumberTexts& numbers) {
+                 DeferredChecks& numbers) {
   switch (kind) {
     case OptionKind::kFilter:
       options.strFilter = strValue;
@@ -167,7 +167,8 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
 
 // The options that only go with a directory, or only with a list. False with
 // a usage message.
-bool CheckCombination(const NumberTexts& numbers, const Options& options, std::string& strMessage) {
+bool CheckCombination(const DeferredChecks& numbers, const Options& options,
+                      std::string& strMessage) {
   if (options.bTargetsFrom && (numbers.bFilterGiven || options.bSubfolders)) {
     const char* pszOption = numbers.bFilterGiven ? "--filter" : "--subfolders";
     strMessage = std::string("option '") + pszOption +
@@ -181,7 +182,8 @@ bool CheckCombination(const NumberTexts& numbers, const Options& options, std::s
   return true;
 }
 
-bool CheckJobs(const NumberTexts& numbers, Options& options, std::string& strMessage) {
+// The number of jobs, when given; false with a usage message.
+bool CheckJobs(const DeferredChecks& numbers, Options& options, std::string& strMessage) {
   if (numbers.jobs && !ParseJobCount(*numbers.jobs, options.nJobs)) {
     strMessage = JobCountMessage(*numbers.jobs);
     return false;
@@ -191,7 +193,7 @@ bool CheckJobs(const NumberTexts& numbers, Options& options, std::string& strMes
 
 // Checks the two numbers; false with the window's message for the first one
 // that is wrong.
-bool CheckNumbers(const NumberTexts& numbers, Options& options, std::string& strMessage) {
+bool CheckNumbers(const DeferredChecks& numbers, Options& options, std::string& strMessage) {
   if (numbers.window && (!ParseWindowSize(numbers.window->c_str(), options.nWindowSize) ||
                          !IsValidWindowSize(options.nWindowSize))) {
     strMessage = kWindowSizeMessage;
@@ -234,7 +236,7 @@ bool IsValidQuickFilter(double dValue) {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
-  NumberTexts numbers;
+  DeferredChecks numbers;
   std::vector<std::string> operands;
   std::string strMessage;
   bool bOptionsEnded = false;
