@@ -39,9 +39,9 @@ class WindowRanker {
     std::uint32_t nPosition;
   };
   void SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits);
-  bool NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
-                 std::uint32_t nCount, std::vector<std::uint32_t>& heads) const;
   void GroupByKeys(const LargeVector<KeyedPosition>& keyed);
+  void SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
+                 std::uint32_t nCount, std::vector<std::uint32_t>& heads);
   std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
     return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
   }
@@ -51,6 +51,7 @@ class WindowRanker {
   LargeVector<std::uint32_t> m_rank;                              // by position
   LargeVector<std::uint32_t> m_order;                             // positions by (rank, position)
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
+  LargeVector<std::uint64_t> m_keyed;  // one group's (key, position) while it is sorted
 };
 
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
@@ -97,40 +98,40 @@ void WindowRanker::GroupByKeys(const LargeVector<KeyedPosition>& keyed) {
   if (nCount - nFirst >= 2) m_groups.emplace_back(nFirst, nCount);
 }
 
-// Notes where the groups of new keys begin inside [nFirst, nEnd) of the
-// order; false (with nothing noted) when the group is not in key order yet.
-bool WindowRanker::NoteHeads(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
-                             std::uint32_t nCount, std::vector<std::uint32_t>& heads) const {
-  const std::size_t nNoted = heads.size();
-  heads.push_back(nFirst);
-  std::uint32_t nPrevious = Key(m_order[nFirst], nShift, nCount);
-  for (std::uint32_t k = nFirst + 1; k < nEnd; ++k) {
-    const std::uint32_t nKey = Key(m_order[k], nShift, nCount);
-    if (nKey < nPrevious || (nKey == nPrevious && m_order[k] < m_order[k - 1])) {
-      heads.resize(nNoted);
-      return false;
-    }
-    if (nKey == kBeyond || nKey != nPrevious) heads.push_back(k);
-    nPrevious = nKey;
+// Orders one group by the new keys: each key is read once (fetched a few
+// positions ahead) into a list of (key, position) numbers, which is sorted in
+// the cache unless it is in order already; the heads come from that list.
+void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
+                             std::uint32_t nCount, std::vector<std::uint32_t>& heads) {
+  constexpr std::uint32_t kAhead = 16;
+  m_keyed.resize(nEnd - nFirst);
+  bool bOrdered = true;
+  for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+    if (k + kAhead < nEnd && m_order[k + kAhead] < nCount)
+      __builtin_prefetch(&m_rank[m_order[k + kAhead] + nShift]);
+    const std::uint32_t nPosition = m_order[k];
+    const std::uint64_t nKeyed = std::uint64_t{Key(nPosition, nShift, nCount)} << 32 | nPosition;
+    m_keyed[k - nFirst] = nKeyed;
+    if (k > nFirst && nKeyed < m_keyed[k - nFirst - 1]) bOrdered = false;
   }
-  return true;
+  if (!bOrdered) std::sort(m_keyed.begin(), m_keyed.end());
+  heads.push_back(nFirst);
+  for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+    const std::uint64_t nKeyed = m_keyed[k - nFirst];
+    m_order[k] = static_cast<std::uint32_t>(nKeyed);
+    if (k == nFirst) continue;
+    const auto nKey = static_cast<std::uint32_t>(nKeyed >> 32);
+    if (nKey == kBeyond || nKey != static_cast<std::uint32_t>(m_keyed[k - nFirst - 1] >> 32))
+      heads.push_back(k);
+  }
 }
 
 void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
-  const auto byKey = [&](std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t ka = Key(a, nShift, nCount);
-    const std::uint32_t kb = Key(b, nShift, nCount);
-    return ka != kb ? ka < kb : a < b;
-  };
   // First order every group by the old ranks and note where the new groups
   // begin; only then give out new ranks, so that every key is read at the
   // old length.
   std::vector<std::uint32_t> heads;
-  for (const auto& [nFirst, nEnd] : m_groups) {
-    if (NoteHeads(nFirst, nEnd, nShift, nCount, heads)) continue;
-    std::sort(m_order.data() + nFirst, m_order.data() + nEnd, byKey);
-    NoteHeads(nFirst, nEnd, nShift, nCount, heads);
-  }
+  for (const auto& [nFirst, nEnd] : m_groups) SortGroup(nFirst, nEnd, nShift, nCount, heads);
   // The first new group of each old one keeps its rank; the others take the
   // position of their first member.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 bool CContentTable::Allocate(std::uint32_t nCount) {
   // At most 85 % of the slots in use keeps overflow rare.
@@ -42,5 +43,45 @@ std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQue
       const auto nOffset = static_cast<std::uint32_t>(nEntry);
       if (std::memcmp(pFile + nOffset, pQuery, nWindow) == 0) return nOffset;
     }
+  }
+}
+
+std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
+  const std::uint64_t nTag = Tag(nMixed);
+  std::uint32_t nFound = kNone;
+  for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
+    const std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
+    for (unsigned s = 0; s < kSlots; ++s) {
+      const std::uint64_t nEntry = pBucket[s];
+      if (nEntry == 0) return nFound;
+      if ((nEntry >> 32) != nTag) continue;
+      if (nFound != kNone) return kSeveral;
+      nFound = static_cast<std::uint32_t>(nEntry);
+    }
+  }
+}
+
+void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,
+                               std::uint32_t* anCandidate) const {
+  // Regions of about one page of buckets: the queries of one region then
+  // share their address translations as well as their cache lines.
+  unsigned nBits = 0;
+  while (nBits < 20 && (Bytes() >> nBits) > 4096) ++nBits;
+  const std::uint32_t nRegions = 1u << nBits;
+  struct Query {
+    std::uint64_t nMixed;
+    std::uint32_t nIndex;
+  };
+  thread_local std::vector<std::uint32_t> starts;
+  thread_local std::vector<Query> sorted;
+  starts.assign(nRegions + 1, 0);
+  sorted.resize(nCount);
+  const auto region = [&](std::uint64_t m) { return nBits == 0 ? 0u : Region(m, nBits); };
+  for (std::uint32_t i = 0; i < nCount; ++i) ++starts[region(anMixed[i]) + 1];
+  for (std::uint32_t r = 1; r <= nRegions; ++r) starts[r] += starts[r - 1];
+  for (std::uint32_t i = 0; i < nCount; ++i) sorted[starts[region(anMixed[i])]++] = {anMixed[i], i};
+  for (std::uint32_t j = 0; j < nCount; ++j) {
+    if (j + 8 < nCount) Prefetch(sorted[j + 8].nMixed);
+    anCandidate[sorted[j].nIndex] = Candidate(sorted[j].nMixed);
   }
 }

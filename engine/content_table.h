@@ -21,6 +21,16 @@ class CContentTable {
   std::uint32_t Find(std::uint64_t nMixed, const std::uint8_t* pQuery, const std::uint8_t* pFile,
                      std::uint32_t nWindow) const;
 
+  // The offset of the one window whose tag equals the query's (its bytes not
+  // compared), kNone when no window has that tag, kSeveral when more do.
+  std::uint32_t Candidate(std::uint64_t nMixed) const;
+
+  // Candidates of many queries at once, taken region by region of the table
+  // so that each region's buckets stay in the cache while it is served.
+  // anCandidate[i] receives the candidate of anMixed[i].
+  void Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,
+                  std::uint32_t* anCandidate) const;
+
   // Starts loading the query's first bucket into the cache.
   void Prefetch(std::uint64_t nMixed) const { __builtin_prefetch(&m_pSlots[Home(nMixed) * 8]); }
 
@@ -33,6 +43,7 @@ class CContentTable {
   std::uint64_t Bytes() const { return std::uint64_t{m_nBuckets} * 64; }
 
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kSeveral = 0xFFFFFFFEu;
 
  private:
   static constexpr unsigned kSlots = 8;  // per bucket: 8 x 8 bytes, one cache line

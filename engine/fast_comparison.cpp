@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "engine/exact_pass.h"
 #include "engine/window_fingerprint.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kStopInterval = 10000;
 constexpr std::uint32_t kProgressInterval = 200000;
-constexpr std::uint32_t kScanStopInterval = 1u << 16;
 constexpr std::uint32_t kWalkAhead = 16;
 
 bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
@@ -97,52 +97,106 @@ double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
   return Ratio(nHits, source.Count());
 }
 
-// Target windows that follow a source window byte for byte are matched by
-// one comparison each; the others are looked up in the table. While look-ups
-// follow one another, the fingerprint of the window kAhead further on is
-// rolled in advance and its bucket fetched, so the look-ups overlap.
+// The matching of a target's windows, chunk by chunk. A target window that
+// follows a source window byte for byte is matched by one comparison; the
+// others are looked up in the table: the candidates of a streak of windows
+// at once, or, where look-ups are the rule, of a whole chunk, region by
+// region of the table. Only candidates are then compared byte by byte.
+class CWindowMatcher {
+ public:
+  CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work)
+      : m_source(source),
+        m_table(source.Table()),
+        m_s(source.Bytes()),
+        m_t(target.pBytes),
+        m_n(source.Window()),
+        m_nSourceCount(source.Count()),
+        m_pFirst(source.FirstOfContent()),
+        m_pMatches(work.m_matches.data()),
+        m_fingerprint(source.Window()),
+        m_anMixed(kChunk),
+        m_anCandidate(kChunk) {}
+
+  void Chunk(std::uint32_t nFirst, std::uint32_t nEnd, std::uint64_t& h) {
+    const std::uint32_t nSize = nEnd - nFirst;
+    for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+      m_anMixed[k - nFirst] = MixFingerprint(h);
+      h = m_fingerprint.Roll(h, m_t[k], m_t[k + m_n]);
+    }
+    const bool bBulk = std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
+    m_nPreviousSize = nSize;
+    if (bBulk) m_table.Candidates(m_anMixed.data(), nSize, m_anCandidate.data());
+    m_nCandidatesEnd = 0;
+    m_nBreaks = 0;
+    for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+      if (m_bChain && m_p + 1 < m_nSourceCount && m_t[k + m_n - 1] == m_s[m_p + m_n]) {
+        ++m_p;
+      } else {
+        ++m_nBreaks;
+        if (!bBulk && k - nFirst >= m_nCandidatesEnd) TakeCandidates(k - nFirst, nSize);
+        m_p = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
+        m_bChain = m_p != CContentTable::kNone;
+      }
+      if (m_bChain) {
+        std::uint32_t& nMatch = m_pMatches[m_pFirst[m_p]];
+        if (nMatch == kNone) nMatch = k;
+      }
+    }
+  }
+
+  static constexpr std::uint32_t kChunk = 1u << 20;
+  static constexpr std::uint32_t kStreak = 64;
+
+ private:
+  // Candidates of the next windows of a chunk, taken at once so that their
+  // buckets are fetched side by side: look-ups come in streaks.
+  void TakeCandidates(std::uint32_t i, std::uint32_t nSize) {
+    m_nCandidatesEnd = std::min(nSize, i + kStreak);
+    for (std::uint32_t j = i; j < m_nCandidatesEnd; ++j) m_table.Prefetch(m_anMixed[j]);
+    for (std::uint32_t j = i; j < m_nCandidatesEnd; ++j)
+      m_anCandidate[j] = m_table.Candidate(m_anMixed[j]);
+  }
+
+  std::uint32_t Resolve(std::uint32_t nCandidate, std::uint32_t i, std::uint32_t k) const {
+    if (nCandidate == CContentTable::kNone) return CContentTable::kNone;
+    if (nCandidate == CContentTable::kSeveral) return m_table.Find(m_anMixed[i], m_t + k, m_s, m_n);
+    return std::memcmp(m_s + nCandidate, m_t + k, m_n) == 0 ? nCandidate : CContentTable::kNone;
+  }
+
+  const CPreparedSource& m_source;
+  const CContentTable& m_table;
+  const std::uint8_t* m_s;
+  const std::uint8_t* m_t;
+  std::uint32_t m_n;
+  std::uint32_t m_nSourceCount;
+  const std::uint32_t* m_pFirst;
+  std::uint32_t* m_pMatches;
+  CWindowFingerprint m_fingerprint;
+  // m_p is a source window with the same bytes as the target window before;
+  // the next target window then equals m_p + 1 when one more byte agrees.
+  bool m_bChain = false;
+  std::uint32_t m_p = 0;
+  std::uint32_t m_nBreaks = 0;  // look-ups of the chunk before
+  std::uint32_t m_nPreviousSize = 1;
+  std::uint32_t m_nCandidatesEnd = 0;  // candidates known up to here
+  LargeVector<std::uint64_t> m_anMixed;
+  LargeVector<std::uint32_t> m_anCandidate;
+};
+
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                         const CRequestFlags* pFlags) {
   const std::uint32_t nSourceCount = source.Count();
   std::fill(work.m_matches.begin(), work.m_matches.begin() + nSourceCount, kNone);
   const std::uint32_t n = source.Window();
   if (nSourceCount == 0 || target.nLength <= n) return true;
-  const std::uint8_t* s = source.Bytes();
-  const std::uint8_t* t = target.pBytes;
-  const std::uint32_t* pFirst = source.FirstOfContent();
-  std::uint32_t* pMatches = work.m_matches.data();
-  const CContentTable& table = source.Table();
-  const CWindowFingerprint fingerprint(n);
+  auto pMatcher = std::make_unique<CWindowMatcher>(source, target, work);
   const std::uint32_t nCount = target.nLength - n;
-  constexpr std::uint32_t kAhead = 16;
-  std::uint64_t anMixed[kAhead];
-  std::uint64_t hAhead = fingerprint.Of(t, n);
-  for (std::uint32_t k = 0; k < kAhead && k < nCount; ++k) {
-    anMixed[k] = MixFingerprint(hAhead);
-    hAhead = fingerprint.Roll(hAhead, t[k], t[k + n]);
-  }
-  // p is a source window with the same bytes as the target window before;
-  // the next target window then equals p + 1 when one more byte agrees.
-  bool bChain = false;
-  std::uint32_t p = 0;
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k % kScanStopInterval == 0 && StopRequested(pFlags)) return false;
-    const std::uint64_t nMixed = anMixed[k % kAhead];
-    if (k + kAhead < nCount) {
-      anMixed[k % kAhead] = MixFingerprint(hAhead);
-      hAhead = fingerprint.Roll(hAhead, t[k + kAhead], t[k + kAhead + n]);
-    }
-    if (bChain && p + 1 < nSourceCount && t[k + n - 1] == s[p + n]) {
-      ++p;
-    } else {
-      if (k + kAhead < nCount) table.Prefetch(anMixed[k % kAhead]);
-      p = table.Find(nMixed, t + k, s, n);
-      bChain = p != CContentTable::kNone;
-    }
-    if (bChain) {
-      std::uint32_t& nMatch = pMatches[pFirst[p]];
-      if (nMatch == kNone) nMatch = k;
-    }
+  std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
+  // A short first chunk tells how often look-ups come.
+  for (std::uint32_t k = 0, nEnd = 0; k < nCount; k = nEnd) {
+    if (StopRequested(pFlags)) return false;
+    nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
+    pMatcher->Chunk(k, nEnd, h);
   }
   return true;
 }
