@@ -9,8 +9,14 @@
 bool CContentTable::Allocate(std::uint32_t nCount) {
   // At most 85 % of the slots in use keeps overflow rare.
   const std::uint64_t nBuckets = std::uint64_t{nCount} * 100 / (85 * kSlots) + 1;
+  // About eight filter bits per window, at least 64.
+  unsigned nFilterBits = 6;
+  while (nFilterBits < 32 && (std::uint64_t{1} << nFilterBits) < std::uint64_t{nCount} * 8)
+    ++nFilterBits;
+  m_nFilterShift = 32 - nFilterBits;
   try {
     m_pSlots.assign(nBuckets * kSlots, 0);
+    m_filter.assign((std::size_t{1} << nFilterBits) / 64, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -19,6 +25,8 @@ bool CContentTable::Allocate(std::uint32_t nCount) {
 }
 
 void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nOffset) {
+  const auto nBit = static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
+  m_filter[nBit >> 6] |= std::uint64_t{1} << (nBit & 63);
   const std::uint64_t nEntry = Tag(nMixed) << 32 | nOffset;
   for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
     std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
@@ -33,6 +41,7 @@ void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nOffset) {
 
 std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQuery,
                                   const std::uint8_t* pFile, std::uint32_t nWindow) const {
+  if (!MayHold(nMixed)) return kNone;
   const std::uint64_t nTag = Tag(nMixed);
   for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
     const std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
@@ -47,6 +56,7 @@ std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQue
 }
 
 std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
+  if (!MayHold(nMixed)) return kNone;
   const std::uint64_t nTag = Tag(nMixed);
   std::uint32_t nFound = kNone;
   for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
@@ -80,8 +90,17 @@ void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCoun
   for (std::uint32_t i = 0; i < nCount; ++i) ++starts[region(anMixed[i]) + 1];
   for (std::uint32_t r = 1; r <= nRegions; ++r) starts[r] += starts[r - 1];
   for (std::uint32_t i = 0; i < nCount; ++i) sorted[starts[region(anMixed[i])]++] = {anMixed[i], i};
+  // Queries that the filter lets through, with their buckets fetched ahead.
+  std::uint32_t nKept = 0;
   for (std::uint32_t j = 0; j < nCount; ++j) {
-    if (j + 8 < nCount) Prefetch(sorted[j + 8].nMixed);
+    if (MayHold(sorted[j].nMixed)) {
+      sorted[nKept++] = sorted[j];
+    } else {
+      anCandidate[sorted[j].nIndex] = kNone;
+    }
+  }
+  for (std::uint32_t j = 0; j < nKept; ++j) {
+    if (j + 8 < nKept) Prefetch(sorted[j + 8].nMixed);
     anCandidate[sorted[j].nIndex] = Candidate(sorted[j].nMixed);
   }
 }

@@ -52,6 +52,16 @@ class CContentTable {
   }
   static std::uint64_t Tag(std::uint64_t nMixed) { return (nMixed >> 32) | 1u; }
 
+  // A bit per slice of the fingerprints' low halves, set when some window of
+  // the table falls in it: most windows the table lacks are told by one bit,
+  // and queries in region order read these bits in order.
+  bool MayHold(std::uint64_t nMixed) const {
+    const auto nBit = static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
+    return (m_filter[nBit >> 6] >> (nBit & 63)) & 1;
+  }
+
   LargeVector<std::uint64_t> m_pSlots;  // tag << 32 | offset; 0 when empty
   std::uint32_t m_nBuckets = 0;
+  LargeVector<std::uint64_t> m_filter;
+  unsigned m_nFilterShift = 32;
 };

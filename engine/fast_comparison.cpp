@@ -201,6 +201,23 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
   return true;
 }
 
+// The walk's memory is read in three steps fetched ahead: the coverage of
+// the entry far ahead, the content of a nearer one that is not covered, and
+// the match of the next ones, so that the reads of many entries overlap.
+inline void FetchAhead(std::uint32_t i, std::uint32_t nCount, const std::uint32_t* pVisit,
+                       const std::uint64_t* pCoverage, const std::uint32_t* pFirst,
+                       const std::uint32_t* pMatches) {
+  if (i + 2 * kWalkAhead < nCount) __builtin_prefetch(&pCoverage[pVisit[i + 2 * kWalkAhead] >> 6]);
+  if (i + kWalkAhead < nCount) {
+    const std::uint32_t nAhead = pVisit[i + kWalkAhead];
+    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pFirst[nAhead]);
+  }
+  if (i + kWalkAhead / 2 < nCount) {
+    const std::uint32_t nAhead = pVisit[i + kWalkAhead / 2];
+    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pMatches[pFirst[nAhead]]);
+  }
+}
+
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                   SegmentArray& segments, const CRequestFlags* pFlags, StatusLine* pStatus,
                   bool* pbNoMemory) {
@@ -220,10 +237,7 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
     if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
       ShowExactPassProgress(*pStatus, Ratio(i, nCount) * 100.0, Ratio(extender.Counter(), i));
     }
-    if (i + kWalkAhead < nCount) {
-      const std::uint32_t nAhead = pVisit[i + kWalkAhead];
-      __builtin_prefetch(&pCoverage[nAhead >> 6]);
-    }
+    FetchAhead(i, nCount, pVisit, pCoverage, pFirst, pMatches);
     const std::uint32_t nPos = pVisit[i];
     if (TestBit(pCoverage, nPos)) continue;
     const std::uint32_t nTarget = pMatches[pFirst[nPos]];
