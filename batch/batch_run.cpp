@@ -61,8 +61,8 @@ struct Source {
 
 // Reads and indexes the source. False on a failure (with its message) and
 // when a stop request ends the stage early (message untouched).
-bool LoadSource(const char* pszPath, std::uint16_t nWindow, const CRequestFlags& flags,
-                Source& source, CTextString& message) {
+bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
+                const CRequestFlags& flags, Source& source, CTextString& message) {
   if (!source.file.Open(pszPath)) return Fail(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
     return Fail(message, "File is too large to compare (2 GiB or more): ", pszPath);
@@ -74,7 +74,7 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, const CRequestFlags&
   if (!source.file.Allocate()) return Fail(message, kNoMemory, pszPath);
   if (!source.file.Read()) return Fail(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
-  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags) &&
+  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads) &&
       !flags.IsStopRequested()) {
     return Fail(message, kNoMemory, pszPath);
   }
@@ -133,7 +133,9 @@ class CBatchRun {
 BatchOutcome CBatchRun::Run() {
   const char* pszSource = m_job.m_strSourceFile.c_str();
   SetStatus(m_host, Format("Processing %s", pszSource).c_str());
-  const bool bSourceReady = LoadSource(pszSource, m_nWindow, m_flags, m_source, m_message);
+  const unsigned nThreads = m_job.m_nJobs > 1 ? static_cast<unsigned>(m_job.m_nJobs) : 1u;
+  const bool bSourceReady =
+      LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
   const bool bPathMade = MakeReportPath();
   if (m_flags.IsStopRequested()) {
     m_message.Assign("Stop requested");

@@ -10,17 +10,46 @@
 #include "engine/content_rank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
+
+// Runs job(0) to job(n - 1), each on its own thread but the first, which runs
+// here; without threads, one after the other here. A job that runs out of
+// memory makes the whole step run out of memory, once every job has ended.
+template <class Job>
+void RunSideBySide(std::size_t n, const Job& job) {
+  std::atomic<bool> bNoMemory{false};
+  const auto guarded = [&](std::size_t k) {
+    try {
+      job(k);
+    } catch (const std::bad_alloc&) {
+      bNoMemory.store(true);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < n; ++k) {
+    try {
+      threads.emplace_back(guarded, k);
+    } catch (const std::system_error&) {
+      guarded(k);
+    }
+  }
+  guarded(0);
+  for (std::thread& t : threads) t.join();
+  if (bNoMemory.load()) throw std::bad_alloc();
+}
 
 constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;  // key of a window past the round's end
 
 class WindowRanker {
  public:
-  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength)
-      : m_pBytes(pBytes), m_nLength(nLength) {}
+  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads)
+      : m_pBytes(pBytes), m_nLength(nLength), m_slices(nThreads > 0 ? nThreads : 1) {}
 
   // Sorts the windows of h0 bytes (4, or 1 for windows shorter than that).
   std::uint32_t Start(std::uint32_t nWindow);
@@ -40,8 +69,18 @@ class WindowRanker {
   };
   void SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits);
   void GroupByKeys(const LargeVector<KeyedPosition>& keyed);
+  // A share of the groups of one round, refined by one thread.
+  struct Slice {
+    std::size_t nFirstGroup = 0, nEndGroup = 0;
+    std::vector<std::uint32_t> heads;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+    LargeVector<std::uint64_t> keyed;  // one group's (key, position) while it is sorted
+  };
   void SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
-                 std::uint32_t nCount, std::vector<std::uint32_t>& heads);
+                 std::uint32_t nCount, Slice& slice);
+  void SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t nCount);
+  void RankSlice(Slice& slice, std::uint32_t nCount);
+  void CutSlices();
   std::uint32_t Key(std::uint32_t nPosition, std::uint32_t nShift, std::uint32_t nCount) const {
     return nPosition < nCount ? m_rank[nPosition + nShift] : kBeyond;
   }
@@ -51,7 +90,7 @@ class WindowRanker {
   LargeVector<std::uint32_t> m_rank;                              // by position
   LargeVector<std::uint32_t> m_order;                             // positions by (rank, position)
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
-  LargeVector<std::uint64_t> m_keyed;  // one group's (key, position) while it is sorted
+  std::vector<Slice> m_slices;
 };
 
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
@@ -102,8 +141,10 @@ void WindowRanker::GroupByKeys(const LargeVector<KeyedPosition>& keyed) {
 // positions ahead) into a list of (key, position) numbers, which is sorted in
 // the cache unless it is in order already; the heads come from that list.
 void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
-                             std::uint32_t nCount, std::vector<std::uint32_t>& heads) {
-  constexpr std::uint32_t kAhead = 16;
+                             std::uint32_t nCount, Slice& slice) {
+  LargeVector<std::uint64_t>& m_keyed = slice.keyed;
+  std::vector<std::uint32_t>& heads = slice.heads;
+  constexpr std::uint32_t kAhead = 256;
   m_keyed.resize(nEnd - nFirst);
   bool bOrdered = true;
   for (std::uint32_t k = nFirst; k < nEnd; ++k) {
@@ -126,26 +167,60 @@ void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint
   }
 }
 
-void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
-  // First order every group by the old ranks and note where the new groups
-  // begin; only then give out new ranks, so that every key is read at the
-  // old length.
-  std::vector<std::uint32_t> heads;
-  for (const auto& [nFirst, nEnd] : m_groups) SortGroup(nFirst, nEnd, nShift, nCount, heads);
-  // The first new group of each old one keeps its rank; the others take the
-  // position of their first member.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+// Shares the groups out among the slices, about equal in windows.
+void WindowRanker::CutSlices() {
+  std::uint64_t nTotal = 0;
+  for (const auto& [nFirst, nEnd] : m_groups) nTotal += nEnd - nFirst;
+  std::size_t g = 0;
+  std::uint64_t nDone = 0;
+  for (std::size_t s = 0; s < m_slices.size(); ++s) {
+    Slice& slice = m_slices[s];
+    slice.nFirstGroup = g;
+    const std::uint64_t nUpTo = nTotal * (s + 1) / m_slices.size();
+    while (g < m_groups.size() && (nDone < nUpTo || s + 1 == m_slices.size())) {
+      nDone += m_groups[g].second - m_groups[g].first;
+      ++g;
+    }
+    slice.nEndGroup = g;
+    slice.heads.clear();
+    slice.groups.clear();
+  }
+}
+
+void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t nCount) {
+  for (std::size_t g = slice.nFirstGroup; g < slice.nEndGroup; ++g)
+    SortGroup(m_groups[g].first, m_groups[g].second, nShift, nCount, slice);
+}
+
+// The first new group of each old one keeps its rank; the others take the
+// position of their first member.
+void WindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
+  const std::vector<std::uint32_t>& heads = slice.heads;
   std::size_t h = 0;
-  for (const auto& [nFirst, nEnd] : m_groups) {
+  for (std::size_t g = slice.nFirstGroup; g < slice.nEndGroup; ++g) {
+    const auto [nFirst, nEnd] = m_groups[g];
     while (h < heads.size() && heads[h] < nEnd) {
       const std::uint32_t nHead = heads[h++];
       const std::uint32_t nNext = (h < heads.size() && heads[h] < nEnd) ? heads[h] : nEnd;
       if (nHead != nFirst) {
         for (std::uint32_t k = nHead; k < nNext; ++k) m_rank[m_order[k]] = nHead;
       }
-      if (nNext - nHead >= 2 && m_order[nHead] < nCount) groups.emplace_back(nHead, nNext);
+      if (nNext - nHead >= 2 && m_order[nHead] < nCount) slice.groups.emplace_back(nHead, nNext);
     }
   }
+}
+
+void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
+  // First order every group by the old ranks and note where the new groups
+  // begin; only then give out new ranks, so that every key is read at the
+  // old length. Slices share neither windows nor ranks, so each step runs
+  // them side by side.
+  CutSlices();
+  RunSideBySide(m_slices.size(), [&](std::size_t s) { SortSlice(m_slices[s], nShift, nCount); });
+  RunSideBySide(m_slices.size(), [&](std::size_t s) { RankSlice(m_slices[s], nCount); });
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+  for (const Slice& slice : m_slices)
+    groups.insert(groups.end(), slice.groups.begin(), slice.groups.end());
   m_groups.swap(groups);
 }
 
@@ -164,9 +239,10 @@ void WindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& 
 }  // namespace
 
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                 LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order) {
+                 LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
+                 unsigned nThreads) {
   try {
-    WindowRanker ranker(pBytes, nLength);
+    WindowRanker ranker(pBytes, nLength, nThreads);
     std::uint32_t h = ranker.Start(nWindow);
     while (2 * h <= nWindow && !ranker.Resolved()) {
       ranker.Refine(h, nLength - 2 * h + 1);

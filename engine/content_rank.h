@@ -11,6 +11,8 @@
 
 // Fills ranks[k] for the windows at offsets 0 to L - n - 1, and order with
 // those offsets sorted by (rank, offset). False when the working memory
-// cannot be allocated. Needs n >= 1 and L > n.
+// cannot be allocated. Needs n >= 1 and L > n. nThreads threads share each
+// round's work.
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                 LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order);
+                 LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
+                 unsigned nThreads = 1);

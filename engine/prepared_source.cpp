@@ -28,12 +28,13 @@ LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t 
 }  // namespace
 
 bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
-                              std::uint32_t nWindow, const CRequestFlags* pFlags) {
+                              std::uint32_t nWindow, const CRequestFlags* pFlags,
+                              unsigned nThreads) {
   m_pBytes = pBytes;
   m_nLength = nLength;
   m_nWindow = nWindow;
   try {
-    if (!OrderAndGroup(pFlags)) return false;
+    if (!OrderAndGroup(pFlags, nThreads)) return false;
     if (StopRequested(pFlags)) return false;
     return FillTable();
   } catch (const std::bad_alloc&) {
@@ -43,10 +44,11 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 
 // Ranks the windows by content, notes each one's first identical window, and
 // orders them by (sum, content, offset).
-bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags) {
+bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads) {
   const std::uint32_t nCount = Count();
   LargeVector<std::uint32_t> ranks, order;
-  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order)) return false;
+  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads))
+    return false;
   if (StopRequested(pFlags)) return false;
   // order holds the offsets by (rank, offset): the first of each rank is the
   // lowest offset of that content. Ranks are overwritten in place.

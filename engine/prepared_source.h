@@ -23,8 +23,9 @@ class CPreparedSource {
   // must stay alive and unchanged while the preparation is used. False when
   // memory runs out or a stop request ends the work early (the caller tells
   // the two apart by the request).
+  // nThreads threads share the work.
   bool Prepare(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-               const CRequestFlags* pFlags);
+               const CRequestFlags* pFlags, unsigned nThreads = 1);
 
   const std::uint8_t* Bytes() const { return m_pBytes; }
   std::uint32_t Length() const { return m_nLength; }
@@ -40,7 +41,7 @@ class CPreparedSource {
   const CContentTable& Table() const { return m_table; }
 
  private:
-  bool OrderAndGroup(const CRequestFlags* pFlags);
+  bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads);
   bool OrderBySum(LargeVector<std::uint32_t>& order);
   bool FillTable();
 

@@ -12,10 +12,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void ExpectRanksOrderWindows(const Bytes& bytes, std::uint32_t n) {
+void ExpectRanksOrderWindows(const Bytes& bytes, std::uint32_t n, unsigned nThreads = 1) {
   LargeVector<std::uint32_t> ranks, order;
   const auto length = static_cast<std::uint32_t>(bytes.size());
-  ASSERT_TRUE(RankWindows(bytes.data(), length, n, ranks, order));
+  ASSERT_TRUE(RankWindows(bytes.data(), length, n, ranks, order, nThreads));
   const std::uint32_t count = length - n;
   ASSERT_EQ(ranks.size(), count);
   ASSERT_EQ(order.size(), count);
@@ -54,7 +54,8 @@ TEST(ContentRank, AgreesWithByteComparison) {
         if (rng() % 2) bytes[rng() % length] = 200;
       }
     }
-    ExpectRanksOrderWindows(bytes, n);
+    // Several threads share the rounds' groups: the same ranks and order.
+    ExpectRanksOrderWindows(bytes, n, 1 + static_cast<unsigned>(round % 3));
   }
 }
 

@@ -25,10 +25,10 @@ struct FastResult {
 
 FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
                        double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                       StatusLine* pStatus = nullptr) {
+                       StatusLine* pStatus = nullptr, unsigned nThreads = 1) {
   CPreparedSource prepared;
-  EXPECT_TRUE(
-      prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
+  EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
+                               nThreads));
   CTargetWork work;
   SegmentArray segments;
   segments.Allocate(1);
@@ -46,9 +46,10 @@ bool SameValue(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t n) {
+void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t n,
+                         unsigned nThreads = 1) {
   const EngineResult want = CompareBytes(source, target, n);
-  const FastResult got = CompareFast(source, target, n);
+  const FastResult got = CompareFast(source, target, n, 0.0, nullptr, nullptr, nThreads);
   ASSERT_TRUE(got.bResult) << got.strMessage;
   ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick))
       << got.values.dQuick << " vs " << want.dQuick;
@@ -96,7 +97,7 @@ TEST(PreparedComparison, MatchesTheIndexesOnRandomCases) {
     if (source.size() < n || target.size() < n) continue;
     SCOPED_TRACE(testing::Message() << "round " << round << " n " << n << " Ls " << source.size()
                                     << " Lt " << target.size());
-    ExpectSameAsIndexes(source, target, n);
+    ExpectSameAsIndexes(source, target, n, 1 + static_cast<unsigned>(round % 2));
   }
 }
 
