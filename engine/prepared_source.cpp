@@ -53,7 +53,9 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   // order holds the offsets by (rank, offset): the first of each rank is the
   // lowest offset of that content. Ranks are overwritten in place.
   std::uint32_t nPreviousRank = 0, nFirst = 0;
+  constexpr std::uint32_t kAhead = 64;  // ranks are read all over: fetch them ahead
   for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (k + kAhead < nCount) __builtin_prefetch(&ranks[order[k + kAhead]]);
     const std::uint32_t nOffset = order[k];
     const std::uint32_t nRank = ranks[nOffset];
     if (k == 0 || nRank != nPreviousRank) nFirst = nOffset;
@@ -85,7 +87,12 @@ bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
     nStart += std::exchange(starts[v], nStart);
   }
   m_visit.assign(nCount, 0);
-  for (std::uint32_t nOffset : order) m_visit[starts[sums[nOffset] - nMin]++] = nOffset;
+  constexpr std::uint32_t kAhead = 64;  // sums are read all over: fetch them ahead
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (k + kAhead < nCount) __builtin_prefetch(&sums[order[k + kAhead]]);
+    const std::uint32_t nOffset = order[k];
+    m_visit[starts[sums[nOffset] - nMin]++] = nOffset;
+  }
   order = LargeVector<std::uint32_t>();
   return true;
 }
