@@ -1,4 +1,4 @@
-// The program's course: command line, candidates, batch run, table.
+// The program's course: command line, candidates or list of targets, batch run, table.
 #include "cli/run_command.h"
 
 #include <cstdint>
