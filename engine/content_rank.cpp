@@ -72,8 +72,8 @@ class WindowRanker {
   // A share of the groups of one round, refined by one thread.
   struct Slice {
     std::size_t nFirstGroup = 0, nEndGroup = 0;
-    std::vector<std::uint32_t> heads;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+    LargeVector<std::uint32_t> heads;
+    LargeVector<std::pair<std::uint32_t, std::uint32_t>> groups;
     LargeVector<std::uint64_t> keyed;  // one group's (key, position) while it is sorted
   };
   void SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
@@ -89,7 +89,7 @@ class WindowRanker {
   std::uint32_t m_nLength;
   LargeVector<std::uint32_t> m_rank;                              // by position
   LargeVector<std::uint32_t> m_order;                             // positions by (rank, position)
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
+  LargeVector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
   std::vector<Slice> m_slices;
 };
 
@@ -143,7 +143,7 @@ void WindowRanker::GroupByKeys(const LargeVector<KeyedPosition>& keyed) {
 void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
                              std::uint32_t nCount, Slice& slice) {
   LargeVector<std::uint64_t>& m_keyed = slice.keyed;
-  std::vector<std::uint32_t>& heads = slice.heads;
+  LargeVector<std::uint32_t>& heads = slice.heads;
   constexpr std::uint32_t kAhead = 256;
   m_keyed.resize(nEnd - nFirst);
   bool bOrdered = true;
@@ -195,7 +195,7 @@ void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t n
 // The first new group of each old one keeps its rank; the others take the
 // position of their first member.
 void WindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
-  const std::vector<std::uint32_t>& heads = slice.heads;
+  const LargeVector<std::uint32_t>& heads = slice.heads;
   std::size_t h = 0;
   for (std::size_t g = slice.nFirstGroup; g < slice.nEndGroup; ++g) {
     const auto [nFirst, nEnd] = m_groups[g];
@@ -218,7 +218,7 @@ void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   CutSlices();
   RunSideBySide(m_slices.size(), [&](std::size_t s) { SortSlice(m_slices[s], nShift, nCount); });
   RunSideBySide(m_slices.size(), [&](std::size_t s) { RankSlice(m_slices[s], nCount); });
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;
+  LargeVector<std::pair<std::uint32_t, std::uint32_t>> groups;
   for (const Slice& slice : m_slices)
     groups.insert(groups.end(), slice.groups.begin(), slice.groups.end());
   m_groups.swap(groups);

@@ -83,7 +83,7 @@ void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCoun
     std::uint32_t nIndex;
   };
   thread_local std::vector<std::uint32_t> starts;
-  thread_local std::vector<Query> sorted;
+  thread_local LargeVector<Query> sorted;
   starts.assign(nRegions + 1, 0);
   sorted.resize(nCount);
   const auto region = [&](std::uint64_t m) { return nBits == 0 ? 0u : Region(m, nBits); };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 #include "engine/exact_pass.h"
 #include "engine/window_fingerprint.h"
@@ -105,17 +104,15 @@ double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
 class CWindowMatcher {
  public:
   CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work)
-      : m_source(source),
-        m_table(source.Table()),
+      : m_table(source.Table()),
         m_s(source.Bytes()),
         m_t(target.pBytes),
         m_n(source.Window()),
         m_nSourceCount(source.Count()),
-        m_pFirst(source.FirstOfContent()),
         m_pMatches(work.m_matches.data()),
         m_fingerprint(source.Window()),
-        m_anMixed(kChunk),
-        m_anCandidate(kChunk) {}
+        m_anMixed(work.m_chunkMixed.data()),
+        m_anCandidate(work.m_chunkCandidates.data()) {}
 
   void Chunk(std::uint32_t nFirst, std::uint32_t nEnd, std::uint64_t& h) {
     const std::uint32_t nSize = nEnd - nFirst;
@@ -125,7 +122,7 @@ class CWindowMatcher {
     }
     const bool bBulk = std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
     m_nPreviousSize = nSize;
-    if (bBulk) m_table.Candidates(m_anMixed.data(), nSize, m_anCandidate.data());
+    if (bBulk) m_table.Candidates(m_anMixed, nSize, m_anCandidate);
     m_nCandidatesEnd = 0;
     m_nBreaks = 0;
     for (std::uint32_t k = nFirst; k < nEnd; ++k) {
@@ -138,13 +135,13 @@ class CWindowMatcher {
         m_bChain = m_p != CContentTable::kNone;
       }
       if (m_bChain) {
-        std::uint32_t& nMatch = m_pMatches[m_pFirst[m_p]];
+        std::uint32_t& nMatch = m_pMatches[m_p];
         if (nMatch == kNone) nMatch = k;
       }
     }
   }
 
-  static constexpr std::uint32_t kChunk = 1u << 20;
+  static constexpr std::uint32_t kChunk = 1u << 18;
   static constexpr std::uint32_t kStreak = 64;
 
  private:
@@ -163,13 +160,11 @@ class CWindowMatcher {
     return std::memcmp(m_s + nCandidate, m_t + k, m_n) == 0 ? nCandidate : CContentTable::kNone;
   }
 
-  const CPreparedSource& m_source;
   const CContentTable& m_table;
   const std::uint8_t* m_s;
   const std::uint8_t* m_t;
   std::uint32_t m_n;
   std::uint32_t m_nSourceCount;
-  const std::uint32_t* m_pFirst;
   std::uint32_t* m_pMatches;
   CWindowFingerprint m_fingerprint;
   // m_p is a source window with the same bytes as the target window before;
@@ -179,43 +174,55 @@ class CWindowMatcher {
   std::uint32_t m_nBreaks = 0;  // look-ups of the chunk before
   std::uint32_t m_nPreviousSize = 1;
   std::uint32_t m_nCandidatesEnd = 0;  // candidates known up to here
-  LargeVector<std::uint64_t> m_anMixed;
-  LargeVector<std::uint32_t> m_anCandidate;
+  std::uint64_t* m_anMixed;            // the chunk's mixed fingerprints
+  std::uint32_t* m_anCandidate;        // and their candidates
 };
 
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                        const CRequestFlags* pFlags) {
+                        const CRequestFlags* pFlags, bool* pbNoMemory) {
   const std::uint32_t nSourceCount = source.Count();
   std::fill(work.m_matches.begin(), work.m_matches.begin() + nSourceCount, kNone);
   const std::uint32_t n = source.Window();
   if (nSourceCount == 0 || target.nLength <= n) return true;
-  auto pMatcher = std::make_unique<CWindowMatcher>(source, target, work);
   const std::uint32_t nCount = target.nLength - n;
+  if (!work.FitChunk(std::min(nCount, CWindowMatcher::kChunk))) {
+    if (pbNoMemory) *pbNoMemory = true;
+    return false;
+  }
+  CWindowMatcher matcher(source, target, work);
   std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
   // A short first chunk tells how often look-ups come.
   for (std::uint32_t k = 0, nEnd = 0; k < nCount; k = nEnd) {
     if (StopRequested(pFlags)) return false;
     nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
-    pMatcher->Chunk(k, nEnd, h);
+    matcher.Chunk(k, nEnd, h);
   }
   return true;
 }
 
-// The walk's memory is read in three steps fetched ahead: the coverage of
-// the entry far ahead, the content of a nearer one that is not covered, and
-// the match of the next ones, so that the reads of many entries overlap.
+// The walk's memory is read in two steps fetched ahead: the coverage of the
+// entry far ahead, then the match of a nearer one that is not covered, so
+// that the reads of many entries overlap.
 inline void FetchAhead(std::uint32_t i, std::uint32_t nCount, const std::uint32_t* pVisit,
-                       const std::uint64_t* pCoverage, const std::uint32_t* pFirst,
-                       const std::uint32_t* pMatches) {
+                       const std::uint64_t* pCoverage, const std::uint32_t* pMatches) {
   if (i + 2 * kWalkAhead < nCount) __builtin_prefetch(&pCoverage[pVisit[i + 2 * kWalkAhead] >> 6]);
   if (i + kWalkAhead < nCount) {
     const std::uint32_t nAhead = pVisit[i + kWalkAhead];
-    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pFirst[nAhead]);
+    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pMatches[nAhead]);
   }
-  if (i + kWalkAhead / 2 < nCount) {
-    const std::uint32_t nAhead = pVisit[i + kWalkAhead / 2];
-    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pMatches[pFirst[nAhead]]);
-  }
+}
+
+// The lowest target offset of the content visited at i: identical windows are
+// visited one after the other from nFirst on, and each target window was
+// matched to one of them.
+std::uint32_t ContentMatch(const CPreparedSource& source, const std::uint32_t* pMatches,
+                           std::uint32_t nFirst) {
+  const std::uint32_t* pVisit = source.VisitOrder();
+  const std::uint64_t* pSame = source.SameAsPrevious();
+  std::uint32_t nMatch = pMatches[pVisit[nFirst]];
+  for (std::uint32_t j = nFirst + 1; j < source.Count() && TestBit(pSame, j); ++j)
+    nMatch = std::min(nMatch, pMatches[pVisit[j]]);
+  return nMatch;
 }
 
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
@@ -227,8 +234,11 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   if (nCount == 0) return dNaN;
   CExtender extender(source, target, work.m_coverage.data());
   const std::uint32_t* pVisit = source.VisitOrder();
-  const std::uint32_t* pFirst = source.FirstOfContent();
+  const std::uint64_t* pSame = source.SameAsPrevious();
   const std::uint32_t* pMatches = work.m_matches.data();
+  std::uint32_t nContentFirst = 0;  // where the identical windows of entry i begin
+  std::uint32_t nContentMatch = kNone;
+  bool bContentKnown = false;
   const std::uint64_t* pCoverage = work.m_coverage.data();
   for (std::uint32_t i = 0; i < nCount; ++i) {
     if (i % kStopInterval == 0 && StopRequested(pFlags)) {
@@ -237,10 +247,18 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
     if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
       ShowExactPassProgress(*pStatus, Ratio(i, nCount) * 100.0, Ratio(extender.Counter(), i));
     }
-    FetchAhead(i, nCount, pVisit, pCoverage, pFirst, pMatches);
+    FetchAhead(i, nCount, pVisit, pCoverage, pMatches);
+    if (!TestBit(pSame, i)) {
+      nContentFirst = i;
+      bContentKnown = false;
+    }
     const std::uint32_t nPos = pVisit[i];
     if (TestBit(pCoverage, nPos)) continue;
-    const std::uint32_t nTarget = pMatches[pFirst[nPos]];
+    if (!bContentKnown) {
+      nContentMatch = ContentMatch(source, pMatches, nContentFirst);
+      bContentKnown = true;
+    }
+    const std::uint32_t nTarget = nContentMatch;
     if (nTarget == kNone) continue;
     if (!segments.Append(extender.Extend(nPos, nTarget))) {
       if (pbNoMemory) *pbNoMemory = true;

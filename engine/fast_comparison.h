@@ -27,10 +27,13 @@ void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWo
 double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
                      const CRequestFlags* pFlags);
 
-// Finds every source content's lowest target offset. False when a stop
-// request ended the scan.
+// Matches every target window with a source window of the same bytes, if
+// any: each source window keeps the first target window matched to it, and
+// the lowest target offset of a content is the least of its windows'. False
+// when a stop request ended the scan, or when memory ran out (*pbNoMemory
+// set).
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                        const CRequestFlags* pFlags);
+                        const CRequestFlags* pFlags, bool* pbNoMemory);
 
 // The exact pass over the matches: cc as the exact pass gives it, the run
 // lengths appended to segments. *pbNoMemory is set when the segment array

@@ -22,11 +22,12 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
   result.dQuick = QuickFromSums(source, work, pFlags);
   if (dQuickFilter > 0.0 && dQuickFilter > result.dQuick) return true;
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
-  if (!MatchTargetWindows(source, target, work, pFlags) || StopRequested(pFlags)) {
+  bool bNoMemory = false;
+  if (!MatchTargetWindows(source, target, work, pFlags, &bNoMemory) || StopRequested(pFlags)) {
+    if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
     return FailWith(message, kStopRequestedMessage);
   }
   segments.m_nCount = 0;
-  bool bNoMemory = false;
   result.dCc = WalkSource(source, target, work, segments, pFlags, pStatus, &bNoMemory);
   if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);

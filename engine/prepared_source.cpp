@@ -1,6 +1,7 @@
 // Preparing the source: content ranks give the groups of identical windows in
 // content order; a counting sort by sum turns that order into the visiting
-// order; one rolling pass puts every distinct window into the table.
+// order; one rolling pass puts the first window of every content into the
+// table.
 #include "engine/prepared_source.h"
 
 #include <algorithm>
@@ -11,6 +12,13 @@
 #include "engine/window_fingerprint.h"
 
 namespace {
+
+bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
+  return (pBits[k >> 6] >> (k & 63)) & 1;
+}
+void SetBit(std::uint64_t* pBits, std::uint32_t k) {
+  pBits[k >> 6] |= std::uint64_t{1} << (k & 63);
+}
 
 // Window sums by offset, rolled.
 LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
@@ -34,16 +42,15 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
   m_nLength = nLength;
   m_nWindow = nWindow;
   try {
-    if (!OrderAndGroup(pFlags, nThreads)) return false;
-    if (StopRequested(pFlags)) return false;
-    return FillTable();
+    return OrderAndGroup(pFlags, nThreads);
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-// Ranks the windows by content, notes each one's first identical window, and
-// orders them by (sum, content, offset).
+// Ranks the windows by content, orders them by (sum, content, offset), notes
+// which neighbours are identical and puts the first window of each content
+// into the table.
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads) {
   const std::uint32_t nCount = Count();
   LargeVector<std::uint32_t> ranks, order;
@@ -51,20 +58,26 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
     return false;
   if (StopRequested(pFlags)) return false;
   // order holds the offsets by (rank, offset): the first of each rank is the
-  // lowest offset of that content. Ranks are overwritten in place.
-  std::uint32_t nPreviousRank = 0, nFirst = 0;
-  constexpr std::uint32_t kAhead = 64;  // ranks are read all over: fetch them ahead
+  // lowest offset of that content.
+  LargeVector<std::uint64_t> isFirst((std::size_t{nCount} + 63) / 64, 0);
   for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k + kAhead < nCount) __builtin_prefetch(&ranks[order[k + kAhead]]);
-    const std::uint32_t nOffset = order[k];
-    const std::uint32_t nRank = ranks[nOffset];
-    if (k == 0 || nRank != nPreviousRank) nFirst = nOffset;
-    nPreviousRank = nRank;
-    ranks[nOffset] = nFirst;
+    if (k == 0 || ranks[order[k]] != ranks[order[k - 1]]) SetBit(isFirst.data(), order[k]);
   }
-  m_first = std::move(ranks);
+  if (!OrderBySum(order) || StopRequested(pFlags)) return false;
+  NoteIdenticalNeighbours(ranks);
+  ranks = LargeVector<std::uint32_t>();
   if (StopRequested(pFlags)) return false;
-  return OrderBySum(order);
+  return FillTable(isFirst);
+}
+
+void CPreparedSource::NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks) {
+  const std::uint32_t nCount = Count();
+  m_sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
+  constexpr std::uint32_t kAhead = 64;  // ranks are read all over: fetch them ahead
+  for (std::uint32_t i = 1; i < nCount; ++i) {
+    if (i + kAhead < nCount) __builtin_prefetch(&ranks[m_visit[i + kAhead]]);
+    if (ranks[m_visit[i]] == ranks[m_visit[i - 1]]) SetBit(m_sameAsPrevious.data(), i);
+  }
 }
 
 // A stable counting sort of the content order by window sum; also lists the
@@ -101,20 +114,22 @@ bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
 // windows come in chunks; each chunk is sorted by the region of the table its
 // windows go to, so that the inserts of one region follow one another and the
 // table is written region by region instead of all over at once.
-bool CPreparedSource::FillTable() {
+bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst) {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
-  for (std::uint32_t k = 0; k < nCount; ++k) nDistinct += m_first[k] == k ? 1u : 0u;
+  for (std::uint64_t nWord : isFirst)
+    nDistinct += static_cast<std::uint32_t>(__builtin_popcountll(nWord));
   if (!m_table.Allocate(nDistinct)) return false;
   if (nCount == 0) return true;
   constexpr std::uint32_t kChunk = 1u << 20;
   constexpr unsigned kRegionBits = 10;
   std::vector<std::uint64_t> chunk, sorted;
-  chunk.reserve(kChunk);
-  sorted.resize(kChunk);
+  const std::uint32_t nChunk = std::min(kChunk, nDistinct);
+  chunk.reserve(nChunk);
+  sorted.resize(nChunk);
   std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
-  std::vector<std::uint32_t> offsets, sortedOffsets(kChunk);
-  offsets.reserve(kChunk);
+  std::vector<std::uint32_t> offsets, sortedOffsets(nChunk);
+  offsets.reserve(nChunk);
   const auto flush = [&] {
     std::fill(starts.begin(), starts.end(), 0u);
     for (std::uint64_t m : chunk) ++starts[CContentTable::Region(m, kRegionBits) + 1];
@@ -134,7 +149,7 @@ bool CPreparedSource::FillTable() {
   const CWindowFingerprint fingerprint(m_nWindow);
   std::uint64_t h = fingerprint.Of(m_pBytes, m_nWindow);
   for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (m_first[k] == k) {
+    if (TestBit(isFirst.data(), k)) {
       chunk.push_back(MixFingerprint(h));
       offsets.push_back(k);
       if (chunk.size() == kChunk) flush();

@@ -1,6 +1,6 @@
 // The source of a run, prepared once for every target: the order in which the
-// exact pass visits its windows (by sum, then content, then offset), the
-// lowest offset of each window's content, its distinct sums with their counts
+// exact pass visits its windows (by sum, then content, then offset), which
+// neighbours in that order are identical, its distinct sums with their counts
 // and a table that finds a window's content by fingerprint. Targets only read
 // it, so any number of comparisons may share one.
 #pragma once
@@ -35,21 +35,23 @@ class CPreparedSource {
 
   // Window offsets in the exact pass's visiting order.
   const std::uint32_t* VisitOrder() const { return m_visit.data(); }
-  // For every window, the lowest offset of a window with the same bytes.
-  const std::uint32_t* FirstOfContent() const { return m_first.data(); }
+  // Bit i: the window visited i-th has the same bytes as the one before it
+  // (identical windows are visited one after the other).
+  const std::uint64_t* SameAsPrevious() const { return m_sameAsPrevious.data(); }
   const std::vector<SumCount>& Sums() const { return m_sums; }
   const CContentTable& Table() const { return m_table; }
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads);
   bool OrderBySum(LargeVector<std::uint32_t>& order);
-  bool FillTable();
+  void NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
+  bool FillTable(const LargeVector<std::uint64_t>& isFirst);
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;
   std::uint32_t m_nWindow = 0;
   LargeVector<std::uint32_t> m_visit;
-  LargeVector<std::uint32_t> m_first;
+  LargeVector<std::uint64_t> m_sameAsPrevious;
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };

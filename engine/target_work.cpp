@@ -17,3 +17,13 @@ bool CTargetWork::Fit(const CPreparedSource& source) {
     return false;
   }
 }
+
+bool CTargetWork::FitChunk(std::uint32_t nWindows) {
+  try {
+    if (m_chunkMixed.size() < nWindows) m_chunkMixed.resize(nWindows);
+    if (m_chunkCandidates.size() < nWindows) m_chunkCandidates.resize(nWindows);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}

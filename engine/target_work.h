@@ -14,8 +14,13 @@ class CTargetWork {
  public:
   // Sizes the buffers for the source; false when memory runs out.
   bool Fit(const CPreparedSource& source);
+  // Sizes the buffers of one chunk of target windows; false when memory runs
+  // out.
+  bool FitChunk(std::uint32_t nWindows);
 
-  LargeVector<std::uint64_t> m_sumBits;   // bit s: some target window has sum s
-  LargeVector<std::uint32_t> m_matches;   // by a content's first source offset
-  LargeVector<std::uint64_t> m_coverage;  // bit p: window start p lies in a run found
+  LargeVector<std::uint64_t> m_sumBits;     // bit s: some target window has sum s
+  LargeVector<std::uint32_t> m_matches;     // by source offset: first target window matched to it
+  LargeVector<std::uint64_t> m_coverage;    // bit p: window start p lies in a run found
+  LargeVector<std::uint64_t> m_chunkMixed;  // a chunk's mixed fingerprints
+  LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
 };
