@@ -187,7 +187,9 @@ TEST_F(ZentorListTest, RowsAreTheSameAndInListOrderWhateverTheNumberOfJobs) {
   WriteFile(strSource, strBig);
   std::string strList;
   for (int i = 0; i < 12; ++i) {
-    const std::string strName = "t" + std::to_string(i) + ".bin";
+    char szName[16];
+    std::snprintf(szName, sizeof szName, "t%d.bin", i);
+    const std::string strName = szName;
     const std::size_t nLength = i % 3 == 0 ? strBig.size() : static_cast<std::size_t>(4096 << i);
     WriteFile(m_folder / strName, strBig.substr(static_cast<std::size_t>(i) * 997, nLength));
     strList = strName + "\n" + strList;  // names in descending order
