@@ -63,12 +63,10 @@ class WindowRanker {
                   LargeVector<std::uint32_t>& order);
 
  private:
-  struct KeyedPosition {
-    std::uint32_t nKey;
-    std::uint32_t nPosition;
-  };
-  void SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits);
-  void GroupByKeys(const LargeVector<KeyedPosition>& keyed);
+  std::uint32_t StartKey(std::uint32_t nPosition) const;
+  void SortByDigit(const LargeVector<std::uint32_t>& from, LargeVector<std::uint32_t>& to,
+                   unsigned nShift) const;
+  void GroupByKeys();
   // A share of the groups of one round, refined by one thread.
   struct Slice {
     std::size_t nFirstGroup = 0, nEndGroup = 0;
@@ -87,52 +85,74 @@ class WindowRanker {
 
   const std::uint8_t* m_pBytes;
   std::uint32_t m_nLength;
-  LargeVector<std::uint32_t> m_rank;                              // by position
-  LargeVector<std::uint32_t> m_order;                             // positions by (rank, position)
+  std::uint32_t m_nStartBytes = 4;     // length of the windows the first sort orders
+  LargeVector<std::uint32_t> m_rank;   // by position
+  LargeVector<std::uint32_t> m_order;  // positions by (rank, position)
   LargeVector<std::pair<std::uint32_t, std::uint32_t>> m_groups;  // unresolved [first, end)
   std::vector<Slice> m_slices;
 };
 
+// Positions only travel through the radix passes; each pass reads its digit
+// from the bytes again (the first in order, the second a little ahead), which
+// keeps the working memory at four bytes a window.
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
-  const std::uint32_t h = nWindow >= 4 ? 4 : 1;
-  const std::uint32_t nCount = m_nLength - h + 1;
-  LargeVector<KeyedPosition> keyed(nCount);
-  for (std::uint32_t i = 0; i < nCount; ++i) {
-    std::uint32_t nKey = 0;
-    for (std::uint32_t k = 0; k < h; ++k) nKey = nKey << 8 | m_pBytes[i + k];
-    keyed[i] = {nKey, i};
-  }
-  SortByKeys(keyed, h * 8);
-  GroupByKeys(keyed);
-  return h;
-}
-
-// Stable radix sort by key, 16 bits a pass; keys travel with their positions
-// so every pass reads its input in order.
-void WindowRanker::SortByKeys(LargeVector<KeyedPosition>& keyed, unsigned nBits) {
-  LargeVector<KeyedPosition> scratch(keyed.size());
-  std::vector<std::uint32_t> counts(65536 + 1);
-  for (unsigned nShift = 0; nShift < nBits; nShift += 16) {
-    std::fill(counts.begin(), counts.end(), 0u);
-    for (const KeyedPosition& k : keyed) ++counts[((k.nKey >> nShift) & 0xFFFF) + 1];
-    for (std::size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
-    for (const KeyedPosition& k : keyed) scratch[counts[(k.nKey >> nShift) & 0xFFFF]++] = k;
-    keyed.swap(scratch);
-  }
-}
-
-void WindowRanker::GroupByKeys(const LargeVector<KeyedPosition>& keyed) {
-  const auto nCount = static_cast<std::uint32_t>(keyed.size());
+  m_nStartBytes = nWindow >= 4 ? 4 : 1;
+  const std::uint32_t nCount = m_nLength - m_nStartBytes + 1;
   m_order.resize(nCount);
+  if (m_nStartBytes == 4) {
+    LargeVector<std::uint32_t> byLow(nCount);
+    for (std::uint32_t i = 0; i < nCount; ++i) byLow[i] = i;
+    SortByDigit(byLow, m_order, 0);  // bytes 2 and 3
+    byLow = LargeVector<std::uint32_t>();
+    LargeVector<std::uint32_t> byBoth(nCount);
+    SortByDigit(m_order, byBoth, 16);  // bytes 0 and 1, stable
+    m_order.swap(byBoth);
+  } else {
+    LargeVector<std::uint32_t> positions(nCount);
+    for (std::uint32_t i = 0; i < nCount; ++i) positions[i] = i;
+    SortByDigit(positions, m_order, 0);
+  }
+  GroupByKeys();
+  return m_nStartBytes;
+}
+
+std::uint32_t WindowRanker::StartKey(std::uint32_t nPosition) const {
+  const std::uint8_t* b = m_pBytes + nPosition;
+  if (m_nStartBytes == 1) return b[0];
+  return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// A stable counting sort of the positions by 16 bits of their start keys.
+void WindowRanker::SortByDigit(const LargeVector<std::uint32_t>& from,
+                               LargeVector<std::uint32_t>& to, unsigned nShift) const {
+  constexpr std::size_t kAhead = 64;
+  std::vector<std::uint32_t> counts(65536 + 1);
+  const std::size_t nCount = from.size();
+  for (std::size_t k = 0; k < nCount; ++k) {
+    if (k + kAhead < nCount) __builtin_prefetch(m_pBytes + from[k + kAhead]);
+    ++counts[((StartKey(from[k]) >> nShift) & 0xFFFF) + 1];
+  }
+  for (std::size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
+  for (std::size_t k = 0; k < nCount; ++k) {
+    if (k + kAhead < nCount) __builtin_prefetch(m_pBytes + from[k + kAhead]);
+    to[counts[(StartKey(from[k]) >> nShift) & 0xFFFF]++] = from[k];
+  }
+}
+
+void WindowRanker::GroupByKeys() {
+  const auto nCount = static_cast<std::uint32_t>(m_order.size());
   m_rank.resize(nCount);
   std::uint32_t nFirst = 0;
+  std::uint32_t nFirstKey = nCount > 0 ? StartKey(m_order[0]) : 0;
   for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (keyed[k].nKey != keyed[nFirst].nKey) {
+    if (k + 64 < nCount) __builtin_prefetch(m_pBytes + m_order[k + 64]);
+    const std::uint32_t nKey = StartKey(m_order[k]);
+    if (nKey != nFirstKey) {
       if (k - nFirst >= 2) m_groups.emplace_back(nFirst, k);
       nFirst = k;
+      nFirstKey = nKey;
     }
-    m_order[k] = keyed[k].nPosition;
-    m_rank[keyed[k].nPosition] = nFirst;
+    m_rank[m_order[k]] = nFirst;
   }
   if (nCount - nFirst >= 2) m_groups.emplace_back(nFirst, nCount);
 }

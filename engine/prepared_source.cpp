@@ -60,8 +60,12 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   // order holds the offsets by (rank, offset): the first of each rank is the
   // lowest offset of that content.
   LargeVector<std::uint64_t> isFirst((std::size_t{nCount} + 63) / 64, 0);
+  std::uint32_t nPreviousRank = 0;
   for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k == 0 || ranks[order[k]] != ranks[order[k - 1]]) SetBit(isFirst.data(), order[k]);
+    if (k + 64 < nCount) __builtin_prefetch(&ranks[order[k + 64]]);
+    const std::uint32_t nRank = ranks[order[k]];
+    if (k == 0 || nRank != nPreviousRank) SetBit(isFirst.data(), order[k]);
+    nPreviousRank = nRank;
   }
   if (!OrderBySum(order) || StopRequested(pFlags)) return false;
   NoteIdenticalNeighbours(ranks);
@@ -140,7 +144,7 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst) {
       sortedOffsets[nAt] = offsets[i];
     }
     for (std::size_t i = 0; i < chunk.size(); ++i) {
-      if (i + 8 < chunk.size()) m_table.Prefetch(sorted[i + 8]);
+      if (i + 32 < chunk.size()) m_table.Prefetch(sorted[i + 32]);
       m_table.Insert(sorted[i], sortedOffsets[i]);
     }
     chunk.clear();
