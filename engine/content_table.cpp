@@ -39,8 +39,11 @@ void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nOffset) {
   }
 }
 
-std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQuery,
-                                  const std::uint8_t* pFile, std::uint32_t nWindow) const {
+// Calls visit(offset) for every window whose tag equals the query's, in
+// probing order, until visit returns true (that offset is the answer) or an
+// empty slot ends the probe (kNone).
+template <class Visit>
+std::uint32_t CContentTable::Probe(std::uint64_t nMixed, const Visit& visit) const {
   if (!MayHold(nMixed)) return kNone;
   const std::uint64_t nTag = Tag(nMixed);
   for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
@@ -48,27 +51,28 @@ std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQue
     for (unsigned s = 0; s < kSlots; ++s) {
       const std::uint64_t nEntry = pBucket[s];
       if (nEntry == 0) return kNone;
-      if ((nEntry >> 32) != nTag) continue;
       const auto nOffset = static_cast<std::uint32_t>(nEntry);
-      if (std::memcmp(pFile + nOffset, pQuery, nWindow) == 0) return nOffset;
+      if ((nEntry >> 32) == nTag && visit(nOffset)) return nOffset;
     }
   }
 }
 
+std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQuery,
+                                  const std::uint8_t* pFile, std::uint32_t nWindow) const {
+  return Probe(nMixed, [&](std::uint32_t nOffset) {
+    return std::memcmp(pFile + nOffset, pQuery, nWindow) == 0;
+  });
+}
+
 std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
-  if (!MayHold(nMixed)) return kNone;
-  const std::uint64_t nTag = Tag(nMixed);
   std::uint32_t nFound = kNone;
-  for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
-    const std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
-    for (unsigned s = 0; s < kSlots; ++s) {
-      const std::uint64_t nEntry = pBucket[s];
-      if (nEntry == 0) return nFound;
-      if ((nEntry >> 32) != nTag) continue;
-      if (nFound != kNone) return kSeveral;
-      nFound = static_cast<std::uint32_t>(nEntry);
-    }
-  }
+  bool bSeveral = false;
+  Probe(nMixed, [&](std::uint32_t nOffset) {
+    bSeveral = nFound != kNone;
+    nFound = nOffset;
+    return bSeveral;
+  });
+  return bSeveral ? kSeveral : nFound;
 }
 
 void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,

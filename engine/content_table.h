@@ -51,6 +51,8 @@ class CContentTable {
     return static_cast<std::uint32_t>(((nMixed & 0xFFFFFFFFu) * m_nBuckets) >> 32);
   }
   static std::uint64_t Tag(std::uint64_t nMixed) { return (nMixed >> 32) | 1u; }
+  template <class Visit>
+  std::uint32_t Probe(std::uint64_t nMixed, const Visit& visit) const;
 
   // A bit per slice of the fingerprints' low halves, set when some window of
   // the table falls in it: most windows the table lacks are told by one bit,

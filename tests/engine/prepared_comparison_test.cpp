@@ -134,6 +134,30 @@ TEST(PreparedComparison, WindowsSharingAFingerprintAreToldApartByTheirBytes) {
   EXPECT_EQ(got.segments, std::vector<std::uint32_t>({n + 200}));  // noise, pattern, noise
 }
 
+TEST(PreparedComparison, TargetsMostlyUnsharedAreMatchedChunkWide) {
+  // Past its first chunk, a target whose windows are mostly not in the source
+  // has its look-ups taken a chunk at a time; shared stretches and windows
+  // that share a fingerprint come after the unshared start.
+  const std::uint32_t n = 2048;
+  std::mt19937 rng(9);
+  const Bytes pattern = ThueMorse(n, 'a', 'b');
+  const Bytes complement = ThueMorse(n, 'b', 'a');
+  Bytes source = RandomBytes(rng, 30000, 256);
+  source.insert(source.end(), pattern.begin(), pattern.end());
+  const Bytes middle = RandomBytes(rng, 5000, 256);
+  source.insert(source.end(), middle.begin(), middle.end());
+  source.insert(source.end(), complement.begin(), complement.end());
+  Bytes target = RandomBytes(rng, 40000, 256);
+  for (const Bytes* piece : {&complement, &middle, &pattern}) {
+    target.insert(target.end(), piece->begin(), piece->end());
+    const Bytes filler = RandomBytes(rng, 3000, 256);
+    target.insert(target.end(), filler.begin(), filler.end());
+  }
+  target.insert(target.end(), source.begin() + 1000, source.begin() + 9000);
+  ExpectSameAsIndexes(source, target, n);
+  ExpectSameAsIndexes(source, target, 16);
+}
+
 TEST(PreparedComparison, QuickFilterAndShortTargetsGiveTheSameWaysOut) {
   std::mt19937 rng(11);
   const Bytes source = RandomBytes(rng, 400, 4);
