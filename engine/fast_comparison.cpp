@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "engine/exact_pass.h"
 #include "engine/window_fingerprint.h"
@@ -191,11 +192,16 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
   }
   CWindowMatcher matcher(source, target, work);
   std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
-  // A short first chunk tells how often look-ups come.
-  for (std::uint32_t k = 0, nEnd = 0; k < nCount; k = nEnd) {
-    if (StopRequested(pFlags)) return false;
-    nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
-    matcher.Chunk(k, nEnd, h);
+  try {
+    // A short first chunk tells how often look-ups come.
+    for (std::uint32_t k = 0, nEnd = 0; k < nCount; k = nEnd) {
+      if (StopRequested(pFlags)) return false;
+      nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
+      matcher.Chunk(k, nEnd, h);
+    }
+  } catch (const std::bad_alloc&) {  // the chunk-wide look-ups' sorting memory
+    if (pbNoMemory) *pbNoMemory = true;
+    return false;
   }
   return true;
 }
