@@ -1,6 +1,8 @@
 // Speed of the engine on the kinds of content that make naive versions slow:
 // long runs of zeros, short repeated patterns, random bytes, and a mutated copy.
-// Each case indexes both files and runs both passes, as one target comparison.
+// The Index cases index both files and run both passes over the indexes, as the
+// reference comparison does; the Prepare cases prepare a source once, and the
+// Target cases compare one more target with a source prepared beforehand.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "engine/exact_pass.h"
+#include "engine/prepared_comparison.h"
 #include "engine/window_sum_index.h"
+#include "support/text_string.h"
 
 namespace {
 
@@ -66,35 +70,87 @@ void Compare(benchmark::State& state, const Bytes& source, const Bytes& target) 
                           static_cast<std::int64_t>(source.size() + target.size()));
 }
 
+void Prepare(benchmark::State& state, const Bytes& source) {
+  const auto n = static_cast<std::uint32_t>(state.range(0));
+  for (auto _ : state) {
+    CPreparedSource prepared;
+    benchmark::DoNotOptimize(
+        prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(source.size()));
+}
+
+void Target(benchmark::State& state, const Bytes& source, const Bytes& target) {
+  const auto n = static_cast<std::uint32_t>(state.range(0));
+  CPreparedSource prepared;
+  prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr);
+  CTargetWork work;
+  SegmentArray segments;
+  segments.Allocate(static_cast<std::uint32_t>(source.size() / n + 1));
+  for (auto _ : state) {
+    PreparedComparisonResult result;
+    CTextString message;
+    CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()), "t", 0.0,
+                       work, nullptr, nullptr, result, message, segments);
+    state.counters["cc"] = result.dCc;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(target.size()));
+}
+
 constexpr std::size_t k16MiB = 16u << 20;
 
-void BM_ZerosWithItself(benchmark::State& state) {
+void BM_IndexZerosWithItself(benchmark::State& state) {
   static const Bytes b = Zeros(k16MiB);
   Compare(state, b, b);
 }
-void BM_PatternWithItself(benchmark::State& state) {
+void BM_IndexPatternWithItself(benchmark::State& state) {
   static const Bytes b = Pattern(k16MiB);
   Compare(state, b, b);
 }
-void BM_RandomWithMutatedCopy(benchmark::State& state) {
+void BM_IndexRandomWithMutatedCopy(benchmark::State& state) {
   static const Bytes a = Random(k16MiB);
   static const Bytes b = Mutated(a);
   Compare(state, a, b);
 }
-void BM_RandomWithUnrelated(benchmark::State& state) {
+void BM_IndexRandomWithUnrelated(benchmark::State& state) {
   static const Bytes a = Random(k16MiB, 1);
   static const Bytes b = Random(k16MiB, 9);
   Compare(state, a, b);
 }
 
-BENCHMARK(BM_ZerosWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PatternWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RandomWithMutatedCopy)
+void BM_PrepareRandom(benchmark::State& state) {
+  static const Bytes a = Random(k16MiB);
+  Prepare(state, a);
+}
+void BM_PreparePattern(benchmark::State& state) {
+  static const Bytes b = Pattern(k16MiB);
+  Prepare(state, b);
+}
+void BM_TargetMutatedCopy(benchmark::State& state) {
+  static const Bytes a = Random(k16MiB);
+  static const Bytes b = Mutated(a);
+  Target(state, a, b);
+}
+void BM_TargetUnrelated(benchmark::State& state) {
+  static const Bytes a = Random(k16MiB, 1);
+  static const Bytes b = Random(k16MiB, 9);
+  Target(state, a, b);
+}
+
+BENCHMARK(BM_PrepareRandom)->Arg(1000)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PreparePattern)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TargetMutatedCopy)->Arg(1000)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TargetUnrelated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IndexZerosWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexPatternWithItself)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexRandomWithMutatedCopy)
     ->Arg(1000)
     ->Arg(16)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_RandomWithUnrelated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexRandomWithUnrelated)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
