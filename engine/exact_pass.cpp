@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kStopInterval = 10000;
-constexpr std::uint32_t kProgressInterval = 200000;
-
 // The target's run of windows with the sum being looked up, and how far into
 // it the last lookup got. Source windows of one sum arrive in ascending
 // content, so each lookup continues from where the one before ended.
@@ -248,10 +245,10 @@ double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentAr
   const std::uint32_t nCount = input.pSourceIndex->Count();
   if (nCount == 0) return dNaN;
   for (std::uint32_t i = 0; i < nCount; ++i) {
-    if (i % kStopInterval == 0 && StopRequested(pFlags)) {
+    if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
       return i == 0 ? dNaN : static_cast<double>(run.Counter()) / static_cast<double>(i);
     }
-    if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
+    if (i > 0 && i % kExactPassProgressInterval == 0 && pStatus != nullptr) {
       const double dDone = static_cast<double>(i) / static_cast<double>(nCount);
       ShowExactPassProgress(*pStatus, dDone * 100.0,
                             static_cast<double>(run.Counter()) / static_cast<double>(i));

@@ -10,6 +10,11 @@
 #include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
+// The pass polls the stop request before every this many source entries and
+// shows its progress at every this many entries after the first.
+inline constexpr std::uint32_t kExactPassStopInterval = 10000;
+inline constexpr std::uint32_t kExactPassProgressInterval = 200000;
+
 struct ExactPassInput {
   const CWindowSumIndex* pSourceIndex;  // ties ordered
   const CWindowSumIndex* pTargetIndex;  // ties ordered

@@ -7,21 +7,13 @@
 #include <new>
 
 #include "engine/exact_pass.h"
+#include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
 
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::uint32_t kStopInterval = 10000;
-constexpr std::uint32_t kProgressInterval = 200000;
 constexpr std::uint32_t kWalkAhead = 16;
-
-bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
-  return (pBits[k >> 6] >> (k & 63)) & 1;
-}
-void SetBit(std::uint64_t* pBits, std::uint32_t k) {
-  pBits[k >> 6] |= std::uint64_t{1} << (k & 63);
-}
 
 // One match extended both ways over unmarked window starts; counts the steps
 // and returns the run's length.
@@ -76,14 +68,8 @@ void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWo
   std::uint64_t* pBits = work.m_sumBits.data();
   std::fill(work.m_sumBits.begin(), work.m_sumBits.end(), 0);
   if (target.nLength <= n) return;
-  const std::uint8_t* t = target.pBytes;
-  std::uint32_t nSum = 0;
-  for (std::uint32_t k = 0; k < n; ++k) nSum += t[k];
-  const std::uint32_t nCount = target.nLength - n;
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    SetBit(pBits, nSum);
-    nSum = nSum + t[k + n] - t[k];
-  }
+  ForEachWindowSum(target.pBytes, target.nLength - n, n,
+                   [pBits](std::uint32_t, std::uint32_t nSum) { SetBit(pBits, nSum); });
 }
 
 double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
@@ -247,10 +233,10 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   bool bContentKnown = false;
   const std::uint64_t* pCoverage = work.m_coverage.data();
   for (std::uint32_t i = 0; i < nCount; ++i) {
-    if (i % kStopInterval == 0 && StopRequested(pFlags)) {
+    if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
       return i == 0 ? dNaN : Ratio(extender.Counter(), i);
     }
-    if (i > 0 && i % kProgressInterval == 0 && pStatus != nullptr) {
+    if (i > 0 && i % kExactPassProgressInterval == 0 && pStatus != nullptr) {
       ShowExactPassProgress(*pStatus, Ratio(i, nCount) * 100.0, Ratio(extender.Counter(), i));
     }
     FetchAhead(i, nCount, pVisit, pCoverage, pMatches);
@@ -264,9 +250,8 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
       nContentMatch = ContentMatch(source, pMatches, nContentFirst);
       bContentKnown = true;
     }
-    const std::uint32_t nTarget = nContentMatch;
-    if (nTarget == kNone) continue;
-    if (!segments.Append(extender.Extend(nPos, nTarget))) {
+    if (nContentMatch == kNone) continue;
+    if (!segments.Append(extender.Extend(nPos, nContentMatch))) {
       if (pbNoMemory) *pbNoMemory = true;
       return dNaN;
     }

@@ -9,27 +9,17 @@
 #include <utility>
 
 #include "engine/content_rank.h"
+#include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
 
 namespace {
 
-bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
-  return (pBits[k >> 6] >> (k & 63)) & 1;
-}
-void SetBit(std::uint64_t* pBits, std::uint32_t k) {
-  pBits[k >> 6] |= std::uint64_t{1} << (k & 63);
-}
-
-// Window sums by offset, rolled.
+// Window sums by offset.
 LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
                                       std::uint32_t nWindow) {
   LargeVector<std::uint32_t> sums(nCount);
-  std::uint32_t nSum = 0;
-  for (std::uint32_t k = 0; k < nWindow; ++k) nSum += pBytes[k];
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    sums[k] = nSum;
-    nSum = nSum + pBytes[k + nWindow] - pBytes[k];
-  }
+  ForEachWindowSum(pBytes, nCount, nWindow,
+                   [&sums](std::uint32_t k, std::uint32_t nSum) { sums[k] = nSum; });
   return sums;
 }
 

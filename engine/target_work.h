@@ -1,7 +1,8 @@
 // The working memory of one comparison against a prepared source, kept from
 // target to target so that large buffers are allocated and first touched once
-// per run: the target's window sums as a bit set, the lowest target offset of
-// each source content, and the coverage of the source's window starts.
+// per run: the target's window sums as a bit set, the first target window
+// matched to each source window, the coverage of the source's window starts
+// and the fingerprints of one chunk of target windows.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content_rank.h"
+#include "engine/window_bits.h"
 
 namespace {
 
@@ -53,13 +54,10 @@ bool CWindowSumIndex::Build(const std::uint8_t* pBytes, std::uint32_t nLength,
   if (!m_pEntries) return false;
   m_nCount = nCount;
   if (nCount == 0) return true;
-  std::uint32_t nSum = 0;
-  for (std::uint32_t k = 0; k < nWindow; ++k) nSum += pBytes[k];
-  m_pEntries[0] = {nSum, 0};
-  for (std::uint32_t k = 1; k < nCount; ++k) {
-    nSum = nSum + pBytes[k + nWindow - 1] - pBytes[k - 1];
-    m_pEntries[k] = {nSum, k};
-  }
+  WindowSumEntry* pEntries = m_pEntries.get();
+  ForEachWindowSum(pBytes, nCount, nWindow, [pEntries](std::uint32_t k, std::uint32_t nSum) {
+    pEntries[k] = {nSum, k};
+  });
   return true;
 }
 
