@@ -74,13 +74,6 @@ struct Reference {
   }
 };
 
-Bytes RandomBytes(std::mt19937& rng, std::size_t length, int alphabet) {
-  Bytes bytes(length);
-  std::uniform_int_distribution<int> pick(0, alphabet - 1);
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(alphabet == 256 ? pick(rng) : pick(rng) * 7);
-  return bytes;
-}
-
 // A target made of stretches copied from the source, some mutated, between
 // random filler.
 Bytes RelatedTarget(std::mt19937& rng, const Bytes& source, int alphabet) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@
 #include "engine/window_sum_index.h"
 
 using Bytes = std::vector<std::uint8_t>;
+
+// length bytes drawn from an alphabet of that many values (all 256, or
+// that many multiples of 7).
+inline Bytes RandomBytes(std::mt19937& rng, std::size_t length, int alphabet) {
+  Bytes bytes(length);
+  std::uniform_int_distribution<int> pick(0, alphabet - 1);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(alphabet == 256 ? pick(rng) : pick(rng) * 7);
+  return bytes;
+}
 
 inline Bytes MakeBytes(std::initializer_list<int> values) {
   Bytes bytes;

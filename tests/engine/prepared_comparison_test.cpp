@@ -57,14 +57,6 @@ void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t
   ASSERT_EQ(got.segments, want.segments);
 }
 
-Bytes RandomBytes(std::mt19937& rng, std::size_t length, int alphabet) {
-  Bytes bytes(length);
-  std::uniform_int_distribution<int> pick(0, alphabet - 1);
-  for (auto& b : bytes)
-    b = static_cast<std::uint8_t>(alphabet == 256 ? pick(rng) : 'a' + pick(rng));
-  return bytes;
-}
-
 // Pieces of the base (some altered, some repeated) between random filler.
 Bytes Remix(std::mt19937& rng, const Bytes& base, int alphabet) {
   Bytes out = RandomBytes(rng, rng() % 30, alphabet);
