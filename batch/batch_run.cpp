@@ -196,7 +196,7 @@ BatchOutcome CBatchRun::CompareAll() {
     ShowComparing(j, nCount);
     TargetOutcome outcome;
     CompareOne(j, *m_comparer, m_host.GetStatusLine(), outcome);
-    m_message.Assign(m_comparer->message.m_pszData);
+    m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
       Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
@@ -208,7 +208,6 @@ BatchOutcome CBatchRun::CompareAll() {
       m_flags.Clear();
     }
     m_message.Assign("");
-    m_comparer->message.Assign("");
   }
   return BatchOutcome::kCompleted;
 }
@@ -231,9 +230,8 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   BatchOutcome result = BatchOutcome::kCompleted;
   ShowComparing(0, nCount);
   const auto compare = [&](long j, int w) {
-    Comparer& comparer = *comparers[static_cast<std::size_t>(w)];
-    comparer.message.Assign("");
-    CompareOne(j, comparer, nullptr, outcomes[static_cast<std::size_t>(j)]);
+    CompareOne(j, *comparers[static_cast<std::size_t>(w)], nullptr,
+               outcomes[static_cast<std::size_t>(j)]);
     if (m_flags.IsSkipRequested()) m_flags.Clear();
   };
   const auto handOn = [&](long j) {
@@ -266,6 +264,7 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
   targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
+  comparer.message.Assign("");
   PreparedComparisonResult result;
   result.dQuick = row.dQuick;
   result.dCc = row.dCc;
