@@ -58,9 +58,21 @@ class CProgram {
     }
   }
 
-  // An empty strInPath gives the program an empty standard input.
+  // An empty strInPath gives the program an empty standard input. Under a
+  // loaded Wine a start now and then fails for no reason of the program's, so
+  // a failed start is tried again for up to ten seconds.
   bool Start(const std::vector<std::string>& arguments, const std::string& strOutPath,
              const std::string& strErrPath, const std::string& strInPath = "") {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!TryStart(arguments, strOutPath, strErrPath, strInPath)) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      Sleep(200);
+    }
+    return true;
+  }
+
+  bool TryStart(const std::vector<std::string>& arguments, const std::string& strOutPath,
+                const std::string& strErrPath, const std::string& strInPath) {
     std::string strCommandLine;
     for (const std::string& strArgument : arguments) {
       if (!strCommandLine.empty()) strCommandLine += ' ';
