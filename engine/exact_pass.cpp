@@ -58,7 +58,7 @@ class ExactPassRun {
   void NotePrefixes();
   int CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const;
   std::uint32_t LowerBound(const std::uint8_t* pWindow);
-  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset);
+  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset, SegmentPlace& place);
 
   const ExactPassInput& m_in;
   std::uint8_t* m_pCoverage;
@@ -180,7 +180,8 @@ bool ExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_
   return Lookup(i, nSum, pWindow, nTarget);
 }
 
-std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffset) {
+std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffset,
+                                   SegmentPlace& place) {
   const std::uint8_t* s = m_in.pSource;
   const std::uint8_t* t = m_in.pTarget;
   m_pCoverage[nPos] = 1;
@@ -193,6 +194,7 @@ std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffs
     --u;
   }
   const std::uint32_t nStart = static_cast<std::uint32_t>(p + 1);
+  place = SegmentPlace{nStart, static_cast<std::uint32_t>(u + 1)};
   std::uint32_t b = nPos + m_in.nWindow;
   std::uint32_t v = nTargetOffset + m_in.nWindow;
   std::uint32_t m = nPos + 1;
@@ -220,7 +222,9 @@ bool ExactPassRun::Visit(std::uint32_t i) {
   m_memory.nTarget = nTarget;
   if (!bFound) return true;
   const std::uint32_t nOffset = m_in.pTargetIndex->Entries()[nTarget].offset;
-  return m_segments.Append(Extend(entry.offset, nOffset));
+  SegmentPlace place;
+  const std::uint32_t nLength = Extend(entry.offset, nOffset, place);
+  return m_segments.Append(nLength, place);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ class CExtender {
         m_target(target),
         m_pCoverage(pCoverage) {}
 
-  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset) {
+  // Extends the match of source window nPos with target window nTargetOffset
+  // both ways; gives the run's length and where it begins.
+  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset, SegmentPlace& place) {
     SetBit(m_pCoverage, nPos);
     std::uint32_t p = nPos, u = nTargetOffset;
     while (p > 0 && u > 0 && !TestBit(m_pCoverage, p - 1) &&
@@ -36,6 +38,7 @@ class CExtender {
     }
     m_nCounter += nPos - p;
     const std::uint32_t nStart = p;
+    place = SegmentPlace{p, u};
     std::uint32_t b = nPos + m_nWindow, v = nTargetOffset + m_nWindow, m = nPos + 1;
     while (b < m_nSourceLength && v < m_target.nLength && !TestBit(m_pCoverage, m) &&
            m_pSource[b] == m_target.pBytes[v]) {
@@ -251,7 +254,9 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
       bContentKnown = true;
     }
     if (nContentMatch == kNone) continue;
-    if (!segments.Append(extender.Extend(nPos, nContentMatch))) {
+    SegmentPlace place;
+    const std::uint32_t nLength = extender.Extend(nPos, nContentMatch, place);
+    if (!segments.Append(nLength, place)) {
       if (pbNoMemory) *pbNoMemory = true;
       return dNaN;
     }

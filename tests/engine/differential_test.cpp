@@ -54,7 +54,8 @@ struct Reference {
     return false;
   }
 
-  double Exact(std::vector<std::uint32_t>& segments) const {
+  double Exact(std::vector<std::uint32_t>& segments,
+               std::vector<std::pair<std::uint32_t, std::uint32_t>>& places) const {
     std::vector<std::uint8_t> cov(src.size() + 1, 0);
     std::uint32_t counter = 0;
     for (std::uint32_t pos : SourceOrder()) {
@@ -62,9 +63,11 @@ struct Reference {
       if (cov[pos] || !Find(pos, t)) continue;
       cov[pos] = 1;
       std::size_t start = pos;  // first byte of the run
-      for (std::size_t u = t; start > 0 && u > 0 && !cov[start - 1] && src[start - 1] == tgt[u - 1];
+      std::size_t u = t;        // and its byte in the target
+      for (; start > 0 && u > 0 && !cov[start - 1] && src[start - 1] == tgt[u - 1];
            --start, --u, ++counter)
         cov[start - 1] = 1;
+      places.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(u));
       std::size_t b = pos + n, v = t + n, m = pos + 1;
       for (; b < src.size() && v < tgt.size() && !cov[m] && src[b] == tgt[v]; ++b, ++v, ++m)
         cov[m] = 1, ++counter;
@@ -110,11 +113,13 @@ TEST(EngineDifferential, MatchesReferenceOnRandomInputs) {
                                     << " Lt " << target.size());
     const Reference ref{source, target, n};
     std::vector<std::uint32_t> refSegments;
-    const double refCc = ref.Exact(refSegments);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> refPlaces;
+    const double refCc = ref.Exact(refSegments, refPlaces);
     const EngineResult got = CompareBytes(source, target, n);
     ASSERT_TRUE(SameValue(got.dQuick, ref.Quick())) << got.dQuick << " vs " << ref.Quick();
     ASSERT_TRUE(SameValue(got.dCc, refCc)) << got.dCc << " vs " << refCc;
     ASSERT_EQ(got.segments, refSegments);
+    ASSERT_EQ(got.places, refPlaces);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/exact_pass.h"
@@ -58,7 +59,17 @@ struct EngineResult {
   double dQuick = 0;
   double dCc = 0;
   std::vector<std::uint32_t> segments;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> places;  // (source, target) of each run
 };
+
+// The places a segment array kept, in the order the runs were found.
+inline std::vector<std::pair<std::uint32_t, std::uint32_t>> PlacesOf(const SegmentArray& segments) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+  for (std::uint32_t k = 0; k < segments.m_nCount; ++k) {
+    places.emplace_back(segments.m_pPlaces[k].nSource, segments.m_pPlaces[k].nTarget);
+  }
+  return places;
+}
 
 inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::uint32_t n,
                                  const CRequestFlags* pFlags = nullptr,
@@ -71,7 +82,7 @@ inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::
   result.dQuick = sourceIndex.QuickPass(targetIndex, pFlags);
   std::vector<std::uint8_t> coverage(source.size() + 1);
   SegmentArray segments;
-  segments.Allocate(1);
+  segments.Allocate(1, true);
   const ExactPassInput input{&sourceIndex,
                              &targetIndex,
                              source.data(),
@@ -82,5 +93,6 @@ inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::
   result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pStatus);
   result.segments.assign(segments.m_pnLengths.get(),
                          segments.m_pnLengths.get() + segments.m_nCount);
+  result.places = PlacesOf(segments);
   return result;
 }

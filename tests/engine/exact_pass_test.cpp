@@ -31,6 +31,7 @@ TEST(ExactPass, WorkedExample) {
   EXPECT_EQ(r.dQuick, 0.375);
   EXPECT_EQ(r.dCc, 0.25);
   EXPECT_EQ(r.segments, (Segments{6}));
+  EXPECT_EQ(r.places, (decltype(r.places){{2, 2}}));
 }
 
 TEST(ExactPass, FileComparedWithItself) {
@@ -182,6 +183,14 @@ TEST(SegmentArray, GrowsByATenthAndAtLeastOne) {
   EXPECT_EQ(segments.m_nCount, 40u);
   EXPECT_GE(segments.m_nCapacity, 40u);
   for (std::uint32_t k = 0; k < 40; ++k) EXPECT_EQ(segments.m_pnLengths[k], k * 3);
+  EXPECT_EQ(segments.m_pPlaces, nullptr);
+  ASSERT_TRUE(segments.Allocate(1, true));
+  for (std::uint32_t k = 0; k < 40; ++k) ASSERT_TRUE(segments.Append(k, {k * 5, k * 7}));
+  for (std::uint32_t k = 0; k < 40; ++k) {
+    EXPECT_EQ(segments.m_pnLengths[k], k);
+    EXPECT_EQ(segments.m_pPlaces[k].nSource, k * 5);
+    EXPECT_EQ(segments.m_pPlaces[k].nTarget, k * 7);
+  }
   ASSERT_TRUE(segments.Allocate(100));
   for (std::uint32_t k = 0; k < 101; ++k) segments.Append(1);
   EXPECT_EQ(segments.m_nCapacity, 110u);

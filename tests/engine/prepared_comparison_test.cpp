@@ -20,6 +20,7 @@ struct FastResult {
   bool bResult = false;
   PreparedComparisonResult values;
   std::vector<std::uint32_t> segments;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
   std::string strMessage;
 };
 
@@ -31,13 +32,14 @@ FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n
                                nThreads));
   CTargetWork work;
   SegmentArray segments;
-  segments.Allocate(1);
+  segments.Allocate(1, true);
   CTextString message;
   FastResult r;
   r.bResult =
       CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
                          "t.bin", dQuickFilter, work, pFlags, pStatus, r.values, message, segments);
   r.segments.assign(segments.m_pnLengths.get(), segments.m_pnLengths.get() + segments.m_nCount);
+  r.places = PlacesOf(segments);
   r.strMessage = message.m_pszData;
   return r;
 }
@@ -55,6 +57,7 @@ void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t
       << got.values.dQuick << " vs " << want.dQuick;
   ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
   ASSERT_EQ(got.segments, want.segments);
+  ASSERT_EQ(got.places, want.places);
 }
 
 // Pieces of the base (some altered, some repeated) between random filler.
@@ -195,6 +198,7 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   EXPECT_EQ(got.values.dCc, want.dCc);
   EXPECT_GT(got.values.dCc, 0.0);
   EXPECT_EQ(got.segments, want.segments);
+  EXPECT_EQ(got.places, want.places);
   EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
 }
 
