@@ -94,6 +94,7 @@ struct TargetOutcome {
   BatchRow row;
   bool bResult = false;
   SegmentStats stats;
+  std::vector<SharedRun> runs;  // only when the job keeps them
 };
 
 // Everything one run owns between the source stage and its end.
@@ -181,7 +182,7 @@ bool CBatchRun::MakeReportPath() {
 bool CBatchRun::PrepareComparer(Comparer& comparer) const {
   const double dCapacity = static_cast<double>(m_source.nLength) / m_nWindow + 1.0;
   return comparer.work.Fit(m_source.prepared) &&
-         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity));
+         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.m_bKeepRuns);
 }
 
 void CBatchRun::ShowComparing(long nIndex, long nCount) {
@@ -288,6 +289,10 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
     row.bFull = false;
     Fail(comparer.message, kNoMemory, row.strFile.c_str());
   }
+  if (row.bFull && m_job.m_bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
+    row.bFull = false;
+    Fail(comparer.message, kNoMemory, row.strFile.c_str());
+  }
   row.strMessage = comparer.message.m_pszData;
   if (row.bFull) {
     row.nSegments = outcome.stats.nCount;
@@ -305,6 +310,10 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
     m_report.WriteFullRow(line, outcome.stats);
   } else {
     m_report.WriteShortRow(line);
+  }
+  if (m_job.m_bKeepRuns) {
+    m_host.RowRuns(nIndex, row, outcome.runs);
+    std::vector<SharedRun>().swap(outcome.runs);  // a row waiting its turn keeps only its own
   }
   m_host.RowWritten(nIndex, nCount, row);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/shared_runs.h"
 #include "engine/request_flags.h"
 #include "engine/status_line.h"
 
@@ -20,6 +21,7 @@ struct BatchJob {
   double m_dQuickFilter = 0.0;
   std::string m_strReportPath;  // empty: a time-stamped name in the report folder
   int m_nJobs = 1;
+  bool m_bKeepRuns = false;  // hand every row's shared runs to the host
 };
 
 // One finished row, as written to the report.
@@ -46,6 +48,11 @@ class RunHost {
   virtual void OpenReport(const char* pszPath) = 0;
   // The run is over: the inputs may come back.
   virtual void RunFinished() = 0;
+  // With a job that keeps runs: the shared runs of a row about to be written,
+  // by source offset (none unless the row is full). The host may take them.
+  virtual void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) {
+    (void)nIndex, (void)row, (void)runs;
+  }
   // A row has been written.
   virtual void RowWritten(long nIndex, long nCount, const BatchRow& row) {
     (void)nIndex, (void)nCount, (void)row;

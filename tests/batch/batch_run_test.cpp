@@ -48,6 +48,9 @@ class RecordingHost : public RunHost, public StatusLine {
   void ShowMessage(const char* pszText) override { m_messages.push_back(pszText); }
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
   void RunFinished() override { ++m_nFinished; }
+  void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs) override {
+    m_runs.emplace_back(nIndex, runs);
+  }
   void RowWritten(long nIndex, long, const BatchRow& row) override {
     m_rows.push_back(row);
     if (m_onRow) m_onRow(nIndex);
@@ -61,6 +64,7 @@ class RecordingHost : public RunHost, public StatusLine {
   std::string m_strStatus;
   std::vector<std::string> m_statusTexts, m_messages, m_opened;
   std::vector<BatchRow> m_rows;
+  std::vector<std::pair<long, std::vector<SharedRun>>> m_runs;  // each row's, as handed on
   std::atomic<int> m_nFinished{0};
   std::function<void(const std::string&)> m_onStatus;
   std::function<void(long)> m_onRow;
@@ -157,6 +161,43 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   EXPECT_EQ(m_host.m_nFinished, 1);
   EXPECT_EQ(m_host.m_statusTexts[0], "Processing " + m_sourcePath);
   EXPECT_EQ(m_host.m_statusTexts[1], "Comparing 1 of 7 (same.txt) ");
+}
+
+// Pieces of the source in another order, so that the exact pass finds the
+// runs out of source order; the host gets them by source offset, with the
+// lengths behind the row's statistics, from one job as from several.
+TEST_F(BatchRun, KeptRunsComeWithTheirRowsBySourceOffset) {
+  const std::string pieces = m_source.substr(15000, 3000) + "#" + m_source.substr(2000, 500) + "#" +
+                             m_source.substr(9000, 2000) + "#" + m_source.substr(12000, 100);
+  Target("pieces.txt", pieces);
+  Target("same.txt", m_source);
+  Target("other.txt", std::string(5000, '#'));
+  Target("short.txt", "abc");
+  const std::vector<std::vector<SharedRun>> want = {
+      {{2000, 3001, 500}, {9000, 3502, 2000}, {12000, 5503, 100}, {15000, 0, 3000}},
+      {{0, 0, 20000}},
+      {},
+      {}};
+  for (const int nJobs : {1, 3}) {
+    SCOPED_TRACE(nJobs);
+    m_host.m_runs.clear();
+    m_host.m_rows.clear();
+    m_job.m_nJobs = nJobs;
+    m_job.m_bKeepRuns = true;
+    ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+    ASSERT_EQ(m_host.m_runs.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      EXPECT_EQ(m_host.m_runs[k].first, static_cast<long>(k));
+      EXPECT_EQ(m_host.m_runs[k].second, want[k]) << k;
+    }
+    EXPECT_EQ(m_host.m_rows[0].nSegments, 4u);
+    EXPECT_EQ(m_host.m_rows[0].nMaxSegment, 3000u);
+    EXPECT_EQ(m_host.m_rows[0].nMinSegment, 100u);
+  }
+  m_host.m_runs.clear();
+  m_job.m_bKeepRuns = false;
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  EXPECT_TRUE(m_host.m_runs.empty()) << "runs are handed on only when the job keeps them";
 }
 
 TEST_F(BatchRun, QuickFilteredTargetGetsAShortRow) {

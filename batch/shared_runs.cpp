@@ -1,0 +1,23 @@
+// Sorting the runs an exact pass found, in the order it found them, by their
+// source offsets.
+#include "batch/shared_runs.h"
+
+#include <algorithm>
+#include <new>
+
+bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& runs) {
+  runs.clear();
+  if (segments.m_nCount > 0 && !segments.m_pPlaces) return false;
+  try {
+    runs.reserve(segments.m_nCount);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::uint32_t k = 0; k < segments.m_nCount; ++k) {
+    const SegmentPlace& place = segments.m_pPlaces[k];
+    runs.push_back(SharedRun{place.nSource, place.nTarget, segments.m_pnLengths[k]});
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const SharedRun& a, const SharedRun& b) { return a.nSource < b.nSource; });
+  return true;
+}

@@ -1,0 +1,21 @@
+// The shared runs of one target as the outputs that show where the shared
+// content lies need them: where each run begins in the source and in the
+// target and how long it is, ordered by source offset.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/segment_array.h"
+
+struct SharedRun {
+  std::uint32_t nSource = 0;  // first byte in the source
+  std::uint32_t nTarget = 0;  // first byte in the target
+  std::uint32_t nLength = 0;
+  bool operator==(const SharedRun&) const = default;
+};
+
+// The runs of a segment array that kept its places, by source offset (runs
+// never begin at the same source offset). False when there is no memory for
+// them, or when the array kept no places.
+bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& runs);
