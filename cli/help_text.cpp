@@ -66,6 +66,27 @@ Options:
                       0 for one per core (default 0). The rows of the table
                       and the report always come in the order of the targets
                       and are the same whatever N (but for time(ms)).
+  --segments FILE     also write the shared runs to FILE: a header line, then
+                      one line per run with the target's name (as in the
+                      report), the run's first byte in the source and in
+                      the target, and its length, tab-separated; targets in
+                      the order of the rows, runs by source offset. These
+                      are the runs behind nseg, max_seg, min_seg and med_seg.
+  --json              print the rows as JSON Lines instead of the table: one
+                      object per target, on one line as soon as its row is
+                      written, with the report's columns as keys. Numbers
+                      are numbers; cc is null when the exact pass did not
+                      run, and so are nseg, max_seg, min_seg and med_seg
+                      when the row leaves them empty. Bytes of a name that
+                      are not UTF-8 become U+FFFD. The report's path goes
+                      to standard error as "Report: PATH".
+  --html FILE         also write an HTML report to FILE, one page that needs
+                      nothing else: the job, the rows (a click on a column's
+                      name sorts them), and where the source is shared: for
+                      each target a strip of the source with the shared
+                      stretches filled and a plot of source offset against
+                      target offset, and strips of the source covered by
+                      any target and by how many.
   --help              show this help and exit.
   --version           show the version and exit.
 
@@ -93,8 +114,8 @@ second Ctrl-C ends the program at once.
 Exit status:
   0  every target was compared
   1  the run was stopped, no file matched or the list was empty, or the list
-     of targets, the source or the report failed (a list that cannot be read
-     or holds a NUL byte without --null)
+     of targets, the source, the report or a file of --segments or --html
+     failed (a list that cannot be read or holds a NUL byte without --null)
   2  the command line was wrong (unknown option, missing operand or value,
      options that do not go together, window size, quick filter or number of
      jobs out of range)

@@ -21,6 +21,9 @@ enum class OptionKind {
   kTargetsFrom,
   kNull,
   kJobs,
+  kSegments,
+  kJson,
+  kHtml,
   kHelp,
   kVersion
 };
@@ -41,6 +44,9 @@ const OptionName kOptionNames[] = {
     {"--targets-from", OptionKind::kTargetsFrom, true},
     {"--null", OptionKind::kNull, false},
     {"--jobs", OptionKind::kJobs, true},
+    {"--segments", OptionKind::kSegments, true},
+    {"--json", OptionKind::kJson, false},
+    {"--html", OptionKind::kHtml, true},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
 };
@@ -100,6 +106,15 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kJobs:
       numbers.jobs = strValue;
+      break;
+    case OptionKind::kSegments:
+      options.strSegments = strValue;
+      break;
+    case OptionKind::kJson:
+      options.bJson = true;
+      break;
+    case OptionKind::kHtml:
+      options.strHtml = strValue;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:

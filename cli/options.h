@@ -28,6 +28,9 @@ struct Options {
   std::string strTargetsFrom;   // the list file; "-" is standard input
   bool bNullSeparated = false;  // the list's names end with NUL, not with a line end
   int nJobs = 0;                // targets compared at the same time; 0: one per core
+  std::string strSegments;      // the list of shared runs; empty: none
+  bool bJson = false;           // the rows as JSON Lines on standard output, not the table
+  std::string strHtml;          // the HTML report; empty: none
 };
 
 enum class Command {

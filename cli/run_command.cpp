@@ -8,10 +8,10 @@
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
+#include "cli/outputs_host.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "cli/terminal.h"
-#include "cli/terminal_host.h"
 
 namespace zentor::cli {
 
@@ -48,6 +48,7 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   job.m_dQuickFilter = options.dQuickFilter;
   job.m_strReportPath = options.strOutput;
   job.m_nJobs = ResolveJobCount(options.nJobs);
+  job.m_bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
   return job;
 }
 
@@ -56,18 +57,22 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
   if (!GatherTargets(options, pErr, astrNames)) return kExitFailed;
   const BatchJob job = MakeBatchJob(options, std::move(astrNames));
   const bool bProgress = IsTerminal(pErr);
-  CTerminalHost host(pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0, options.bOpen);
+  COutputsHost host(options, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
   CRequestFlags flags;
   BatchOutcome outcome;
   {
     CInterruptScope interrupt(flags);
     outcome = RunBatch(job, flags, host);
   }
-  if (!host.ReportPath().empty()) {
+  const bool bOutputsWritten = host.Finish();
+  if (!host.ReportPath().empty() && options.bJson) {
+    std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
+  } else if (!host.ReportPath().empty()) {
     std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
   }
   std::fflush(pOut);
-  return outcome == BatchOutcome::kCompleted ? kExitCompleted : kExitFailed;
+  const bool bCompleted = outcome == BatchOutcome::kCompleted && bOutputsWritten;
+  return bCompleted ? kExitCompleted : kExitFailed;
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr) {

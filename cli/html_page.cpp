@@ -1,0 +1,156 @@
+// The page's markup, style and script. Colours: a target's shared stretches
+// blue on grey, the source covered by any target green, by how many targets
+// purple (darker: more), the plot's dots red.
+//
+// The script sorts the table when a column's button is pressed (first press:
+// largest numbers or A to Z first; next press: the other way). A link may ask
+// for a sorted view: "#sort=cc" presses cc's button once when the page opens,
+// "#sort=cc,cc" twice.
+#include "cli/html_page.h"
+
+namespace zentor::cli {
+
+const char kPageStart[] = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+
+const char kPageStyle[] = R"page(<style>
+body { font: 14px/1.4 sans-serif; margin: 16px; color: #222; background: #fff; }
+h1 { font-size: 20px; margin: 0 0 8px; }
+h2 { font-size: 16px; margin: 16px 0 4px; }
+dl.job { display: grid; grid-template-columns: max-content auto; gap: 2px 12px; margin: 0; }
+dl.job dt { font-weight: bold; }
+dl.job dd { margin: 0; overflow-wrap: anywhere; }
+canvas { display: block; image-rendering: pixelated; }
+.overview p { margin: 6px 0 2px; }
+.scale { display: flex; justify-content: space-between; width: 480px; font-size: 12px; color: #555; }
+table { border-collapse: collapse; margin-top: 16px; }
+th, td { padding: 2px 6px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
+td:first-child, th.text { text-align: left; }
+td.msg { text-align: left; white-space: normal; min-width: 16em; }
+th button { font: inherit; font-weight: bold; background: none; border: 0; padding: 2px; cursor: pointer; }
+th button:focus-visible { outline: 2px solid #1565c0; }
+th[aria-sort="ascending"] button::after { content: " \25B2"; }
+th[aria-sort="descending"] button::after { content: " \25BC"; }
+td.strip, td.plot { padding: 3px 6px; }
+</style>
+</head>
+<body>
+)page";
+
+const char kPageOverview[] = R"page(<section class="overview">
+<h2>Where the source is shared</h2>
+<p>Covered by any target</p>
+<canvas id="any" width="480" height="14" role="img" aria-label="Source covered by any target"></canvas>
+<p>Covered by how many targets <span id="most"></span></p>
+<canvas id="many" width="480" height="14" role="img" aria-label="Source covered by how many targets"></canvas>
+<div class="scale"><span>0</span><span id="length"></span></div>
+</section>
+)page";
+
+const char kPageScript[] = R"page(<script>
+"use strict";
+(function () {
+  var data = JSON.parse(document.getElementById("zentor-data").textContent);
+  var width = data.w, side = data.p;
+
+  function strip(canvas, background) {
+    var g = canvas.getContext("2d");
+    g.fillStyle = background;
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    return g;
+  }
+
+  function stretchText(s) {
+    if (s[4] === 1) {
+      return "source " + s[2] + " to " + s[3] + ", target " + s[5] + " to " + (s[5] + s[6]) +
+          ", " + s[6] + " bytes";
+    }
+    return s[4] + " runs within source " + s[2] + " to " + s[3];
+  }
+
+  function drawRow(row, cells) {
+    var stripCanvas = cells[1].firstChild, plotCanvas = cells[2].firstChild;
+    var g = strip(stripCanvas, "#e3e8ee");
+    g.fillStyle = "#1565c0";
+    row.s.forEach(function (s) { g.fillRect(s[0], 0, s[1] - s[0], stripCanvas.height); });
+    stripCanvas.title = row.s.length ? row.s.length + " shared stretches; point at one for its offsets"
+                                     : "nothing shared";
+    stripCanvas.addEventListener("mousemove", function (e) {
+      var x = Math.floor(e.offsetX * width / stripCanvas.clientWidth);
+      var hit = row.s.filter(function (s) { return x >= s[0] && x < s[1]; })[0];
+      stripCanvas.title = hit ? stretchText(hit) : "nothing shared here";
+    });
+    var p = strip(plotCanvas, "#f3f3f3");
+    p.fillStyle = "#c62828";
+    row.d.forEach(function (i) { p.fillRect(i % side, Math.floor(i / side), 1, 1); });
+    plotCanvas.title = "source offset left to right, target offset top to bottom";
+  }
+
+  function drawOverview() {
+    var most = Math.max.apply(null, data.cover.concat([0]));
+    var any = strip(document.getElementById("any"), "#e3e8ee");
+    var many = strip(document.getElementById("many"), "#e3e8ee");
+    data.cover.forEach(function (n, x) {
+      if (n === 0) return;
+      any.fillStyle = "#2e7d32";
+      any.fillRect(x, 0, 1, 14);
+      many.fillStyle = "rgba(106, 27, 154, " + (0.15 + 0.85 * n / most).toFixed(3) + ")";
+      many.fillRect(x, 0, 1, 14);
+    });
+    document.getElementById("most").textContent = "(darkest: " + most + ")";
+    document.getElementById("length").textContent = data.len + " bytes";
+  }
+
+  var body = document.getElementById("rows").tBodies[0];
+  var buttons = Array.prototype.slice.call(document.querySelectorAll("#rows thead button"));
+  var sorted = { column: -1, way: 0 };
+
+  function key(tr, column, numeric) {
+    var cell = tr.cells[column];
+    if (!numeric) return cell.textContent;
+    var v = cell.getAttribute("data-v");
+    return v === "" ? null : parseFloat(v);
+  }
+
+  function sortBy(column, numeric) {
+    var way = sorted.column === column ? -sorted.way : (numeric ? -1 : 1);
+    sorted = { column: column, way: way };
+    var rows = Array.prototype.slice.call(body.rows);
+    rows.sort(function (a, b) {
+      var x = key(a, column, numeric), y = key(b, column, numeric);
+      var c = 0;
+      if (x === null || y === null) c = (x === null) - (y === null);
+      else c = way * (numeric ? x - y : x.localeCompare(y));
+      return c || a.getAttribute("data-i") - b.getAttribute("data-i");
+    });
+    var fragment = document.createDocumentFragment();
+    rows.forEach(function (r) { fragment.appendChild(r); });
+    body.appendChild(fragment);
+    buttons.forEach(function (b) {
+      var th = b.parentNode;
+      th.setAttribute("aria-sort", th.cellIndex !== column ? "none" : way > 0 ? "ascending" : "descending");
+    });
+  }
+
+  buttons.forEach(function (b) {
+    b.addEventListener("click", function () {
+      sortBy(b.parentNode.cellIndex, b.getAttribute("data-type") === "number");
+    });
+  });
+  Array.prototype.forEach.call(body.rows, function (tr) {
+    drawRow(data.rows[+tr.getAttribute("data-i")], tr.cells);
+  });
+  drawOverview();
+  var asked = /^#sort=(.*)$/.exec(location.hash);
+  if (asked) {
+    decodeURIComponent(asked[1]).split(",").forEach(function (name) {
+      buttons.forEach(function (b) { if (b.textContent === name) b.click(); });
+    });
+  }
+  document.body.setAttribute("data-drawn-ms", String(Math.round(performance.now())));
+})();
+</script>
+</body>
+</html>
+)page";
+
+}  // namespace zentor::cli

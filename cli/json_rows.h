@@ -1,0 +1,23 @@
+// The rows as JSON Lines (--json): one object per target on one line, with
+// every column of the report under the column's name. Numbers are JSON
+// numbers; a value that was not computed is null: cc when the exact pass did
+// not run (the sentinel -1) or gave no number, and nseg, max_seg, min_seg and
+// med_seg unless the exact pass ran to its end. Texts are valid UTF-8, with
+// invalid bytes shown as U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "batch/batch_run.h"
+
+namespace zentor::cli {
+
+// A JSON string: quoted, with quotes, backslashes and control characters
+// escaped and invalid UTF-8 bytes replaced.
+std::string JsonString(std::string_view text);
+
+// One row as a line of JSON, line end included.
+std::string JsonRow(const BatchRow& row);
+
+}  // namespace zentor::cli

@@ -1,0 +1,36 @@
+// A text file the program writes besides the report (the list of shared runs,
+// the HTML report): created at a path the user named, every write and the
+// close checked, so that a failure becomes one clear message.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zentor::cli {
+
+class COutputFile {
+ public:
+  COutputFile() = default;
+  ~COutputFile();
+  COutputFile(const COutputFile&) = delete;
+  COutputFile& operator=(const COutputFile&) = delete;
+
+  // False, with the message "Can't create output file: " + path, when the
+  // file cannot be created.
+  bool Create(const std::string& strPath);
+  bool IsOpen() const { return m_pFile != nullptr; }
+  void Write(std::string_view text);
+  // Closes the file; false, with the message "Problem writing output file: "
+  // + path, when it or any write before it failed.
+  bool Close();
+  const std::string& Message() const { return m_strMessage; }
+
+ private:
+  std::FILE* m_pFile = nullptr;
+  std::string m_strPath;
+  bool m_bFailed = false;
+  std::string m_strMessage;
+};
+
+}  // namespace zentor::cli

@@ -1,0 +1,92 @@
+// Starting the outputs when the report is created, one row at a time, and
+// their end.
+#include "cli/outputs_host.h"
+
+#include <ctime>
+
+#include "cli/json_rows.h"
+#include "cli/segments_file.h"
+#include "platform/file_system.h"
+
+namespace zentor::cli {
+
+namespace {
+
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* pLocal = std::localtime(&now);
+  char szDate[64] = "";
+  if (pLocal != nullptr) std::strftime(szDate, sizeof szDate, "%Y-%m-%d %H:%M:%S", pLocal);
+  return szDate;
+}
+
+HtmlJob MakeHtmlJob(const Options& options) {
+  HtmlJob job;
+  job.strSource = options.strSource;
+  std::int64_t nLength = 0;
+  if (GetFileLength(options.strSource.c_str(), nLength)) {
+    job.nSourceLength = static_cast<std::uint32_t>(nLength);
+  }
+  if (!options.bTargetsFrom) {
+    job.strDirectory = options.strDirectory;
+    job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
+  }
+  job.nWindowSize = options.nWindowSize;
+  job.dQuickFilter = options.dQuickFilter;
+  job.strDate = LocalTimeText();
+  return job;
+}
+
+}  // namespace
+
+COutputsHost::COutputsHost(const Options& options, std::FILE* pOut, std::FILE* pErr,
+                           bool bShowProgress, int nColumns)
+    : CTerminalHost(pErr, bShowProgress, nColumns, options.bOpen),
+      m_options(options),
+      m_pOut(pOut) {}
+
+void COutputsHost::Failed(COutputFile& file) {
+  ShowMessage(file.Message().c_str());
+  m_bFailed = true;
+}
+
+void COutputsHost::ReportCreated(const char* pszPath) {
+  CTerminalHost::ReportCreated(pszPath);
+  if (!m_options.strSegments.empty()) {
+    if (m_segments.Create(m_options.strSegments)) {
+      m_segments.Write(kSegmentsHeader);
+    } else {
+      Failed(m_segments);
+    }
+  }
+  if (!m_options.strHtml.empty()) m_pHtml = std::make_unique<CHtmlReport>(MakeHtmlJob(m_options));
+}
+
+void COutputsHost::RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) {
+  (void)nIndex, (void)row;
+  m_runs.swap(runs);
+}
+
+void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
+  CTerminalHost::RowWritten(nIndex, nCount, row);
+  if (m_segments.IsOpen()) m_segments.Write(SegmentLines(row.strFile, m_runs));
+  if (m_pHtml) m_pHtml->AddRow(row, m_runs);
+  if (m_options.bJson) {
+    std::fputs(JsonRow(row).c_str(), m_pOut);
+    std::fflush(m_pOut);
+  }
+  m_runs.clear();
+}
+
+bool COutputsHost::Finish() {
+  if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments);
+  if (m_pHtml) {
+    COutputFile html;
+    if (html.Create(m_options.strHtml)) html.Write(m_pHtml->Page());
+    if (!html.Close()) Failed(html);
+    m_pHtml.reset();
+  }
+  return !m_bFailed;
+}
+
+}  // namespace zentor::cli

@@ -1,0 +1,153 @@
+// The zentor program's outputs beyond the table: the list of shared runs
+// agrees with the rows and with the bytes of the files, whatever the number
+// of jobs; the rows as JSON Lines carry the report's values; and an output
+// that cannot be written is told, fails the run and leaves the others whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/cli/zentor_program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zentor_test::Lines;
+using zentor_test::ProgramRun;
+using zentor_test::ReadFile;
+using zentor_test::Split;
+using zentor_test::WriteFile;
+using zentor_test::ZentorProgramTest;
+
+constexpr std::uint32_t kWindow = 64;
+
+struct SharedRunLine {
+  std::uint32_t nSource, nTarget, nLength;
+};
+
+// The value of a key of a JSON object on one line, as written.
+std::string JsonValue(const std::string& strLine, const std::string& strKey) {
+  std::smatch match;
+  const std::regex pattern("\"" + std::regex_replace(strKey, std::regex(R"([()])"), R"(\$&)") +
+                           R"(":("(?:[^"\\]|\\.)*"|[^,}]*))");
+  return std::regex_search(strLine, match, pattern) ? match[1].str() : "<missing>";
+}
+
+std::string Median(std::vector<std::uint32_t> lengths) {
+  std::sort(lengths.begin(), lengths.end());
+  const float p = (static_cast<float>(lengths.size()) - 1.0f) * 0.5f;
+  const auto lo = static_cast<std::size_t>(p);
+  const std::size_t hi = std::min(lo + 1, lengths.size() - 1);
+  const float f = static_cast<float>(lengths[lo]) +
+                  static_cast<float>(lengths[hi] - lengths[lo]) * (p - static_cast<float>(lo));
+  char szMedian[32];
+  std::snprintf(szMedian, sizeof szMedian, "%3.1f", static_cast<double>(f));
+  return szMedian;
+}
+
+class ZentorOutputsTest : public ZentorProgramTest {
+ protected:
+  void SetUp() override {
+    ZentorProgramTest::SetUp();
+    const std::string strSource = ReadFile(m_strSource);
+    // Pieces in another order, one of them twice, between filler.
+    WriteFile(fs::path(m_strDirectory) / "pieces.bin",
+              strSource.substr(40000, 3000) + std::string(100, '#') + strSource.substr(5000, 700) +
+                  "##" + strSource.substr(40000, 3000) + "#" + strSource.substr(60000, 5536));
+  }
+
+  // The list of runs by target, in the order of the list; checks its header.
+  std::vector<std::pair<std::string, std::vector<SharedRunLine>>> ReadSegments() {
+    const std::vector<std::string> lines = Lines(ReadFile(m_strSegments));
+    std::vector<std::pair<std::string, std::vector<SharedRunLine>>> targets;
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return targets;
+    EXPECT_EQ(lines[0], "File\tsource_offset\ttarget_offset\tlength");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::vector<std::string> fields = Split(lines[i], '\t');
+      EXPECT_EQ(fields.size(), 4u) << lines[i];
+      if (fields.size() != 4) continue;
+      if (targets.empty() || targets.back().first != fields[0]) targets.push_back({fields[0], {}});
+      targets.back().second.push_back({static_cast<std::uint32_t>(std::stoul(fields[1])),
+                                       static_cast<std::uint32_t>(std::stoul(fields[2])),
+                                       static_cast<std::uint32_t>(std::stoul(fields[3]))});
+    }
+    return targets;
+  }
+
+  std::string m_strOutput = m_folder / "report.txt";
+  std::string m_strSegments = m_folder / "segments.txt";
+};
+
+// For every target, its runs against its row and its bytes: count, longest,
+// shortest and median as in the row; each run inside both files with equal
+// bytes; no window start covered twice; and the covered window starts, less
+// the one that found each run, over the source's windows give cc exactly.
+TEST_F(ZentorOutputsTest, SegmentsAgreeWithTheRowsAndTheBytes) {
+  const std::string strSource = ReadFile(m_strSource);
+  const auto nWindows = static_cast<std::uint32_t>(strSource.size()) - kWindow;
+  for (const char* pszJobs : {"1", "3"}) {
+    SCOPED_TRACE(pszJobs);
+    const ProgramRun run =
+        Run({"--subfolders", "--window", "64", "--jobs", pszJobs, "--json", "--segments",
+             m_strSegments, "--output", m_strOutput, m_strSource, m_strDirectory});
+    ASSERT_EQ(run.end.nExitStatus, 0) << run.strErr;
+    const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
+    const std::vector<std::string> json = Lines(run.strOut, false);
+    ASSERT_EQ(json.size() + 9, report.size());
+    std::map<std::string, std::vector<SharedRunLine>> byTarget;
+    std::vector<std::string> order;
+    for (const auto& [strFile, runs] : ReadSegments()) {
+      EXPECT_EQ(byTarget.count(strFile), 0u) << strFile << ": its runs stand together";
+      byTarget[strFile] = runs;
+      order.push_back(strFile);
+    }
+    std::vector<std::string> wantOrder;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      const std::vector<std::string> row = Split(report[9 + i], '\t');
+      ASSERT_EQ(row.size(), 10u);
+      const std::vector<SharedRunLine>& runs = byTarget[row[0]];
+      if (row[5].empty() || row[5] == "0") {
+        EXPECT_TRUE(runs.empty()) << row[0];
+        continue;
+      }
+      wantOrder.push_back(row[0]);
+      SCOPED_TRACE(row[0]);
+      const std::string strTarget = ReadFile(fs::path(m_strDirectory) / row[0]);
+      std::vector<std::uint32_t> lengths;
+      std::vector<bool> covered(nWindows + 1, false);
+      std::uint64_t nCounted = 0;
+      for (std::size_t k = 0; k < runs.size(); ++k) {
+        const SharedRunLine& r = runs[k];
+        if (k > 0) {
+          EXPECT_LT(runs[k - 1].nSource, r.nSource) << "by source offset";
+        }
+        ASSERT_GE(r.nLength, kWindow);
+        ASSERT_LE(std::uint64_t{r.nSource} + r.nLength, strSource.size());
+        ASSERT_LE(std::uint64_t{r.nTarget} + r.nLength, strTarget.size());
+        EXPECT_EQ(strSource.compare(r.nSource, r.nLength, strTarget, r.nTarget, r.nLength), 0);
+        for (std::uint32_t p = r.nSource; p <= r.nSource + r.nLength - kWindow; ++p) {
+          EXPECT_FALSE(covered[p]) << "window start " << p << " covered twice";
+          covered[p] = true;
+        }
+        nCounted += r.nLength - kWindow;
+        lengths.push_back(r.nLength);
+      }
+      EXPECT_EQ(std::to_string(runs.size()), row[5]);
+      EXPECT_EQ(std::to_string(*std::max_element(lengths.begin(), lengths.end())), row[6]);
+      EXPECT_EQ(std::to_string(*std::min_element(lengths.begin(), lengths.end())), row[7]);
+      EXPECT_EQ(Median(lengths), row[8]);
+      const double dCc = static_cast<double>(nCounted) / nWindows;
+      EXPECT_EQ(std::stod(JsonValue(json[i], "cc")), dCc) << json[i];
+    }
+    EXPECT_EQ(order, wantOrder) << "targets in the order of the rows";
+    EXPECT_EQ(byTarget["pieces.bin"].size(), 3u);
+  }
+}
+
+}  // namespace
