@@ -150,4 +150,73 @@ TEST_F(ZentorOutputsTest, SegmentsAgreeWithTheRowsAndTheBytes) {
   }
 }
 
+// Each JSON line against its report row: the same values (cc and cc_quick as
+// the report rounds them), null where the report leaves a cell empty or the
+// exact pass did not run; standard output holds nothing else.
+TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
+  const ProgramRun run = Run(
+      {"--json", "--quick-filter", "0.5", "--output", m_strOutput, m_strSource, m_strDirectory});
+  ASSERT_EQ(run.end.nExitStatus, 0) << run.strErr;
+  EXPECT_NE(run.strErr.find("Report: " + m_strOutput + "\n"), std::string::npos) << run.strErr;
+  const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
+  const std::vector<std::string> json = Lines(run.strOut, false);
+  ASSERT_EQ(json.size() + 9, report.size()) << run.strOut;
+  const std::vector<std::string> keys = Split(report[8], '\t');
+  bool bSkipped = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    SCOPED_TRACE(json[i]);
+    EXPECT_EQ(json[i].front(), '{');
+    EXPECT_EQ(json[i].back(), '}');
+    const std::vector<std::string> row = Split(report[9 + i], '\t');
+    ASSERT_EQ(row.size(), keys.size());
+    EXPECT_EQ(JsonValue(json[i], "File"), "\"" + row[0] + "\"");
+    EXPECT_EQ(JsonValue(json[i], "msg"), "\"" + row[9] + "\"");
+    for (const std::size_t k : {1u, 4u, 5u, 6u, 7u}) {
+      EXPECT_EQ(JsonValue(json[i], keys[k]), row[k].empty() ? "null" : row[k]) << keys[k];
+    }
+    for (const std::size_t k : {2u, 3u, 8u}) {
+      const std::string strValue = JsonValue(json[i], keys[k]);
+      if (strValue == "null") {
+        EXPECT_TRUE(row[k].empty() || row[k] == "-1.0000") << keys[k];
+        bSkipped = bSkipped || row[k] == "-1.0000";
+        continue;
+      }
+      char szCell[32];
+      std::snprintf(szCell, sizeof szCell, k == 8 ? "%3.1f" : "%6.4lf", std::stod(strValue));
+      EXPECT_EQ(szCell, row[k]) << keys[k];
+    }
+  }
+  EXPECT_TRUE(bSkipped) << "Other.bin's exact pass is skipped by the quick filter";
+}
+
+// An output that cannot be created: its message on standard error, exit
+// status 1, and the report, the rows and the other output complete.
+TEST_F(ZentorOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAlone) {
+  const std::string strMissing = (fs::path(m_folder.Path()) / "missing" / "out").string();
+  const std::string strHtml = m_folder / "page.html";
+  for (const bool bHtmlFails : {false, true}) {
+    SCOPED_TRACE(bHtmlFails);
+    const std::string strBadPath = bHtmlFails ? strMissing + ".html" : strMissing + ".txt";
+    const ProgramRun run = Run({"--json", "--segments", bHtmlFails ? m_strSegments : strBadPath,
+                                "--html", bHtmlFails ? strBadPath : strHtml, "--output",
+                                m_strOutput, m_strSource, m_strDirectory});
+    EXPECT_EQ(run.end.nExitStatus, 1);
+    EXPECT_NE(run.strErr.find("Can't create output file: " + strBadPath + "\n"), std::string::npos)
+        << run.strErr;
+    const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
+    EXPECT_EQ(Lines(run.strOut, false).size() + 9, report.size());
+    EXPECT_EQ(report.size(), 9u + 5u);
+    if (bHtmlFails) {
+      EXPECT_EQ(ReadSegments().size(), 3u) << "copy.bin, part.bin and pieces.bin share runs";
+    } else {
+      const std::string strPage = ReadFile(strHtml);
+      EXPECT_NE(strPage.find("pieces.bin"), std::string::npos);
+      EXPECT_NE(strPage.find("</html>"), std::string::npos);
+    }
+    std::error_code error;
+    fs::remove(strHtml, error);
+    fs::remove(m_strSegments, error);
+  }
+}
+
 }  // namespace

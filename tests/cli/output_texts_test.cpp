@@ -1,0 +1,165 @@
+// How names and rows look in the outputs beyond the table: UTF-8 repaired
+// byte by byte, JSON strings and rows, HTML text, and the lines of the list
+// of shared runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/html_report.h"
+#include "cli/json_rows.h"
+#include "cli/segments_file.h"
+#include "cli/utf8_text.h"
+#include "support/text_string.h"
+
+namespace {
+
+using namespace zentor::cli;
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+struct TextCase {
+  const char* pszWhat;
+  std::string strIn;
+  std::string strOut;
+};
+
+TEST(ValidUtf8, KeepsSequencesAndReplacesEveryStrayByte) {
+  const TextCase cases[] = {
+      {"ASCII", "plain.txt", "plain.txt"},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"a Latin-1 byte", "caf\xE9.txt", "caf" + kFffd + ".txt"},
+      {"a lone continuation byte", "a\x80z", "a" + kFffd + "z"},
+      {"an overlong form", "\xC0\xAF", kFffd + kFffd},
+      {"a surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+      {"cut short at the end", "x\xE2\x82", "x" + kFffd + kFffd},
+      {"cut short by ASCII", "\xE2\x82z", kFffd + kFffd + "z"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(ValidUtf8(c.strIn), c.strOut) << c.pszWhat;
+}
+
+TEST(JsonString, EscapesWhatJsonMustAndRepairsUtf8) {
+  const TextCase cases[] = {
+      {"quote and backslash", "a\"b\\c", R"("a\"b\\c")"},
+      {"line ends and tab", "a\tb\nc\rd", R"("a\tb\nc\rd")"},
+      {"other control characters", std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+      {"markup stays", "<a&b>'", R"("<a&b>'")"},
+      {"invalid byte", "\xFFx", "\"" + kFffd + "x\""},
+      {"empty", "", R"("")"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(JsonString(c.strIn), c.strOut) << c.pszWhat;
+}
+
+TEST(HtmlText, EscapesMarkupAndShowsControlCharacters) {
+  const TextCase cases[] = {
+      {"markup", "<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&#39;"},
+      {"tab and line end", "a\tb\n", "a&#x2409;b&#x240A;"},
+      {"delete", "\x7f", "&#x2421;"},
+      {"invalid byte", "\xFE", kFffd},
+      {"UTF-8 stays", "\xC3\xA9", "\xC3\xA9"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(HtmlText(c.strIn), c.strOut) << c.pszWhat;
+}
+
+BatchRow Row(bool bFull, double dCc) {
+  BatchRow row;
+  row.strFile = "sub/\"a\".txt";
+  row.nLength = 4294967295u;
+  row.dCc = dCc;
+  row.dQuick = 0.125;
+  row.nTimeMs = 7;
+  row.bFull = bFull;
+  row.nSegments = 2, row.nMaxSegment = 30, row.nMinSegment = 20, row.fMedianSegment = 25.5f;
+  return row;
+}
+
+TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
+  const struct {
+    const char* pszWhat;
+    BatchRow row;
+    std::string strLine;
+  } cases[] = {
+      {"full row", Row(true, 0.1),
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
+       "\n"},
+      {"exact pass skipped", Row(false, -1.0),
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":null,"max_seg":null,"min_seg":null,"med_seg":null,"msg":""})"
+       "\n"},
+      {"no number", Row(true, std::nan("")),
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
+       "\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonRow(c.row), c.strLine) << c.pszWhat;
+  BatchRow row = Row(false, 1.0 / 3.0);
+  row.strMessage = "Unable to open file: x";
+  const std::string strLine = JsonRow(row);
+  EXPECT_NE(strLine.find(R"("cc":0.3333333333333333,)"), std::string::npos)
+      << "shortest exact form";
+  EXPECT_NE(strLine.find(R"("msg":"Unable to open file: x"})"), std::string::npos);
+}
+
+TEST(SegmentLines, OneLinePerRunWithTheNameAsTheReportWritesIt) {
+  const std::vector<SharedRun> runs = {{0, 10, 64}, {4000000000u, 7, 100}};
+  const std::string strName = zentor::kNativePathForm == zentor::PathForm::Posix ? "a?b" : "a\tb";
+  EXPECT_EQ(SegmentLines("a\tb", runs),
+            strName + "\t0\t10\t64\n" + strName + "\t4000000000\t7\t100\n");
+  EXPECT_EQ(SegmentLines("x", {}), "");
+}
+
+// The strip's data of one row: the part of the page between "s": and ,"d".
+std::string StripOf(const std::string& strPage) {
+  const std::size_t nStart = strPage.find("{\"s\":");
+  const std::size_t nEnd = strPage.find(",\"d\":", nStart);
+  return nStart == std::string::npos ? "" : strPage.substr(nStart + 5, nEnd - nStart - 5);
+}
+
+// With 4800 source bytes, each of the 480 pixels of a strip holds 10 bytes:
+// runs that share a pixel become one stretch, runs a pixel apart stay apart.
+TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
+  HtmlJob job;
+  job.nSourceLength = 4800;
+  const struct {
+    const char* pszWhat;
+    std::vector<SharedRun> runs;
+    std::string strStrip;
+  } cases[] = {
+      {"second half", {{2400, 0, 2400}}, "[[240,480,2400,4800,1,0,2400]]"},
+      {"three runs in two pixels",
+       {{0, 5, 64}, {64, 100, 70}, {134, 300, 66}},
+       "[[0,20,0,200,3,5,64]]"},
+      {"a pixel apart", {{0, 0, 64}, {80, 90, 64}}, "[[0,7,0,64,1,0,64],[8,15,80,144,1,90,64]]"},
+      {"nothing", {}, "[]"},
+  };
+  for (const auto& c : cases) {
+    CHtmlReport report(job);
+    BatchRow row = Row(true, 0.5);
+    row.nLength = 4800;
+    report.AddRow(row, c.runs);
+    EXPECT_EQ(StripOf(report.Page()), c.strStrip) << c.pszWhat;
+  }
+}
+
+TEST(HtmlReport, NamesAndTheJobAreEscaped) {
+  HtmlJob job;
+  job.strSource = "<src>&.txt";
+  job.strDirectory = "dir\t\"q\"";
+  job.nSourceLength = 100;
+  CHtmlReport report(job);
+  BatchRow row = Row(false, -1.0);
+  row.strFile = "</script><b>\xFF";
+  report.AddRow(row, {});
+  const std::string strPage = report.Page();
+  EXPECT_EQ(strPage.find("<b>"), std::string::npos);
+  EXPECT_EQ(strPage.find("<src>"), std::string::npos);
+  EXPECT_NE(strPage.find("&lt;/script&gt;&lt;b&gt;" + kFffd), std::string::npos);
+  EXPECT_NE(strPage.find("&lt;src&gt;&amp;.txt"), std::string::npos);
+  EXPECT_NE(strPage.find("dir&#x2409;&quot;q&quot;"), std::string::npos);
+}
+
+}  // namespace
