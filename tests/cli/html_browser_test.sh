@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The HTML report in a real browser, headless Chromium, opened from a file:
+# a screenshot shows the stretches a target shares filled where they lie in
+# the source; pressing a column's button (through the page's "#sort=" link)
+# reorders the rows; names with a tab, quotes, markup characters and a byte
+# that is not UTF-8 show readably in the page and in valid JSON rows.
+# Usage: html_browser_test.sh ZENTOR. Exits 77 (skipped) without chromium.
+set -euo pipefail
+browser=$(command -v chromium || true)
+if [ -z "$browser" ]; then
+  echo "chromium is not installed: the browser tests are skipped"
+  exit 77
+fi
+zentor=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Text-like bytes from a fixed seed: lower-case letters, blanks, line ends.
+text() {  # SEED LENGTH
+  awk -v seed="$1" -v n="$2" 'BEGIN {
+    srand(seed)
+    for (i = 0; i < n; i++) {
+      r = int(rand() * 32)
+      printf "%c", r < 26 ? 97 + r : (r < 31 ? 32 : 10)
+    }
+  }'
+}
+
+# browse OUTPUT-OPTION URL: one headless Chromium run with a fresh profile,
+# tried again (up to three times) when it leaves no output.
+browse() {
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$work/profile"
+    if timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --user-data-dir="$work/profile" --force-device-scale-factor=1 --hide-scrollbars \
+      --window-size=1600,900 "$@" 2>>"$work/browser.log"; then
+      return 0
+    fi
+    echo "chromium attempt $attempt failed" >&2
+  done
+  tail -20 "$work/browser.log" >&2
+  return 1
+}
+
+text 1 20000 >a.txt
+text 2 20000 >b.txt
+cat a.txt b.txt >source.txt
+mkdir one several
+# Shares exactly the source's second half: the byte before it differs.
+{ text 3 19999; printf '#'; cat b.txt; } >one/second_half.bin
+
+# 1. The filled half of the target's strip, read from a screenshot: the row
+# of pixels through the strip holds its grey and blue only, 480 pixels in
+# all, grey first and blue from the middle on.
+"$zentor" --window 64 --html one.html --output one.txt source.txt one >/dev/null
+browse --screenshot="$work/shot.png" "file://$work/one.html" >/dev/null
+convert shot.png txt:- | awk -F'[,: ]+' '
+  / #1565C0 / { blue[$2] = blue[$2] " " $1; if (!($2 in first)) first[$2] = 1 }
+  / #E3E8EE / { grey[$2] = grey[$2] " " $1 }
+  END {
+    for (y in first) if (y0 == "" || y + 0 < y0) y0 = y + 0
+    if (y0 == "") { print "no blue strip in the screenshot"; exit 1 }
+    y = y0 + 4
+    n = split(grey[y], g, " "); m = split(blue[y], b, " ")
+    if (n + m != 480) { print "strip of " n + m " pixels, not 480"; exit 1 }
+    for (i = 1; i <= n; i++) if (g[i] + 0 >= b[1] + 0) { print "grey right of blue"; exit 1 }
+    if (n != 240 || m != 240) { print n " grey and " m " blue pixels, not 240 each"; exit 1 }
+    if (b[m] - g[1] != 479) { print "the strip is not one stretch"; exit 1 }
+  }' || fail "the second half of the strip is not the filled one"
+
+# 2. Sorting by cc through the browser: the rows come in name order; one
+# press of cc puts the largest first, a second press the smallest.
+cp source.txt several/copy.bin
+head -c 10000 source.txt >several/first_quarter.bin
+cp one/second_half.bin several/
+text 4 30000 >several/unrelated.bin
+"$zentor" --window 64 --html several.html --output several.txt source.txt several >/dev/null
+rows() {  # FRAGMENT: the File cells of the table's rows, in the page's order
+  browse --dump-dom "file://$work/several.html$1" |
+    grep -o '<tr data-i="[0-9]*"><td>[^<]*' | sed 's/.*<td>//' | tr '\n' ' '
+}
+expect_rows() {  # FRAGMENT EXPECTED
+  local got
+  got=$(rows "$1")
+  [ "$got" = "$2" ] || fail "rows after '$1': '$got', expected '$2'"
+}
+expect_rows "" "copy.bin first_quarter.bin second_half.bin unrelated.bin "
+expect_rows "#sort=cc" "copy.bin second_half.bin first_quarter.bin unrelated.bin "
+expect_rows "#sort=cc,cc" "unrelated.bin first_quarter.bin second_half.bin copy.bin "
+browse --dump-dom "file://$work/several.html#sort=cc" | grep -q 'aria-sort="descending"><button type="button" data-type="number">cc<' ||
+  fail "the cc column is not marked as sorted"
+
+# 3. A name with a tab, quotes, markup characters and a byte that is not
+# UTF-8: the page shows it as text (the tab as its picture, the byte as
+# U+FFFD), the JSON rows are valid JSON with the same repair, and the list
+# of runs writes it as the report does.
+odd=$(printf 'odd\t"q" <b>&amp; \xff.bin')
+mkdir odd
+cp one/second_half.bin "odd/$odd"
+"$zentor" --window 64 --json --segments odd-runs.txt --html odd.html --output odd.txt \
+  source.txt odd >odd.json 2>/dev/null || fail "the run with an odd name failed"
+shown=$(printf 'odd\xe2\x90\x89"q" &lt;b&gt;&amp;amp; \xef\xbf\xbd.bin')
+browse --dump-dom "file://$work/odd.html" >odd.dom
+grep -qF "<td>$shown</td>" odd.dom || fail "the odd name is not shown as text in the page"
+grep -q '<b>' odd.dom && fail "markup of a name became an element"
+python3 - odd.json <<'PYTHON' || fail "the JSON rows are not valid or lost the name"
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+assert len(rows) == 1, rows
+assert rows[0]["File"] == 'odd\t"q" <b>&amp; \ufffd.bin', rows[0]["File"]
+assert rows[0]["nseg"] == 1 and rows[0]["max_seg"] == 20000, rows[0]
+PYTHON
+reported=$(printf 'odd?"q" <b>&amp; \xff.bin')
+[ "$(sed -n 2p odd-runs.txt | cut -f1)" = "$reported" ] || fail "the list of runs names the target otherwise"
+[ "$(sed -n 10p odd.txt | cut -f1)" = "$reported" ] || fail "the report names the target otherwise"
+
+if [ "$failures" -gt 0 ]; then
+  exit 1
+fi
+echo "browser tests passed"
