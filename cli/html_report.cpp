@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "cli/html_page.h"
 #include "cli/table.h"
@@ -33,6 +34,16 @@ std::string Cell(const std::string& strValue, const std::string& strText) {
 // Pixel column of a source offset on a strip of nWidth pixels.
 std::uint32_t Column(std::uint64_t nOffset, std::uint32_t nLength, std::uint32_t nWidth) {
   return static_cast<std::uint32_t>(nOffset * nWidth / std::max<std::uint32_t>(nLength, 1));
+}
+
+// Appends the numbers as a JSON array.
+void AppendArray(std::string& strOut, std::initializer_list<std::uint64_t> values) {
+  strOut += '[';
+  for (const std::uint64_t nValue : values) {
+    if (strOut.back() != '[') strOut += ',';
+    strOut += std::to_string(nValue);
+  }
+  strOut += ']';
 }
 
 }  // namespace
@@ -118,10 +129,8 @@ std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs) {
     const std::uint32_t nEndColumn = endColumn(nEnd, nFirst);
     for (std::uint32_t c = nFirst; c < nEndColumn; ++c) ++m_anCover[c];
     if (strData.size() > 1) strData += ',';
-    strData += "[" + std::to_string(nFirst) + "," + std::to_string(nEndColumn) + "," +
-               std::to_string(first.nSource) + "," + std::to_string(nEnd) + "," +
-               std::to_string(nRuns) + "," + std::to_string(first.nTarget) + "," +
-               std::to_string(first.nLength) + "]";
+    AppendArray(strData,
+                {nFirst, nEndColumn, first.nSource, nEnd, nRuns, first.nTarget, first.nLength});
   }
   return strData + "]";
 }
