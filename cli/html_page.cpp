@@ -59,24 +59,25 @@ const char kPageScript[] = R"page(<script>
     return g;
   }
 
+  // [1, first pixel, end pixel, source, target, length] of one run, or
+  // [runs, first pixel, end pixel, source begin, source end] of several.
   function stretchText(s) {
-    if (s[4] === 1) {
-      return "source " + s[2] + " to " + s[3] + ", target " + s[5] + " to " + (s[5] + s[6]) +
-          ", " + s[6] + " bytes";
-    }
-    return s[4] + " runs within source " + s[2] + " to " + s[3];
+    return s[0] === 1
+        ? "source " + s[3] + " to " + (s[3] + s[5]) + ", target " + s[4] + " to " + (s[4] + s[5]) +
+              ", " + s[5] + " bytes"
+        : s[0] + " runs within source " + s[3] + " to " + s[4];
   }
 
   function drawRow(row, cells) {
     var stripCanvas = cells[1].firstChild, plotCanvas = cells[2].firstChild;
     var g = strip(stripCanvas, "#e3e8ee");
     g.fillStyle = "#1565c0";
-    row.s.forEach(function (s) { g.fillRect(s[0], 0, s[1] - s[0], stripCanvas.height); });
+    row.s.forEach(function (s) { g.fillRect(s[1], 0, s[2] - s[1], stripCanvas.height); });
     stripCanvas.title = row.s.length ? row.s.length + " shared stretches; point at one for its offsets"
                                      : "nothing shared";
     stripCanvas.addEventListener("mousemove", function (e) {
       var x = Math.floor(e.offsetX * width / stripCanvas.clientWidth);
-      var hit = row.s.filter(function (s) { return x >= s[0] && x < s[1]; })[0];
+      var hit = row.s.filter(function (s) { return x >= s[1] && x < s[2]; })[0];
       stripCanvas.title = hit ? stretchText(hit) : "nothing shared here";
     });
     var p = strip(plotCanvas, "#f3f3f3");
@@ -136,17 +137,28 @@ const char kPageScript[] = R"page(<script>
       sortBy(b.parentNode.cellIndex, b.getAttribute("data-type") === "number");
     });
   });
-  Array.prototype.forEach.call(body.rows, function (tr) {
-    drawRow(data.rows[+tr.getAttribute("data-i")], tr.cells);
-  });
-  drawOverview();
   var asked = /^#sort=(.*)$/.exec(location.hash);
   if (asked) {
     decodeURIComponent(asked[1]).split(",").forEach(function (name) {
       buttons.forEach(function (b) { if (b.textContent === name) b.click(); });
     });
   }
-  document.body.setAttribute("data-drawn-ms", String(Math.round(performance.now())));
+  // The first rows are drawn at once, the others in batches that let the
+  // page answer meanwhile.
+  var rows = Array.prototype.slice.call(body.rows), drawn = 0;
+  function drawSome(count) {
+    for (var end = Math.min(rows.length, drawn + count); drawn < end; ++drawn) {
+      drawRow(data.rows[+rows[drawn].getAttribute("data-i")], rows[drawn].cells);
+    }
+    if (drawn < rows.length) {
+      setTimeout(function () { drawSome(200); }, 0);
+    } else {
+      document.body.setAttribute("data-drawn-ms", String(Math.round(performance.now())));
+    }
+  }
+  drawOverview();
+  drawSome(60);
+  document.body.setAttribute("data-shown-ms", String(Math.round(performance.now())));
 })();
 </script>
 </body>

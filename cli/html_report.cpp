@@ -106,9 +106,10 @@ void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs
   ++m_nRows;
 }
 
-// The strip's stretches: runs that share a pixel are merged into one stretch
-// [first pixel, end pixel, source begin, source end, runs, target begin,
-// length of the first run]; each pixel of a stretch counts this target once.
+// The strip's stretches: runs that share a pixel are merged into one stretch,
+// [1, first pixel, end pixel, source, target, length] for a single run and
+// [runs, first pixel, end pixel, source begin, source end] for several; each
+// pixel of a stretch counts this target once.
 std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs) {
   const std::uint32_t nLength = m_job.nSourceLength;
   const auto endColumn = [nLength](std::uint64_t nEnd, std::uint32_t nFirst) {
@@ -129,8 +130,11 @@ std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs) {
     const std::uint32_t nEndColumn = endColumn(nEnd, nFirst);
     for (std::uint32_t c = nFirst; c < nEndColumn; ++c) ++m_anCover[c];
     if (strData.size() > 1) strData += ',';
-    AppendArray(strData,
-                {nFirst, nEndColumn, first.nSource, nEnd, nRuns, first.nTarget, first.nLength});
+    if (nRuns == 1) {
+      AppendArray(strData, {1, nFirst, nEndColumn, first.nSource, first.nTarget, first.nLength});
+    } else {
+      AppendArray(strData, {nRuns, nFirst, nEndColumn, first.nSource, nEnd});
+    }
   }
   return strData + "]";
 }

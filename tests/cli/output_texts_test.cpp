@@ -129,11 +129,9 @@ TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
     std::vector<SharedRun> runs;
     std::string strStrip;
   } cases[] = {
-      {"second half", {{2400, 0, 2400}}, "[[240,480,2400,4800,1,0,2400]]"},
-      {"three runs in two pixels",
-       {{0, 5, 64}, {64, 100, 70}, {134, 300, 66}},
-       "[[0,20,0,200,3,5,64]]"},
-      {"a pixel apart", {{0, 0, 64}, {80, 90, 64}}, "[[0,7,0,64,1,0,64],[8,15,80,144,1,90,64]]"},
+      {"second half", {{2400, 0, 2400}}, "[[1,240,480,2400,0,2400]]"},
+      {"three runs in two pixels", {{0, 5, 64}, {64, 100, 70}, {134, 300, 66}}, "[[3,0,20,0,200]]"},
+      {"a pixel apart", {{0, 0, 64}, {80, 90, 64}}, "[[1,0,7,0,0,64],[1,8,15,80,90,64]]"},
       {"nothing", {}, "[]"},
   };
   for (const auto& c : cases) {
