@@ -21,7 +21,7 @@ dl.job dt { font-weight: bold; }
 dl.job dd { margin: 0; overflow-wrap: anywhere; }
 canvas { display: block; image-rendering: pixelated; }
 .overview p { margin: 6px 0 2px; }
-.scale { display: flex; justify-content: space-between; width: 480px; font-size: 12px; color: #555; }
+.scale { display: flex; justify-content: space-between; font-size: 12px; color: #555; }
 table { border-collapse: collapse; margin-top: 16px; }
 th, td { padding: 2px 6px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
 td:first-child, th.text { text-align: left; }
@@ -39,9 +39,9 @@ td.strip, td.plot { padding: 3px 6px; }
 const char kPageOverview[] = R"page(<section class="overview">
 <h2>Where the source is shared</h2>
 <p>Covered by any target</p>
-<canvas id="any" width="480" height="14" role="img" aria-label="Source covered by any target"></canvas>
+<canvas id="any" height="14" role="img" aria-label="Source covered by any target"></canvas>
 <p>Covered by how many targets <span id="most"></span></p>
-<canvas id="many" width="480" height="14" role="img" aria-label="Source covered by how many targets"></canvas>
+<canvas id="many" height="14" role="img" aria-label="Source covered by how many targets"></canvas>
 <div class="scale"><span>0</span><span id="length"></span></div>
 </section>
 )page";
@@ -88,6 +88,8 @@ const char kPageScript[] = R"page(<script>
 
   function drawOverview() {
     var most = Math.max.apply(null, data.cover.concat([0]));
+    ["any", "many"].forEach(function (id) { document.getElementById(id).width = width; });
+    document.querySelector(".scale").style.width = width + "px";
     var any = strip(document.getElementById("any"), "#e3e8ee");
     var many = strip(document.getElementById("many"), "#e3e8ee");
     data.cover.forEach(function (n, x) {

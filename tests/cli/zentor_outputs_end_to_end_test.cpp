@@ -169,7 +169,9 @@ TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
     EXPECT_EQ(json[i].back(), '}');
     const std::vector<std::string> row = Split(report[9 + i], '\t');
     ASSERT_EQ(row.size(), keys.size());
-    EXPECT_EQ(JsonValue(json[i], "File"), "\"" + row[0] + "\"");
+    // Windows names hold backslashes, which JSON doubles.
+    EXPECT_EQ(JsonValue(json[i], "File"),
+              "\"" + std::regex_replace(row[0], std::regex(R"(\\)"), R"(\\)") + "\"");
     EXPECT_EQ(JsonValue(json[i], "msg"), "\"" + row[9] + "\"");
     for (const std::size_t k : {1u, 4u, 5u, 6u, 7u}) {
       EXPECT_EQ(JsonValue(json[i], keys[k]), row[k].empty() ? "null" : row[k]) << keys[k];
