@@ -12,22 +12,14 @@ if [ -z "$browser" ]; then
   exit 77
 fi
 zentor=$(realpath "$1")
+tests=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Text-like bytes from a fixed seed: lower-case letters, blanks, line ends.
-text() {  # SEED LENGTH
-  awk -v seed="$1" -v n="$2" 'BEGIN {
-    srand(seed)
-    for (i = 0; i < n; i++) {
-      r = int(rand() * 32)
-      printf "%c", r < 26 ? 97 + r : (r < 31 ? 32 : 10)
-    }
-  }'
-}
+source "$tests/seeded_text.sh"
 
 # browse OUTPUT-OPTION URL: one headless Chromium run with a fresh profile,
 # tried again (up to three times) when it leaves no output.

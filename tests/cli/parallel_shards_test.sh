@@ -10,6 +10,7 @@ if ! command -v parallel >/dev/null; then
   exit 77
 fi
 zentor=$(realpath "$1")
+tests=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,16 +19,7 @@ cd "$work"
 export HOME=$work
 mkdir -p .parallel && touch .parallel/will-cite
 
-# Text-like bytes from a fixed seed: lower-case letters, blanks, line ends.
-text() {  # SEED LENGTH
-  awk -v seed="$1" -v n="$2" 'BEGIN {
-    srand(seed)
-    for (i = 0; i < n; i++) {
-      r = int(rand() * 32)
-      printf "%c", r < 26 ? 97 + r : (r < 31 ? 32 : 10)
-    }
-  }'
-}
+source "$tests/seeded_text.sh"
 
 fail() {
   echo "FAIL: $*" >&2
