@@ -75,6 +75,10 @@ const char kPageScript[] = R"page(<script>
     row.s.forEach(function (s) { g.fillRect(s[1], 0, s[2] - s[1], stripCanvas.height); });
     stripCanvas.title = row.s.length ? row.s.length + " shared stretches; point at one for its offsets"
                                      : "nothing shared";
+    stripCanvas.setAttribute("role", "img");
+    stripCanvas.setAttribute("aria-label", row.s.length
+        ? "Shared: " + row.s.slice(0, 20).map(stretchText).join("; ") + (row.s.length > 20 ? "; ..." : "")
+        : "Nothing shared");
     stripCanvas.addEventListener("mousemove", function (e) {
       var x = Math.floor(e.offsetX * width / stripCanvas.clientWidth);
       var hit = row.s.filter(function (s) { return x >= s[1] && x < s[2]; })[0];
