@@ -35,6 +35,9 @@ struct ParseCase {
   std::string strTargetsFrom;
   bool bNullSeparated = false;
   int nJobs = 0;
+  std::string strSegments;
+  bool bJson = false;
+  std::string strHtml;
 };
 
 ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command command,
@@ -118,6 +121,20 @@ void AddJobCases(std::vector<ParseCase>& cases) {
   cases.push_back(Error("a bad jobs value is a usage error before a bad window",
                         {"--window", "3", "--jobs", "x", "src", "dir"}, Command::kUsageError,
                         "invalid number of jobs 'x'"));
+}
+
+void AddOutputCases(std::vector<ParseCase>& cases) {
+  ParseCase c = Run("the three outputs",
+                    {"--segments", "runs.txt", "--json", "--html", "r.html", "src", "dir"});
+  c.strSegments = "runs.txt", c.bJson = true, c.strHtml = "r.html";
+  cases.push_back(c);
+  c = ListRun("outputs with a list", {"--targets-from", "list.txt", "--segments=s", "src"});
+  c.strSegments = "s";
+  cases.push_back(c);
+  cases.push_back(Error("segments without a file", {"src", "dir", "--segments"},
+                        Command::kUsageError, "option '--segments' requires an argument"));
+  cases.push_back(Error("json takes no value", {"--json=yes", "src", "dir"}, Command::kUsageError,
+                        "option '--json' doesn't allow an argument"));
 }
 
 std::vector<ParseCase> Cases() {
@@ -227,6 +244,7 @@ std::vector<ParseCase> Cases() {
                         Command::kUsageError, "missing operand"));
   AddListCases(cases);
   AddJobCases(cases);
+  AddOutputCases(cases);
   return cases;
 }
 
@@ -256,6 +274,9 @@ TEST(ParseCommandLine, TableOfCases) {
       EXPECT_EQ(o.strTargetsFrom, c.strTargetsFrom);
       EXPECT_EQ(o.bNullSeparated, c.bNullSeparated);
       EXPECT_EQ(o.nJobs, c.nJobs);
+      EXPECT_EQ(o.strSegments, c.strSegments);
+      EXPECT_EQ(o.bJson, c.bJson);
+      EXPECT_EQ(o.strHtml, c.strHtml);
       EXPECT_EQ(parsed.strMessage, "");
     } else if (c.command == Command::kBadValue) {
       EXPECT_EQ(parsed.strMessage, c.strMessage);
