@@ -30,11 +30,21 @@ struct SharedRunLine {
   std::uint32_t nSource, nTarget, nLength;
 };
 
+// A text in double quotes, built up by appending (a "..." + temporary sum
+// trips a false overlap warning of the optimised cross build).
+std::string Quoted(const std::string& strText) {
+  std::string strQuoted(1, '"');
+  strQuoted += strText;
+  strQuoted += '"';
+  return strQuoted;
+}
+
 // The value of a key of a JSON object on one line, as written.
 std::string JsonValue(const std::string& strLine, const std::string& strKey) {
   std::smatch match;
-  const std::regex pattern("\"" + std::regex_replace(strKey, std::regex(R"([()])"), R"(\$&)") +
-                           R"(":("(?:[^"\\]|\\.)*"|[^,}]*))");
+  std::string strPattern = Quoted(std::regex_replace(strKey, std::regex(R"([()])"), R"(\$&)"));
+  strPattern += R"(:("(?:[^"\\]|\\.)*"|[^,}]*))";
+  const std::regex pattern(strPattern);
   return std::regex_search(strLine, match, pattern) ? match[1].str() : "<missing>";
 }
 
@@ -171,8 +181,8 @@ TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
     ASSERT_EQ(row.size(), keys.size());
     // Windows names hold backslashes, which JSON doubles.
     EXPECT_EQ(JsonValue(json[i], "File"),
-              "\"" + std::regex_replace(row[0], std::regex(R"(\\)"), R"(\\)") + "\"");
-    EXPECT_EQ(JsonValue(json[i], "msg"), "\"" + row[9] + "\"");
+              Quoted(std::regex_replace(row[0], std::regex(R"(\\)"), R"(\\)")));
+    EXPECT_EQ(JsonValue(json[i], "msg"), Quoted(row[9]));
     for (const std::size_t k : {1u, 4u, 5u, 6u, 7u}) {
       EXPECT_EQ(JsonValue(json[i], keys[k]), row[k].empty() ? "null" : row[k]) << keys[k];
     }
