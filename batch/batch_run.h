@@ -20,6 +20,9 @@ struct BatchJob {
   double m_dQuickFilter = 0.0;
   std::string m_strReportPath;  // empty: a time-stamped name in the report folder
   int m_nJobs = 1;
+  // The directory is joined with each name as written, no blanks trimmed (the
+  // command line); false: trimmed as the window's edit field is.
+  bool m_bNamesAsWritten = false;
 };
 
 // One finished row, as written to the report.
@@ -33,6 +36,9 @@ struct BatchRow {
   std::uint32_t nSegments = 0, nMaxSegment = 0, nMinSegment = 0;
   float fMedianSegment = 0.0f;
   std::string strMessage;
+  // The target could not be compared: it could not be read, was too large or
+  // did not fit in memory (not: stopped, skipped or shorter than the window).
+  bool bFailed = false;
 };
 
 class RunHost {

@@ -59,12 +59,26 @@ bool GetTempFolder(std::string& strFolder, std::string& strMessage) {
   return true;
 }
 
-std::FILE* CreateReportFile(const char* pszPath) {
+namespace {
+
+std::FILE* OpenReportFile(const char* pszPath, int nCreateFlags) {
   if (pszPath == nullptr) return nullptr;
-  const int nFile = open(pszPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int nFile = open(pszPath, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | nCreateFlags, 0600);
   if (nFile < 0) return nullptr;
   std::FILE* pFile = fdopen(nFile, "w");
   if (pFile == nullptr) close(nFile);
+  return pFile;
+}
+
+}  // namespace
+
+std::FILE* CreateReportFile(const char* pszPath) {
+  return OpenReportFile(pszPath, O_CREAT | O_TRUNC);
+}
+
+std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {
+  std::FILE* pFile = OpenReportFile(pszPath, O_CREAT | O_EXCL);
+  bNameTaken = pFile == nullptr && errno == EEXIST;
   return pFile;
 }
 
