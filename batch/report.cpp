@@ -22,7 +22,9 @@ void MakeReportPath(const char* pszFolder, CTextString& path) {
 
 std::string NumberedReportPath(const std::string& strPath, int n) {
   static const std::string kEnding = ".Zentor.txt";
-  const std::string strNumber = "-" + std::to_string(n);
+  char szNumber[16];
+  std::snprintf(szNumber, sizeof szNumber, "-%d", n);
+  const std::string strNumber = szNumber;
   if (strPath.size() < kEnding.size() ||
       strPath.compare(strPath.size() - kEnding.size(), kEnding.size(), kEnding) != 0) {
     return strPath + strNumber;
