@@ -19,6 +19,7 @@
 #include "engine/target_work.h"
 #include "platform/file_system.h"
 #include "platform/large_pages.h"
+#include "platform/memory.h"
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
@@ -82,6 +83,26 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
     return Fail(message, kNoMemory, pszPath);
   }
   return !flags.IsStopRequested();
+}
+
+// False, with the memory message and the target's length, when the target
+// and its working memory are more than the machine has left: the target is
+// refused before its memory is taken, instead of the system ending the run
+// when memory runs out. Anything else the comparison tells itself. Targets
+// below kCheckedLength are too small to matter and are not checked, which
+// keeps a run over many small files as fast as it was.
+bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextString& message) {
+  constexpr std::int64_t kCheckedLength = std::int64_t{64} << 20;
+  std::int64_t nLength = 0;
+  std::uint64_t nAvailable = 0;
+  if (!zentor::GetFileLength(pszPath, nLength) || nLength < kCheckedLength ||
+      nLength > std::int64_t{0x7FFFFFFF} || !zentor::GetAvailableMemory(nAvailable)) {
+    return true;
+  }
+  const auto nLength32 = static_cast<std::uint32_t>(nLength);
+  if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
+  result.nTargetLength = nLength32;
+  return Fail(message, kNoMemory, pszPath);
 }
 
 // What one comparer needs from target to target: its working memory, its
@@ -297,7 +318,8 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
   PreparedComparisonResult result;
   result.dQuick = row.dQuick;
   result.dCc = row.dCc;
-  outcome.bResult = CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
+  outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
+                    CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
                                           m_job.m_dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;

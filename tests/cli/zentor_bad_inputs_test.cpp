@@ -348,6 +348,44 @@ TEST_F(ZentorBadInputTest, PlantedReportFoldersAreRefusedWithAdvice) {
   EXPECT_TRUE(fs::is_empty(ReportFolder()));
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+// A target larger than the memory the program may still take gets the memory
+// message in its row; the run goes on. The sanitizers reserve far more
+// address space than such a limit allows, so they do not run this case.
+TEST_F(ZentorBadInputTest, TargetThatCannotFitInMemoryGetsTheMemoryMessage) {
+  const std::string strHuge = m_folder / "huge.bin";
+  WriteFile(strHuge, "x");
+  fs::resize_file(strHuge, std::uintmax_t{1} << 30);  // sparse
+  const std::string strCopy = InDirectory("copy.bin");
+  zentor_test::CProgram program;
+  const std::vector<std::string> command = {"/usr/bin/prlimit",
+                                            "--as=" + std::to_string(std::uint64_t{512} << 20),
+                                            ZENTOR_PROGRAM_PATH,
+                                            "--output",
+                                            Output(),
+                                            "--targets-from",
+                                            List({strHuge, strCopy}),
+                                            m_strSource};
+  ASSERT_TRUE(program.Start(command, m_folder / "out.txt", m_folder / "err.txt"));
+  ProgramRun run;
+  ASSERT_TRUE(program.Wait(zentor_test::kTimeout, run.end));
+  Collect(run);
+  ASSERT_TRUE(run.end.bExited);
+  EXPECT_EQ(run.end.nExitStatus, 4) << run.strErr;
+  const std::vector<std::string> report = Lines(ReadFile(Output()));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_TRUE(std::regex_match(
+      report[9],
+      std::regex(Quoted(strHuge) + "\t1073741824\t-1\\.0000\t1\\.0000\t" + kAnyTime + "\t\t\t\t\t" +
+                 Quoted("Unable to allocate enough memory to load file: " + strHuge))))
+      << report[9];
+  EXPECT_TRUE(std::regex_match(report[10], std::regex(Quoted(strCopy) + kFullCopyRow)))
+      << report[10];
+}
+
+#endif
+
 // Many small targets: every one gets its row.
 TEST_F(ZentorBadInputTest, AFolderOfTwentyThousandSmallFiles) {
   constexpr int kFiles = 20000;
