@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "batch/file_listing.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
 #include "batch/segment_stats.h"
@@ -18,6 +19,7 @@
 #include "engine/target_work.h"
 #include "platform/file_system.h"
 #include "platform/large_pages.h"
+#include "platform/memory.h"
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
@@ -68,7 +70,9 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
     return Fail(message, "File is too large to compare (2 GiB or more): ", pszPath);
   }
   source.nLength = source.file.Length32();
-  if (nWindow > source.nLength) {
+  // A source of exactly one window has no window start to measure (its
+  // coefficients would be 0 / 0), so the window must be shorter than it.
+  if (nWindow >= source.nLength) {
     return Fail(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
   if (!source.file.Allocate()) return Fail(message, kNoMemory, pszPath);
@@ -79,6 +83,26 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
     return Fail(message, kNoMemory, pszPath);
   }
   return !flags.IsStopRequested();
+}
+
+// False, with the memory message and the target's length, when the target
+// and its working memory are more than the machine has left: the target is
+// refused before its memory is taken, instead of the system ending the run
+// when memory runs out. Anything else the comparison tells itself. Targets
+// below kCheckedLength are too small to matter and are not checked, which
+// keeps a run over many small files as fast as it was.
+bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextString& message) {
+  constexpr std::int64_t kCheckedLength = std::int64_t{64} << 20;
+  std::int64_t nLength = 0;
+  std::uint64_t nAvailable = 0;
+  if (!zentor::GetFileLength(pszPath, nLength) || nLength < kCheckedLength ||
+      nLength > std::int64_t{0x7FFFFFFF} || !zentor::GetAvailableMemory(nAvailable)) {
+    return true;
+  }
+  const auto nLength32 = static_cast<std::uint32_t>(nLength);
+  if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
+  result.nTargetLength = nLength32;
+  return Fail(message, kNoMemory, pszPath);
 }
 
 // What one comparer needs from target to target: its working memory, its
@@ -110,6 +134,7 @@ class CBatchRun {
 
  private:
   bool MakeReportPath();
+  bool CreateReport();
   bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
@@ -126,6 +151,7 @@ class CBatchRun {
   Source m_source;
   CTextString m_message;
   CTextString m_reportPath;
+  bool m_bTimeStampedPath = false;
   CReportFile m_report;
   bool m_bReportCreated = false;
   std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>();
@@ -144,7 +170,7 @@ BatchOutcome CBatchRun::Run() {
   }
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
-  if (!m_report.Create(m_reportPath.m_pszData)) {
+  if (!CreateReport()) {
     Fail(m_message, "Can't create output file: ", m_reportPath.m_pszData);
     return Finish(BatchOutcome::kReportFailed);
   }
@@ -175,7 +201,27 @@ bool CBatchRun::MakeReportPath() {
     return false;
   }
   ::MakeReportPath(strFolder.c_str(), m_reportPath);
+  m_bTimeStampedPath = true;
   return true;
+}
+
+// Creates the report. A path the job names is emptied when it exists; a
+// time-stamped one never replaces a file: when another run took the name, a
+// number goes before its ending (-2, -3, ...).
+bool CBatchRun::CreateReport() {
+  if (!m_bTimeStampedPath) return m_report.Create(m_reportPath.m_pszData);
+  const std::string strFirst = m_reportPath.m_pszData;
+  constexpr int kMaxNumber = 9999;
+  for (int n = 1; n <= kMaxNumber; ++n) {
+    const std::string strPath = n == 1 ? strFirst : NumberedReportPath(strFirst, n);
+    bool bNameTaken = false;
+    if (m_report.CreateNew(strPath.c_str(), bNameTaken)) {
+      m_reportPath.Assign(strPath.c_str());
+      return true;
+    }
+    if (!bNameTaken) return false;
+  }
+  return false;
 }
 
 // The working memory of a comparer, sized and touched once for the run.
@@ -262,22 +308,32 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
                            TargetOutcome& outcome) {
   const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   CTextString targetPath;
-  targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
+  if (m_job.m_bNamesAsWritten) {
+    targetPath.Assign(JoinName(m_job.m_strDirectory, strEntry.c_str()).c_str());
+  } else {
+    targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
+  }
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
   comparer.message.Assign("");
   PreparedComparisonResult result;
   result.dQuick = row.dQuick;
   result.dCc = row.dCc;
-  outcome.bResult = CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
+  outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
+                    CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
                                           m_job.m_dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
   row.nTimeMs = result.nTimeMs;
+  const bool bInterrupted = m_flags.IsStopRequested();
   if (m_flags.IsSkipRequested()) comparer.message.ReplaceAll("Stop requested", "File skipped");
   FinishRow(comparer, outcome);
+  // A target shorter than the window was compared (it shares nothing); one
+  // that was interrupted was not refused.
+  const bool bShorterThanWindow = row.nLength < m_nWindow && row.dCc == 0.0;
+  row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
 }
 
 // Takes the segment statistics of a full row and the message.

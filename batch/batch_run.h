@@ -22,6 +22,9 @@ struct BatchJob {
   std::string m_strReportPath;  // empty: a time-stamped name in the report folder
   int m_nJobs = 1;
   bool m_bKeepRuns = false;  // hand every row's shared runs to the host
+  // The directory is joined with each name as written, no blanks trimmed (the
+  // command line); false: trimmed as the window's edit field is.
+  bool m_bNamesAsWritten = false;
 };
 
 // One finished row, as written to the report.
@@ -35,6 +38,9 @@ struct BatchRow {
   std::uint32_t nSegments = 0, nMaxSegment = 0, nMinSegment = 0;
   float fMedianSegment = 0.0f;
   std::string strMessage;
+  // The target could not be compared: it could not be read, was too large or
+  // did not fit in memory (not: stopped, skipped or shorter than the window).
+  bool bFailed = false;
 };
 
 class RunHost {

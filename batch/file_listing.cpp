@@ -4,8 +4,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/directory_search.h"
+
+std::string JoinName(const std::string& strFolder, const char* pszName) {
+  const char cSeparator = zentor::PathSeparator(zentor::kNativePathForm);
+  if (strFolder.empty()) return pszName;
+  std::string strPath = strFolder;
+  if (strPath.back() != cSeparator) strPath += cSeparator;
+  return strPath + pszName;
+}
 
 namespace {
 
@@ -63,17 +72,6 @@ bool MatchGeneral(const char* pszName, int nName, const char* pszFilter, int nFi
   }
 }
 
-// Joins a folder and a name with the native separator; an empty folder gives
-// the name alone. Unlike CTextString::JoinPath it trims nothing, since names
-// that come from the file system may end in blanks or hold line breaks.
-std::string JoinName(const std::string& strFolder, const char* pszName) {
-  const char cSeparator = zentor::PathSeparator(zentor::kNativePathForm);
-  if (strFolder.empty()) return pszName;
-  std::string strPath = strFolder;
-  if (strPath.back() != cSeparator) strPath += cSeparator;
-  return strPath + pszName;
-}
-
 bool IsDotEntry(const char* pszName) {
   return CompareText(pszName, ".", 0, 0) != 0 || CompareText(pszName, "..", 0, 0) != 0;
 }
@@ -95,11 +93,16 @@ struct TreeWalk {
   const char* pszFilter;
   long nLimit;
   CTextString& strMessage;
+  std::vector<UnlistedFolder>* pUnlisted;  // null: a folder that cannot be listed ends the walk
 };
 
 bool WalkFolder(const TreeWalk& walk, const std::string& strFolder, const std::string& strPrefix) {
   zentor::CDirectorySearch search;
-  if (!search.Start(JoinName(strFolder, "*").c_str())) return false;
+  if (!search.Start(JoinName(strFolder, "*").c_str())) {
+    if (walk.pUnlisted == nullptr) return false;
+    walk.pUnlisted->push_back({strFolder, zentor::FolderProblem(strFolder.c_str())});
+    return true;
+  }
   zentor::DirectoryEntry entry;
   while (search.Next(entry)) {
     const char* pszName = entry.strName.c_str();
@@ -135,12 +138,18 @@ bool MatchFileName(const char* pszName, const char* pszFilter, zentor::PathForm 
   return MatchGeneral(pszName, nName, pszFilter, nFilter);
 }
 
-void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter) {
+void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter,
+                       FolderText folderText) {
   sink.Clear();
   CTextString strPattern;
-  if (!strPattern.JoinPath(pszDirectory, pszFilter != nullptr ? pszFilter : "")) return;
+  const char* pszName = pszFilter != nullptr ? pszFilter : "";
+  if (folderText == FolderText::kAsWritten) {
+    strPattern.Assign(JoinName(pszDirectory != nullptr ? pszDirectory : "", pszName).c_str());
+  } else if (!strPattern.JoinPath(pszDirectory, pszName)) {
+    return;
+  }
   zentor::CDirectorySearch search;
-  if (!search.Start(strPattern.Text())) return;
+  if (strPattern.m_bError != 0 || !search.Start(strPattern.Text())) return;
   zentor::DirectoryEntry entry;
   while (search.Next(entry)) {
     if (entry.strName == "." || entry.strName == "..") continue;
@@ -151,7 +160,7 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
 
 bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
                       CTextString& strMessage, const char* pszPrefix) {
-  const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage};
+  const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, nullptr};
   if (pszPrefix != nullptr)
     return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", pszPrefix);
   sink.Clear();
@@ -159,4 +168,12 @@ bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* psz
   if (strFolder.m_bError != 0) return false;
   TrimLine(strFolder.m_pszData);
   return WalkFolder(walk, strFolder.Text(), "");
+}
+
+bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, const char* pszFilter,
+                                  long nLimit, CTextString& strMessage,
+                                  std::vector<UnlistedFolder>& unlisted) {
+  sink.Clear();
+  const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, &unlisted};
+  return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", "") && unlisted.empty();
 }

@@ -4,6 +4,9 @@
 // share them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "support/text_string.h"
 
 // Where a listing puts the names it finds.
@@ -31,7 +34,10 @@ bool MatchFileName(const char* pszName, const char* pszFilter,
 // directory search for the directory joined with the filter (the filter alone
 // when the directory is empty once trimmed), leaving out ".", "..", folders
 // and devices. Hidden and system files are listed; there is no limit.
-void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter);
+// kAsWritten takes the directory as given (the command line), with no trimming.
+enum class FolderText { kTrimmed, kAsWritten };
+void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter,
+                       FolderText folderText = FolderText::kTrimmed);
 
 // The tree listing: walks the folder and every folder below it that is not
 // hidden, system, a device, compressed or a link, and adds each file whose
@@ -48,3 +54,22 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
 // then stay); true when everything was listed.
 bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
                       CTextString& strMessage, const char* pszPrefix = nullptr);
+
+// A folder of a tree walk that could not be listed, and why.
+struct UnlistedFolder {
+  std::string strPath;
+  std::string strReason;
+};
+
+// The tree listing with the folder taken as written, which goes on past a
+// folder that cannot be listed and records it in unlisted. Gives false when it
+// stopped at the limit (strMessage as above) or some folder was not listed.
+bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, const char* pszFilter,
+                                  long nLimit, CTextString& strMessage,
+                                  std::vector<UnlistedFolder>& unlisted);
+
+// Joins a folder and a name with the native separator; an empty folder gives
+// the name alone. Unlike CTextString::JoinPath it trims nothing, since names
+// that come from the file system or the command line may end in blanks or
+// hold line breaks.
+std::string JoinName(const std::string& strFolder, const char* pszName);

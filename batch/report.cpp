@@ -20,6 +20,18 @@ void MakeReportPath(const char* pszFolder, CTextString& path) {
   path.JoinPath(pszFolder, strName.c_str());
 }
 
+std::string NumberedReportPath(const std::string& strPath, int n) {
+  static const std::string kEnding = ".Zentor.txt";
+  char szNumber[16];
+  std::snprintf(szNumber, sizeof szNumber, "-%d", n);
+  const std::string strNumber = szNumber;
+  if (strPath.size() < kEnding.size() ||
+      strPath.compare(strPath.size() - kEnding.size(), kEnding.size(), kEnding) != 0) {
+    return strPath + strNumber;
+  }
+  return strPath.substr(0, strPath.size() - kEnding.size()) + strNumber + kEnding;
+}
+
 std::string ReportField(const char* pszText) {
   std::string strField = pszText ? pszText : "";
   if constexpr (zentor::kNativePathForm == zentor::PathForm::Posix) {
@@ -37,12 +49,37 @@ bool CReportFile::Create(const char* pszPath) {
   return m_pFile != nullptr;
 }
 
+bool CReportFile::CreateNew(const char* pszPath, bool& bNameTaken) {
+  Close();
+  m_bFailed = false;
+  m_pFile = zentor::CreateNewReportFile(pszPath, bNameTaken);
+  return m_pFile != nullptr;
+}
+
+// Formats the line first and writes it with one call, so that a row longer
+// than the stream's buffer still reaches the file in one piece.
 void CReportFile::Print(const char* pszFormat, ...) {
   if (m_pFile == nullptr) return;
   va_list args;
   va_start(args, pszFormat);
-  if (std::vfprintf(m_pFile, pszFormat, args) < 0) m_bFailed = true;
+  va_list copy;
+  va_copy(copy, args);
+  const int nLength = std::vsnprintf(nullptr, 0, pszFormat, copy);
+  va_end(copy);
+  if (nLength < 0) {
+    m_bFailed = true;
+  } else {
+    std::string strLine(static_cast<std::size_t>(nLength), '\0');
+    std::vsnprintf(strLine.data(), strLine.size() + 1, pszFormat, args);
+    if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size()) {
+      m_bFailed = true;
+    }
+  }
   va_end(args);
+}
+
+void CReportFile::Flush() {
+  if (m_pFile != nullptr && std::fflush(m_pFile) != 0) m_bFailed = true;
 }
 
 void CReportFile::WriteHeader(const ReportHeader& h) {
@@ -55,6 +92,7 @@ void CReportFile::WriteHeader(const ReportHeader& h) {
   Print("DirectoryToCompare\t%s\n", ReportField(h.pszDirectory).c_str());
   Print("NumberOfFilesToCompare\t%ld\n", h.nFileCount);
   Print("File\tLen\tcc\tcc_quick\ttime(ms)\tnseg\tmax_seg\tmin_seg\tmed_seg\tmsg\n");
+  Flush();
 }
 
 void CReportFile::WriteFullRow(const ReportRow& r, const SegmentStats& s) {
@@ -62,12 +100,14 @@ void CReportFile::WriteFullRow(const ReportRow& r, const SegmentStats& s) {
         static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
         static_cast<long>(s.nCount), static_cast<long>(s.nMax), static_cast<long>(s.nMin),
         static_cast<double>(s.fMedian), ReportField(r.pszMessage).c_str());
+  Flush();
 }
 
 void CReportFile::WriteShortRow(const ReportRow& r) {
   Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t\t\t\t\t%s\n", ReportField(r.pszFile).c_str(),
         static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
         ReportField(r.pszMessage).c_str());
+  Flush();
 }
 
 bool CReportFile::Close() {

@@ -1,7 +1,9 @@
 // The report of a run: a tab-separated text file named after the local time,
 // with a header block that records the job and one row per selected file.
 // Write errors are remembered, so the run can tell the user the report is
-// incomplete instead of handing over a broken file as if it were whole.
+// incomplete instead of handing over a broken file as if it were whole. The
+// header and each row go to the file whole, in one write, as soon as they are
+// written, so a run that ends in any way leaves only whole rows behind.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,11 @@ std::string ReportFileName(const std::tm& localTime);
 // The report's path: the folder (trimmed, a separator added where needed)
 // joined with the name made from the current local time.
 void MakeReportPath(const char* pszFolder, CTextString& path);
+
+// The report path with the number n before its ".Zentor.txt" ending
+// ("..._09.Zentor.txt" becomes "..._09-2.Zentor.txt"), or at its end when it
+// has no such ending: the name to try when the time-stamped one is taken.
+std::string NumberedReportPath(const std::string& strPath, int n);
 
 struct ReportHeader {
   std::uint32_t nWindowSize;
@@ -50,7 +57,11 @@ class CReportFile {
   CReportFile(const CReportFile&) = delete;
   CReportFile& operator=(const CReportFile&) = delete;
 
+  // Creates (or empties) the file at the path.
   bool Create(const char* pszPath);
+  // Creates the file only when nothing is at the path; bNameTaken tells when
+  // something is.
+  bool CreateNew(const char* pszPath, bool& bNameTaken);
   bool IsOpen() const { return m_pFile != nullptr; }
   void WriteHeader(const ReportHeader& header);
   void WriteFullRow(const ReportRow& row, const SegmentStats& stats);
@@ -65,6 +76,8 @@ class CReportFile {
 #endif
   void
   Print(const char* pszFormat, ...);
+  // Hands what was printed to the system.
+  void Flush();
 
   std::FILE* m_pFile = nullptr;
   bool m_bFailed = false;

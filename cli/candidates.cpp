@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "batch/file_listing.h"
+#include "platform/directory_search.h"
 #include "support/text_string.h"
 
 namespace zentor::cli {
@@ -49,17 +50,28 @@ void SortCandidates(std::vector<std::string>& astrNames) {
 CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
                                 bool bSubfolders) {
   CandidateListing listing;
+  const std::string strProblem = zentor::FolderProblem(strDirectory.c_str());
+  if (!strProblem.empty()) {
+    listing.strUnreadable = "Unable to read directory: " + strDirectory + " (" + strProblem + ")";
+    return listing;
+  }
   CNameCollector collector(listing.astrNames);
   if (bSubfolders) {
     CTextString message;
-    const bool bComplete = AddMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str(),
-                                            kTreeListingLimit, message);
-    if (!bComplete) {
-      listing.strMessage = message.IsEmpty() ? "Unable to list every folder of: " + strDirectory
-                                             : std::string(message.m_pszData);
+    std::vector<UnlistedFolder> unlisted;
+    AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(),
+                                 kTreeListingLimit, message, unlisted);
+    for (const UnlistedFolder& folder : unlisted) {
+      if (!listing.strMessage.empty()) listing.strMessage += '\n';
+      listing.strMessage +=
+          "Unable to list folder: " + folder.strPath + " (" + folder.strReason + ")";
+    }
+    if (!message.IsEmpty()) {
+      if (!listing.strMessage.empty()) listing.strMessage += '\n';
+      listing.strMessage += message.m_pszData;
     }
   } else {
-    ListMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str());
+    ListMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str(), FolderText::kAsWritten);
   }
   SortCandidates(listing.astrNames);
   return listing;

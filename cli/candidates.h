@@ -13,14 +13,17 @@ inline constexpr long kTreeListingLimit = 65536;
 
 struct CandidateListing {
   std::vector<std::string> astrNames;  // sorted by CandidateLess
-  // The tree listing's limit message, or a note that some folder could not
-  // be listed; empty when the listing is complete.
+  // Why the directory itself cannot be listed; nothing else is then listed.
+  std::string strUnreadable;
+  // The tree listing's limit message and one line for each folder below the
+  // directory that could not be listed; empty when the listing is complete.
   std::string strMessage;
 };
 
-// Without sub folders: the flat listing of the directory with the filter.
-// With sub folders: the tree walk, names relative to the directory, at most
-// kTreeListingLimit of them.
+// The directory is taken as written (no blanks trimmed). Without sub folders:
+// the flat listing of the directory with the filter. With sub folders: the
+// tree walk, names relative to the directory, at most kTreeListingLimit of
+// them; a folder that cannot be listed is named and passed over.
 CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
                                 bool bSubfolders);
 

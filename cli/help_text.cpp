@@ -42,6 +42,7 @@ Options:
                       are left out, at most 65536 names (default: off).
   --window BYTES      the comparison window size n, 16 to 65535 (default 1000).
                       Shared runs shorter than n bytes are not counted.
+                      SOURCE must be longer than n bytes.
   --quick-filter X    the quick-filter threshold, 0 to 1 (default 0: every
                       target gets the exact pass).
   --output FILE       write the report to FILE (default: a file named
@@ -108,17 +109,26 @@ stopped) leaves nseg, max_seg, min_seg and med_seg empty. The report file has
 the same columns after a header that records the job.
 
 While the run goes on, standard error shows its progress when it is a
-terminal. Ctrl-C stops the run: the rows done so far stay in the report. A
-second Ctrl-C ends the program at once.
+terminal. Ctrl-C, SIGTERM or SIGHUP stops the run: the rows done so far stay
+in the report, each written to it as soon as its target is done. A second one
+ends the program at once, with the finished rows in the report. Numbers are
+taken only when the whole argument is the number ("64k" is refused), and
+names as written. The report never replaces SOURCE or a target, and a
+time-stamped report never replaces another run's report.
 
 Exit status:
   0  every target was compared
-  1  the run was stopped, no file matched or the list was empty, or the list
-     of targets, the source, the report or a file of --segments or --html
+  1  no file matched or the list was empty, or the directory, the list of
+     targets, the source, the report or a file of --segments or --html
      failed (a list that cannot be read or holds a NUL byte without --null)
   2  the command line was wrong (unknown option, missing operand or value,
      options that do not go together, window size, quick filter or number of
-     jobs out of range)
+     jobs out of range, an --output, --segments or --html file that is
+     SOURCE or a target)
+  3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP); the report holds the rows
+     done so far
+  4  the run went to its end, but some target could not be compared (its row
+     says why) or some folder below DIRECTORY could not be listed
 
 Examples:
   zentor --subfolders --window 64 --quick-filter 0.2 --output report.txt \

@@ -1,10 +1,12 @@
-// The Ctrl-C handler: a SIGINT handler that resets itself after its first call
-// on POSIX systems, a console control handler on Windows. Both only store
-// into the request flag word, a lock-free atomic, which is safe in a signal
-// handler and from the console's own handler thread.
+// The stop handler: on POSIX systems one handler for SIGINT, SIGTERM and
+// SIGHUP, on Windows a console control handler for Ctrl-C and Ctrl-Break. The
+// first signal only stores into the request flag word, a lock-free atomic,
+// which is safe in a signal handler and from the console's own handler
+// thread; a second one ends the program with the system's default action.
 #include "cli/interrupt.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -62,29 +64,61 @@ void RemoveInterruptHandler() {
 
 namespace {
 
-struct sigaction g_previousAction {};
+// The signals that stop a run: Ctrl-C, the polite end request, and the end of
+// the terminal session.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 
-void OnInterruptSignal(int) {
-  RequestStopFromHandler();
+struct sigaction g_previousActions[kSignalCount] {};
+bool g_bInstalled[kSignalCount] = {};
+std::atomic<int> g_nSignalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
+
+// The first stop signal requests a stop; any later one puts back the default
+// action of its signal and sends it again, which ends the program once the
+// handler returns (the signal is blocked while its handler runs). Only
+// async-signal-safe calls are made here.
+void OnStopSignal(int nSignal) {
+  if (g_nSignalsSeen.fetch_add(1) == 0) {
+    RequestStopFromHandler();
+    return;
+  }
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(nSignal, &defaultAction, nullptr);
+  raise(nSignal);
 }
 
 }  // namespace
 
 bool InstallInterruptHandler(CRequestFlags& flags) {
-  struct sigaction current {};
-  if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return false;
+  g_nSignalsSeen.store(0);
   g_pFlags.store(&flags);
-  struct sigaction action {};
-  action.sa_handler = OnInterruptSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = static_cast<int>(SA_RESETHAND);  // the second Ctrl-C meets the default action
-  if (sigaction(SIGINT, &action, &g_previousAction) == 0) return true;
-  g_pFlags.store(nullptr);
-  return false;
+  bool bAny = false;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    g_bInstalled[i] = false;
+    struct sigaction current {};
+    // A signal ignored at the program's start (nohup, a job in the background) stays ignored.
+    if (sigaction(kStopSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int nSignal : kStopSignals) sigaddset(&action.sa_mask, nSignal);
+    g_bInstalled[i] = sigaction(kStopSignals[i], &action, &g_previousActions[i]) == 0;
+    bAny = bAny || g_bInstalled[i];
+  }
+  if (!bAny) g_pFlags.store(nullptr);
+  return bAny;
 }
 
 void RemoveInterruptHandler() {
-  sigaction(SIGINT, &g_previousAction, nullptr);
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (g_bInstalled[i]) sigaction(kStopSignals[i], &g_previousActions[i], nullptr);
+    g_bInstalled[i] = false;
+  }
   g_pFlags.store(nullptr);
 }
 

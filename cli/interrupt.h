@@ -1,15 +1,17 @@
-// Ctrl-C as the Stop button of a command-line run: the first one requests a
-// stop, so the run closes its report with the rows done so far; a second one
-// ends the program at once with the system's default action.
+// Ctrl-C (and on POSIX systems SIGTERM and SIGHUP) as the Stop button of a
+// command-line run: the first one requests a stop, so the run closes its
+// report with the rows done so far; a second one ends the program at once
+// with the system's default action (the rows written so far are already in
+// the file, each whole).
 #pragma once
 
 #include "engine/request_flags.h"
 
 namespace zentor::cli {
 
-// Routes Ctrl-C to the flags until RemoveInterruptHandler. False when the
-// handler cannot be installed, or when Ctrl-C was ignored at the program's
-// start (as for a job in the background), which is then left alone.
+// Routes the stop signals to the flags until RemoveInterruptHandler. A signal
+// ignored at the program's start (as SIGINT for a job in the background, or
+// SIGHUP under nohup) is left alone. False when no handler was installed.
 bool InstallInterruptHandler(CRequestFlags& flags);
 
 // Puts back what Ctrl-C did before InstallInterruptHandler.

@@ -223,20 +223,34 @@ bool CheckNumbers(const DeferredChecks& numbers, Options& options, std::string& 
   return true;
 }
 
+// A number given on the command line is written with digits, a sign, a point
+// and an exponent only: no blank before or after it, and none of the other
+// forms the C library also reads (hexadecimal, "inf", "nan").
+bool IsWrittenAsANumber(const char* pszText) {
+  if (pszText[0] == '\0') return false;
+  for (const char* p = pszText; *p != '\0'; ++p) {
+    const bool bDigit = *p >= '0' && *p <= '9';
+    if (!bDigit && *p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseWindowSize(const char* pszText, long& nValue) {
+  if (!IsWrittenAsANumber(pszText)) return false;
   char* pszEnd = nullptr;
   const long nParsed = std::strtol(pszText, &pszEnd, 10);
-  if (pszEnd == pszText) return false;
+  if (pszEnd == pszText || *pszEnd != '\0') return false;
   nValue = nParsed;
   return true;
 }
 
 bool ParseQuickFilter(const char* pszText, double& dValue) {
+  if (!IsWrittenAsANumber(pszText)) return false;
   char* pszEnd = nullptr;
   const double dParsed = std::strtod(pszText, &pszEnd);
-  if (pszEnd == pszText) return false;
+  if (pszEnd == pszText || *pszEnd != '\0') return false;
   dValue = dParsed;
   return true;
 }

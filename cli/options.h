@@ -1,6 +1,7 @@
 // The command line of the zentor program: its options, their defaults (those
 // of the desktop program's first start) and the checks of the two numbers,
-// with the same messages and parsing rules as the main window. The targets
+// with the same messages as the main window; a number on the command line
+// must be the whole of its argument. The targets
 // come from a directory listing or, with --targets-from, from a list file.
 #pragma once
 
@@ -55,12 +56,13 @@ struct ParsedCommandLine {
 // filter, so with both wrong only the window-size message is given.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The window size as "%ld" reads it: leading white space skipped, an optional
-// sign, decimal digits, anything after them ignored. False when no number
-// starts the text; a number too large for a long gives its limit.
+// The window size: the whole text is an optional sign and decimal digits,
+// with nothing before or after them ("64k", " 32" are refused). False
+// otherwise; a number too large for a long gives its limit.
 bool ParseWindowSize(const char* pszText, long& nValue);
 
-// The quick filter as "%lf" reads it; false when no number starts the text.
+// The quick filter: the whole text is one decimal number ("0.5", ".95",
+// "5e-1"); false for anything else.
 bool ParseQuickFilter(const char* pszText, double& dValue);
 
 bool IsValidWindowSize(long nValue);

@@ -1,9 +1,11 @@
 // The program's course: command line, candidates or list of targets, batch run, table.
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
+#include "batch/file_listing.h"
 #include "cli/candidates.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
@@ -12,28 +14,79 @@
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "cli/terminal.h"
+#include "platform/file_system.h"
 
 namespace zentor::cli {
 
 namespace {
 
-// The targets: the list file's paths, or the directory's candidates. False
-// when the list cannot be read; a directory listing that is not complete
-// only prints its note.
-bool GatherTargets(const Options& options, std::FILE* pErr, std::vector<std::string>& astrNames) {
+enum class Gathered { kFailed, kComplete, kIncomplete };
+
+// The targets: the list file's paths, or the directory's candidates. Failed
+// when the list or the directory cannot be read; a directory listing that is
+// not complete prints its notes and is incomplete.
+Gathered GatherTargets(const Options& options, std::FILE* pErr,
+                       std::vector<std::string>& astrNames) {
   std::string strMessage;
   if (options.bTargetsFrom) {
     if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
-      return true;
+      return Gathered::kComplete;
     }
     std::fprintf(pErr, "%s\n", strMessage.c_str());
-    return false;
+    return Gathered::kFailed;
   }
   CandidateListing listing =
       ListCandidates(options.strDirectory, options.strFilter, options.bSubfolders);
+  if (!listing.strUnreadable.empty()) {
+    std::fprintf(pErr, "%s\n", listing.strUnreadable.c_str());
+    return Gathered::kFailed;
+  }
   if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
   astrNames = std::move(listing.astrNames);
-  return true;
+  return listing.strMessage.empty() ? Gathered::kComplete : Gathered::kIncomplete;
+}
+
+// True when pszOutput exists and is the source or one of the targets, by file
+// identity; writing it would destroy what the run compares.
+bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
+  const char* pszOutput = strOutput.c_str();
+  if (strOutput.empty() || !zentor::FileExists(pszOutput)) return false;
+  if (zentor::IsSameFile(pszOutput, job.m_strSourceFile.c_str())) return true;
+  for (const std::string& strName : job.m_astrSelectedFiles) {
+    const std::string strPath = JoinName(job.m_strDirectory, strName.c_str());
+    if (zentor::IsSameFile(pszOutput, strPath.c_str())) return true;
+  }
+  return false;
+}
+
+// Names on pErr the first output (report, list of runs, page) that is a
+// compared file; true when there is one.
+bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE* pErr) {
+  const std::pair<const std::string*, const char*> outputs[] = {
+      {&job.m_strReportPath, "The report"},
+      {&options.strSegments, "The --segments file"},
+      {&options.strHtml, "The --html file"}};
+  for (const auto& [pstrPath, pszWhat] : outputs) {
+    if (!IsComparedFile(job, *pstrPath)) continue;
+    std::fprintf(pErr, "%s would replace a file being compared: %s\n", pszWhat, pstrPath->c_str());
+    return true;
+  }
+  return false;
+}
+
+int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchRow>& rows) {
+  switch (outcome) {
+    case BatchOutcome::kStoppedEarly:
+    case BatchOutcome::kStopped:
+      return kExitStopped;
+    case BatchOutcome::kCompleted:
+      break;
+    default:
+      return kExitFailed;
+  }
+  const bool bRowFailed =
+      std::any_of(rows.begin(), rows.end(), [](const BatchRow& row) { return row.bFailed; });
+  return gathered == Gathered::kIncomplete || bRowFailed ? kExitIncomplete : kExitCompleted;
 }
 
 }  // namespace
@@ -49,13 +102,16 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   job.m_strReportPath = options.strOutput;
   job.m_nJobs = ResolveJobCount(options.nJobs);
   job.m_bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
+  job.m_bNamesAsWritten = true;
   return job;
 }
 
 int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
   std::vector<std::string> astrNames;
-  if (!GatherTargets(options, pErr, astrNames)) return kExitFailed;
+  const Gathered gathered = GatherTargets(options, pErr, astrNames);
+  if (gathered == Gathered::kFailed) return kExitFailed;
   const BatchJob job = MakeBatchJob(options, std::move(astrNames));
+  if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
   const bool bProgress = IsTerminal(pErr);
   COutputsHost host(options, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
   CRequestFlags flags;
@@ -71,8 +127,8 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
     std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
   }
   std::fflush(pOut);
-  const bool bCompleted = outcome == BatchOutcome::kCompleted && bOutputsWritten;
-  return bCompleted ? kExitCompleted : kExitFailed;
+  const int nStatus = ExitStatus(outcome, gathered, host.Rows());
+  return bOutputsWritten ? nStatus : kExitFailed;
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr) {

@@ -1,5 +1,6 @@
 # Compiler settings shared by every target of the project: warnings as errors,
-# the static runtime on Windows and the optional sanitizers.
+# the static runtime on Windows, the optional sanitizers and the fuzzing
+# instrumentation.
 add_library(zentor_options INTERFACE)
 target_compile_options(zentor_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
@@ -17,6 +18,21 @@ if(ZENTOR_SANITIZE)
   set(_zentor_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_compile_options(zentor_options INTERFACE ${_zentor_san})
   target_link_options(zentor_options INTERFACE ${_zentor_san})
+endif()
+
+if(ZENTOR_THREAD_SANITIZE)
+  set(_zentor_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(zentor_options INTERFACE ${_zentor_tsan})
+  target_link_options(zentor_options INTERFACE ${_zentor_tsan})
+endif()
+
+if(ZENTOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZENTOR_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  set(_zentor_fuzz -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_compile_options(zentor_options INTERFACE ${_zentor_fuzz} -fsanitize=fuzzer-no-link)
+  target_link_options(zentor_options INTERFACE ${_zentor_fuzz})
 endif()
 
 # zentor_library(NAME SOURCES...): a static library of the project with its settings.

@@ -18,17 +18,40 @@
 
 namespace {
 
+// A stop request ends the ranking; it is polled once per block of this many
+// windows, which costs nothing measurable and answers within milliseconds.
+constexpr std::size_t kStopBlock = std::size_t{1} << 16;
+
+// Thrown inside the ranker when a stop is requested, caught by RankWindows.
+struct StopRanking {};
+
+// Calls body(k) for k from nBegin to nEnd - 1, polling the stop request at the
+// start of every block.
+template <class Body>
+void ForEachInBlocks(std::size_t nBegin, std::size_t nEnd, const CRequestFlags* pFlags,
+                     const Body& body) {
+  for (std::size_t nBlock = nBegin; nBlock < nEnd; nBlock += kStopBlock) {
+    if (StopRequested(pFlags)) throw StopRanking{};
+    const std::size_t nBlockEnd = std::min(nEnd, nBlock + kStopBlock);
+    for (std::size_t k = nBlock; k < nBlockEnd; ++k) body(k);
+  }
+}
+
 // Runs job(0) to job(n - 1), each on its own thread but the first, which runs
 // here; without threads, one after the other here. A job that runs out of
-// memory makes the whole step run out of memory, once every job has ended.
+// memory makes the whole step run out of memory, and a job that sees a stop
+// request stops the whole step, once every job has ended.
 template <class Job>
 void RunSideBySide(std::size_t n, const Job& job) {
   std::atomic<bool> bNoMemory{false};
+  std::atomic<bool> bStopped{false};
   const auto guarded = [&](std::size_t k) {
     try {
       job(k);
     } catch (const std::bad_alloc&) {
       bNoMemory.store(true);
+    } catch (const StopRanking&) {
+      bStopped.store(true);
     }
   };
   std::vector<std::thread> threads;
@@ -42,14 +65,19 @@ void RunSideBySide(std::size_t n, const Job& job) {
   guarded(0);
   for (std::thread& t : threads) t.join();
   if (bNoMemory.load()) throw std::bad_alloc();
+  if (bStopped.load()) throw StopRanking{};
 }
 
 constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;  // key of a window past the round's end
 
 class WindowRanker {
  public:
-  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads)
-      : m_pBytes(pBytes), m_nLength(nLength), m_slices(nThreads > 0 ? nThreads : 1) {}
+  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads,
+               const CRequestFlags* pFlags)
+      : m_pBytes(pBytes),
+        m_nLength(nLength),
+        m_pFlags(pFlags),
+        m_slices(nThreads > 0 ? nThreads : 1) {}
 
   // Sorts the windows of h0 bytes (4, or 1 for windows shorter than that).
   std::uint32_t Start(std::uint32_t nWindow);
@@ -85,6 +113,7 @@ class WindowRanker {
 
   const std::uint8_t* m_pBytes;
   std::uint32_t m_nLength;
+  const CRequestFlags* m_pFlags;
   std::uint32_t m_nStartBytes = 4;     // length of the windows the first sort orders
   LargeVector<std::uint32_t> m_rank;   // by position
   LargeVector<std::uint32_t> m_order;  // positions by (rank, position)
@@ -128,15 +157,15 @@ void WindowRanker::SortByDigit(const LargeVector<std::uint32_t>& from,
   constexpr std::size_t kAhead = 64;
   std::vector<std::uint32_t> counts(65536 + 1);
   const std::size_t nCount = from.size();
-  for (std::size_t k = 0; k < nCount; ++k) {
+  ForEachInBlocks(0, nCount, m_pFlags, [&](std::size_t k) {
     if (k + kAhead < nCount) __builtin_prefetch(m_pBytes + from[k + kAhead]);
     ++counts[((StartKey(from[k]) >> nShift) & 0xFFFF) + 1];
-  }
+  });
   for (std::size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
-  for (std::size_t k = 0; k < nCount; ++k) {
+  ForEachInBlocks(0, nCount, m_pFlags, [&](std::size_t k) {
     if (k + kAhead < nCount) __builtin_prefetch(m_pBytes + from[k + kAhead]);
     to[counts[(StartKey(from[k]) >> nShift) & 0xFFFF]++] = from[k];
-  }
+  });
 }
 
 void WindowRanker::GroupByKeys() {
@@ -144,7 +173,8 @@ void WindowRanker::GroupByKeys() {
   m_rank.resize(nCount);
   std::uint32_t nFirst = 0;
   std::uint32_t nFirstKey = nCount > 0 ? StartKey(m_order[0]) : 0;
-  for (std::uint32_t k = 0; k < nCount; ++k) {
+  ForEachInBlocks(0, nCount, m_pFlags, [&](std::size_t nAt) {
+    const auto k = static_cast<std::uint32_t>(nAt);
     if (k + 64 < nCount) __builtin_prefetch(m_pBytes + m_order[k + 64]);
     const std::uint32_t nKey = StartKey(m_order[k]);
     if (nKey != nFirstKey) {
@@ -153,7 +183,7 @@ void WindowRanker::GroupByKeys() {
       nFirstKey = nKey;
     }
     m_rank[m_order[k]] = nFirst;
-  }
+  });
   if (nCount - nFirst >= 2) m_groups.emplace_back(nFirst, nCount);
 }
 
@@ -167,14 +197,15 @@ void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint
   constexpr std::uint32_t kAhead = 256;
   m_keyed.resize(nEnd - nFirst);
   bool bOrdered = true;
-  for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+  ForEachInBlocks(nFirst, nEnd, m_pFlags, [&](std::size_t nAt) {
+    const auto k = static_cast<std::uint32_t>(nAt);
     if (k + kAhead < nEnd && m_order[k + kAhead] < nCount)
       __builtin_prefetch(&m_rank[m_order[k + kAhead] + nShift]);
     const std::uint32_t nPosition = m_order[k];
     const std::uint64_t nKeyed = std::uint64_t{Key(nPosition, nShift, nCount)} << 32 | nPosition;
     m_keyed[k - nFirst] = nKeyed;
     if (k > nFirst && nKeyed < m_keyed[k - nFirst - 1]) bOrdered = false;
-  }
+  });
   if (!bOrdered) std::sort(m_keyed.begin(), m_keyed.end());
   heads.push_back(nFirst);
   for (std::uint32_t k = nFirst; k < nEnd; ++k) {
@@ -207,9 +238,11 @@ void WindowRanker::CutSlices() {
   }
 }
 
+// Small groups are many: the stop request is polled once per block of them.
 void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t nCount) {
-  for (std::size_t g = slice.nFirstGroup; g < slice.nEndGroup; ++g)
+  ForEachInBlocks(slice.nFirstGroup, slice.nEndGroup, m_pFlags, [&](std::size_t g) {
     SortGroup(m_groups[g].first, m_groups[g].second, nShift, nCount, slice);
+  });
 }
 
 // The first new group of each old one keeps its rank; the others take the
@@ -217,6 +250,7 @@ void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t n
 void WindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
   const LargeVector<std::uint32_t>& heads = slice.heads;
   std::size_t h = 0;
+  if (StopRequested(m_pFlags)) throw StopRanking{};
   for (std::size_t g = slice.nFirstGroup; g < slice.nEndGroup; ++g) {
     const auto [nFirst, nEnd] = m_groups[g];
     while (h < heads.size() && heads[h] < nEnd) {
@@ -260,9 +294,9 @@ void WindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& 
 
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
-                 unsigned nThreads) {
+                 unsigned nThreads, const CRequestFlags* pFlags) {
   try {
-    WindowRanker ranker(pBytes, nLength, nThreads);
+    WindowRanker ranker(pBytes, nLength, nThreads, pFlags);
     std::uint32_t h = ranker.Start(nWindow);
     while (2 * h <= nWindow && !ranker.Resolved()) {
       ranker.Refine(h, nLength - 2 * h + 1);
@@ -272,8 +306,9 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
     ranker.TakeResult(nLength - nWindow, ranks, order);
     return true;
   } catch (const std::bad_alloc&) {
-    ranks.clear();
-    order.clear();
-    return false;
+  } catch (const StopRanking&) {
   }
+  ranks.clear();
+  order.clear();
+  return false;
 }

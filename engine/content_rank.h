@@ -8,11 +8,14 @@
 #include <cstdint>
 
 #include "engine/large_buffer.h"
+#include "engine/request_flags.h"
 
 // Fills ranks[k] for the windows at offsets 0 to L - n - 1, and order with
 // those offsets sorted by (rank, offset). False when the working memory
-// cannot be allocated. Needs n >= 1 and L > n. nThreads threads share each
-// round's work.
+// cannot be allocated, or when a stop is requested through pFlags (polled
+// once per block of windows, so a stop acts within a fraction of a second);
+// both are then left empty. Needs n >= 1 and L > n. nThreads threads share
+// each round's work.
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
-                 unsigned nThreads = 1);
+                 unsigned nThreads = 1, const CRequestFlags* pFlags = nullptr);

@@ -20,6 +20,14 @@ struct PreparedComparisonResult {
   std::int32_t nTimeMs = 0;
 };
 
+// The memory that comparing a target of nLength bytes takes beyond what a
+// comparer keeps for the whole run: the target's bytes and room for the
+// chunks of its window look-ups.
+inline std::uint64_t TargetMemoryNeeded(std::uint32_t nLength) {
+  constexpr std::uint64_t kChunkRoom = std::uint64_t{4} << 20;
+  return std::uint64_t{nLength} + kChunkRoom;
+}
+
 // Compares the bytes of a loaded target. pszPath only completes messages.
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,

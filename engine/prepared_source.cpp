@@ -44,8 +44,9 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads) {
   const std::uint32_t nCount = Count();
   LargeVector<std::uint32_t> ranks, order;
-  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads))
+  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads, pFlags)) {
     return false;
+  }
   if (StopRequested(pFlags)) return false;
   // order holds the offsets by (rank, offset): the first of each rank is the
   // lowest offset of that content.
@@ -61,7 +62,7 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   NoteIdenticalNeighbours(ranks);
   ranks = LargeVector<std::uint32_t>();
   if (StopRequested(pFlags)) return false;
-  return FillTable(isFirst);
+  return FillTable(isFirst, pFlags);
 }
 
 void CPreparedSource::NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks) {
@@ -107,8 +108,10 @@ bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
 // Puts every distinct window, at its lowest offset, into the table. The
 // windows come in chunks; each chunk is sorted by the region of the table its
 // windows go to, so that the inserts of one region follow one another and the
-// table is written region by region instead of all over at once.
-bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst) {
+// table is written region by region instead of all over at once. A stop
+// request is polled after each chunk.
+bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
+                                const CRequestFlags* pFlags) {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
   for (std::uint64_t nWord : isFirst)
@@ -146,7 +149,10 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst) {
     if (TestBit(isFirst.data(), k)) {
       chunk.push_back(MixFingerprint(h));
       offsets.push_back(k);
-      if (chunk.size() == kChunk) flush();
+      if (chunk.size() == kChunk) {
+        flush();
+        if (StopRequested(pFlags)) return false;
+      }
     }
     h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
   }

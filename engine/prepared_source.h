@@ -45,7 +45,7 @@ class CPreparedSource {
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads);
   bool OrderBySum(LargeVector<std::uint32_t>& order);
   void NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
-  bool FillTable(const LargeVector<std::uint64_t>& isFirst);
+  bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags);
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;

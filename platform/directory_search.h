@@ -50,4 +50,8 @@ class CDirectorySearch {
   bool m_bPending = false;
 };
 
+// Why the folder cannot be listed (the system's words, such as "No such file
+// or directory" or "Permission denied"); empty when it can be.
+std::string FolderProblem(const char* pszFolder);
+
 }  // namespace zentor

@@ -1,5 +1,6 @@
-// Small file system helpers: whether a path exists, creating one folder level,
-// the folder for application settings, and the length of a file.
+// Small file system helpers: whether a path exists, whether two paths name
+// one file, creating one folder level, the folder for application settings,
+// and the length of a file.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,11 @@ namespace zentor {
 
 // True when something exists at the path (file or folder).
 bool FileExists(const char* pszPath);
+
+// True when both paths name one existing file, whatever names lead to it
+// (links, relative paths, case): Linux compares the device and file number,
+// Windows the volume and file index.
+bool IsSameFile(const char* pszA, const char* pszB);
 
 // Creates one folder level; false when it cannot be created or already exists.
 // Linux: mode 0700, since the folders made here hold settings and reports.

@@ -21,4 +21,8 @@ bool GetTempFolder(std::string& strFolder, std::string& strMessage);
 // followed (the creation fails). Null when the file cannot be created.
 std::FILE* CreateReportFile(const char* pszPath);
 
+// Creates a new report file as CreateReportFile does, but never one that
+// exists: bNameTaken then tells that something is already at the path.
+std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken);
+
 }  // namespace zentor

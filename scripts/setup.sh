@@ -3,7 +3,7 @@
 # when they are missing. Safe to run again: it installs nothing already there.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build googletest libgtest-dev libbenchmark-dev clang-format
+packages=(cmake g++ ninja-build googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
           mingw-w64 wine64 xvfb xauth imagemagick x11-utils zstd time parallel
           chromium python3)
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build under Wine
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly, the
+# tests that use threads under ThreadSanitizer, the Windows build under Wine
 # (unit tests and the desktop program end to end), and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,20 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTOR_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, each for a short while (scripts/fuzz.sh SECONDS fuzzes longer)"
+bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-20}"
+
+echo "== thread sanitizer build and the tests that use threads"
+tsan_tests=(batch_run_test content_rank_test prepared_comparison_test interrupt_test
+            zentor_end_to_end_test zentor_list_end_to_end_test run_states_test closing_test
+            headless_window_test)
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_THREAD_SANITIZE=ON \
+  >/dev/null
+cmake --build build-tsan -j "$jobs" --target zentor "${tsan_tests[@]}"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+  -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 
 echo "== Windows build and tests under Wine"
 cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/wildcard_match.h"
 
 namespace zentor {
@@ -38,6 +41,13 @@ void DescribeEntry(int nFolder, const char* pszName, DirectoryEntry& entry) {
 }
 
 }  // namespace
+
+std::string FolderProblem(const char* pszFolder) {
+  DIR* pDir = opendir(pszFolder != nullptr && pszFolder[0] != '\0' ? pszFolder : ".");
+  if (pDir == nullptr) return std::strerror(errno);
+  closedir(pDir);
+  return "";
+}
 
 bool CDirectorySearch::Start(const char* pszPattern) {
   Close();

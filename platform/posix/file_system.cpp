@@ -37,6 +37,15 @@ bool FileExists(const char* pszPath) {
   return pszPath != nullptr && access(pszPath, F_OK) == 0;
 }
 
+bool IsSameFile(const char* pszA, const char* pszB) {
+  struct stat a {};
+  struct stat b {};
+  if (pszA == nullptr || pszB == nullptr || stat(pszA, &a) != 0 || stat(pszB, &b) != 0) {
+    return false;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool CreateFolder(const char* pszPath) {
   return pszPath != nullptr && mkdir(pszPath, 0700) == 0;
 }

@@ -21,6 +21,9 @@ std::string BaseTempFolder() {
   return strBase;
 }
 
+// What the user can do about a report folder that is refused.
+const char kFolderAdvice[] = " (remove it, or set TMPDIR to another folder)";
+
 // Checks that the folder is one that only this user can reach.
 bool CheckPrivateFolder(const std::string& strFolder, std::string& strMessage) {
   struct stat st {};
@@ -29,15 +32,15 @@ bool CheckPrivateFolder(const std::string& strFolder, std::string& strMessage) {
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
-    strMessage = "Temporary folder is not a folder (or is a link): " + strFolder;
+    strMessage = "Temporary folder is not a folder (or is a link): " + strFolder + kFolderAdvice;
     return false;
   }
   if (st.st_uid != getuid()) {
-    strMessage = "Temporary folder belongs to another user: " + strFolder;
+    strMessage = "Temporary folder belongs to another user: " + strFolder + kFolderAdvice;
     return false;
   }
   if ((st.st_mode & 077) != 0) {
-    strMessage = "Temporary folder is open to other users: " + strFolder;
+    strMessage = "Temporary folder is open to other users: " + strFolder + kFolderAdvice;
     return false;
   }
   return true;
@@ -59,12 +62,26 @@ bool GetTempFolder(std::string& strFolder, std::string& strMessage) {
   return true;
 }
 
-std::FILE* CreateReportFile(const char* pszPath) {
+namespace {
+
+std::FILE* OpenReportFile(const char* pszPath, int nCreateFlags) {
   if (pszPath == nullptr) return nullptr;
-  const int nFile = open(pszPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int nFile = open(pszPath, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | nCreateFlags, 0600);
   if (nFile < 0) return nullptr;
   std::FILE* pFile = fdopen(nFile, "w");
   if (pFile == nullptr) close(nFile);
+  return pFile;
+}
+
+}  // namespace
+
+std::FILE* CreateReportFile(const char* pszPath) {
+  return OpenReportFile(pszPath, O_CREAT | O_TRUNC);
+}
+
+std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {
+  std::FILE* pFile = OpenReportFile(pszPath, O_CREAT | O_EXCL);
+  bNameTaken = pFile == nullptr && errno == EEXIST;
   return pFile;
 }
 

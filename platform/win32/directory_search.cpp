@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace zentor {
 namespace {
 
@@ -31,7 +33,37 @@ void DescribeEntry(const WIN32_FIND_DATAA& data, DirectoryEntry& entry) {
   entry.bLinkedFolder = IsLinkedFolder(data);
 }
 
+// The system's text for an error code, without its closing line end and period.
+std::string ErrorText(DWORD dwError) {
+  char szText[256] = {};
+  const DWORD dwLength = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, dwError, 0, szText, sizeof szText, nullptr);
+  std::string strText(szText, dwLength);
+  while (!strText.empty() && (strText.back() == '\n' || strText.back() == '\r' ||
+                              strText.back() == '.' || strText.back() == ' ')) {
+    strText.pop_back();
+  }
+  return strText.empty() ? "error " + std::to_string(dwError) : strText;
+}
+
 }  // namespace
+
+std::string FolderProblem(const char* pszFolder) {
+  const std::string strFolder = pszFolder != nullptr && pszFolder[0] != '\0' ? pszFolder : ".";
+  const DWORD dwAttributes = GetFileAttributesA(strFolder.c_str());
+  if (dwAttributes == INVALID_FILE_ATTRIBUTES) return ErrorText(GetLastError());
+  if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return "Not a directory";
+  const char cLast = strFolder.back();
+  const std::string strPattern = strFolder + (cLast == '\\' || cLast == '/' ? "*" : "\\*");
+  WIN32_FIND_DATAA data{};
+  HANDLE hFind = FindFirstFileA(strPattern.c_str(), &data);
+  if (hFind == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    return dwError == ERROR_FILE_NOT_FOUND ? "" : ErrorText(dwError);
+  }
+  FindClose(hFind);
+  return "";
+}
 
 bool CDirectorySearch::Start(const char* pszPattern) {
   Close();

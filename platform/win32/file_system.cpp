@@ -14,6 +14,32 @@ bool FileExists(const char* pszPath) {
   return pszPath != nullptr && _access(pszPath, 0) == 0;
 }
 
+namespace {
+
+// The volume and file index of an existing file or folder; false when it
+// cannot be opened for its attributes.
+bool GetFileIdentity(const char* pszPath, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE hFile = CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return false;
+  const bool bKnown = GetFileInformationByHandle(hFile, &info) != 0;
+  CloseHandle(hFile);
+  return bKnown;
+}
+
+}  // namespace
+
+bool IsSameFile(const char* pszA, const char* pszB) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (pszA == nullptr || pszB == nullptr || !GetFileIdentity(pszA, a) ||
+      !GetFileIdentity(pszB, b)) {
+    return false;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 bool CreateFolder(const char* pszPath) {
   return pszPath != nullptr && _mkdir(pszPath) == 0;
 }

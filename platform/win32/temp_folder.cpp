@@ -2,8 +2,11 @@
 // file opened in text mode.
 #include "platform/temp_folder.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace zentor {
@@ -23,6 +26,26 @@ std::FILE* CreateReportFile(const char* pszPath) {
   if (pszPath == nullptr) return nullptr;
   std::FILE* pFile = nullptr;
   if (fopen_s(&pFile, pszPath, "w") != 0) return nullptr;
+  return pFile;
+}
+
+std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {
+  bNameTaken = false;
+  if (pszPath == nullptr) return nullptr;
+  HANDLE hFile = CreateFileA(pszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    bNameTaken = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  const int nFile = _open_osfhandle(reinterpret_cast<intptr_t>(hFile), _O_WRONLY | _O_TEXT);
+  if (nFile < 0) {
+    CloseHandle(hFile);
+    return nullptr;
+  }
+  std::FILE* pFile = _fdopen(nFile, "w");
+  if (pFile == nullptr) _close(nFile);
   return pFile;
 }
 

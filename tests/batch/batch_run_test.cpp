@@ -155,6 +155,11 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   expect(6, {".", "0", "-1.0000", "1.0000", "t", "", "", "", "",
              "Unable to open file: " + Join(m_dir, ".")});
 
+  // Only the targets that could not be read count as not compared.
+  std::vector<bool> failed;
+  for (const BatchRow& r : m_host.m_rows) failed.push_back(r.bFailed);
+  EXPECT_EQ(failed, (std::vector<bool>{false, false, false, false, false, true, true}));
+
   EXPECT_EQ(m_host.m_opened, std::vector<std::string>{m_job.m_strReportPath});
   EXPECT_TRUE(m_host.m_messages.empty()) << "each target's message stays in its row";
   EXPECT_EQ(m_host.Text(), "");
@@ -263,15 +268,21 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
   EXPECT_EQ(m_host.m_nFinished, 6);
 }
 
-TEST_F(BatchRun, WindowEqualToTheSourceLengthIsAccepted) {
-  m_job.m_nWindowSize = 20000;
+// A source of exactly one window has no window start to measure: refused as
+// too short, where its coefficients would be 0 / 0; one byte more is compared.
+TEST_F(BatchRun, WindowMustBeShorterThanTheSource) {
   Target("same.txt", m_source);
+  m_job.m_nWindowSize = 20000;
+  EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
+  EXPECT_EQ(m_host.m_messages,
+            std::vector<std::string>{"Comparison window size is too big for the selected file: " +
+                                     m_sourcePath});
+  EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath));
+  m_job.m_nWindowSize = 19999;
   EXPECT_EQ(Run(), BatchOutcome::kCompleted);
-  // No source window: both passes divide 0 by 0, and the row says so.
   const std::vector<std::string> f = Fields(Rows().at(0));
-  EXPECT_EQ(f[2], "   nan");
-  EXPECT_EQ(f[3], "   nan");
-  EXPECT_EQ(f[5], "0") << "a full row";
+  EXPECT_EQ(f[2], "1.0000");
+  EXPECT_EQ(f[3], "1.0000");
 }
 
 TEST_F(BatchRun, ReportThatCannotBeCreated) {

@@ -9,6 +9,7 @@
 
 #include "support/text_string.h"
 #include "tests/platform/scratch_folder.h"
+#include "tests/platform/unlistable_folder.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ using zentor::cli::CandidateLess;
 using zentor::cli::ListCandidates;
 using zentor::cli::SortCandidates;
 using zentor_test::ScratchFolder;
+#ifndef _WIN32
+using zentor_test::CUnlistableFolder;
+#endif
 using zentor_test::WriteFile;
 
 struct OrderCase {
@@ -95,14 +99,59 @@ TEST_F(ListCandidatesTest, TreeListingWalksSubFoldersWithTheTreeRules) {
             std::vector<std::string>{"c10.txt"});
 }
 
-TEST_F(ListCandidatesTest, MissingDirectory) {
+// The directory itself cannot be listed: nothing is, and the message says why.
+TEST_F(ListCandidatesTest, DirectoryThatCannotBeReadSaysWhy) {
   const std::string strMissing = (m_folder.Path() / "missing").string();
-  const auto flat = ListCandidates(strMissing, "*.*", false);
-  EXPECT_TRUE(flat.astrNames.empty());
-  EXPECT_EQ(flat.strMessage, "");
-  const auto tree = ListCandidates(strMissing, "*.*", true);
-  EXPECT_TRUE(tree.astrNames.empty());
-  EXPECT_EQ(tree.strMessage, "Unable to list every folder of: " + strMissing);
+  const std::string strFile = (m_folder.Path() / "README").string();
+  struct Case {
+    std::string strDirectory;
+    std::string strReason;  // the system's words; Windows words a missing folder its own way
+  };
+#ifdef _WIN32
+  const Case cases[] = {{strMissing, ""}, {strFile, "Not a directory"}};
+#else
+  const Case cases[] = {{strMissing, "No such file or directory"}, {strFile, "Not a directory"}};
+#endif
+  for (const Case& c : cases) {
+    for (bool bSubfolders : {false, true}) {
+      const auto listing = ListCandidates(c.strDirectory, "*.*", bSubfolders);
+      EXPECT_TRUE(listing.astrNames.empty());
+      const std::string strStart = "Unable to read directory: " + c.strDirectory + " (";
+      EXPECT_EQ(listing.strUnreadable.rfind(strStart, 0), 0u) << listing.strUnreadable;
+      if (!c.strReason.empty()) {
+        EXPECT_EQ(listing.strUnreadable, strStart + c.strReason + ")");
+      }
+    }
+  }
 }
+
+// "dsp " is another folder than "dsp": the name is used as written.
+TEST_F(ListCandidatesTest, DirectoryIsTakenAsWritten) {
+  const std::filesystem::path blank = m_folder.Path() / "sub ";
+  std::filesystem::create_directories(blank);
+  WriteFile(blank / "only here.txt", "x");
+  for (bool bSubfolders : {false, true}) {
+    const auto listing = ListCandidates(blank.string(), "*.*", bSubfolders);
+    EXPECT_EQ(listing.astrNames, std::vector<std::string>{"only here.txt"});
+    EXPECT_EQ(listing.strUnreadable, "");
+  }
+}
+
+#ifndef _WIN32
+
+// A folder below that cannot be listed is named, and the walk goes on past it.
+TEST_F(ListCandidatesTest, TreeListingGoesOnPastAFolderItCannotList) {
+  for (const char* pszName : {"a", "m", "z"}) {
+    std::filesystem::create_directories(m_folder.Path() / pszName);
+    WriteFile(m_folder.Path() / pszName / "x.txt", "x");
+  }
+  const CUnlistableFolder deep(Directory(), "deep");
+  const auto listing = ListCandidates(Directory(), "x.txt", true);
+  EXPECT_EQ(listing.astrNames, (std::vector<std::string>{"a/x.txt", "m/x.txt", "z/x.txt"}));
+  EXPECT_EQ(listing.strMessage,
+            "Unable to list folder: " + deep.FirstUnlistable() + " (File name too long)");
+}
+
+#endif
 
 }  // namespace

@@ -174,39 +174,37 @@ std::vector<ParseCase> Cases() {
   c.strSource = "-";
   cases.push_back(c);
 
-  // Window size, read like "%ld".
+  // Window size: the whole text is one decimal number.
   c = Run("window 16 is the smallest", {"--window", "16", "src", "dir"});
   c.nWindowSize = 16;
   cases.push_back(c);
   c = Run("window 65535 is the largest", {"--window", "65535", "src", "dir"});
   c.nWindowSize = 65535;
   cases.push_back(c);
-  c = Run("window: leading blanks skipped, trailing text ignored",
-          {"--window", " 64 bytes", "src", "dir"});
-  c.nWindowSize = 64;
-  cases.push_back(c);
-  c = Run("window with a plus sign and a fraction", {"--window", "+32.9", "src", "dir"});
+  c = Run("window with a plus sign", {"--window", "+32", "src", "dir"});
   c.nWindowSize = 32;
   cases.push_back(c);
-  for (const char* pszBad : {"15", "65536", "-5", "0", "abc", "", " ", "99999999999999999999",
-                             "-99999999999999999999", "0x20"}) {
+  for (const char* pszBad :
+       {"15", "65536", "-5", "0", "abc", "", " ", "99999999999999999999", "-99999999999999999999",
+        "0x20", "64k", "16abc", " 32", "32 ", " 64 bytes", "+32.9", "1e3"}) {
     cases.push_back(Error("window refused", {"--window", pszBad, "src", "dir"}, Command::kBadValue,
                           kWindowMessage));
   }
 
-  // Quick filter, read like "%lf".
+  // Quick filter: the whole text is one number.
   c = Run("quick filter 0", {"--quick-filter", "0", "src", "dir"});
   cases.push_back(c);
   c = Run("quick filter 1", {"--quick-filter", "1", "src", "dir"});
   c.dQuickFilter = 1.0;
   cases.push_back(c);
-  c = Run("quick filter 1.0 with trailing text", {"--quick-filter", " 1.0x", "src", "dir"});
-  c.dQuickFilter = 1.0;
+  c = Run("quick filter without a leading digit", {"--quick-filter", ".95", "src", "dir"});
+  c.dQuickFilter = 0.95;
   cases.push_back(c);
   c = Run("quick filter in exponent form", {"--quick-filter", "5e-1", "src", "dir"});
   c.dQuickFilter = 0.5;
   cases.push_back(c);
-  for (const char* pszBad : {"1.0001", "-0.1", "1.5", "abc", "", "nan", "inf", "-inf"}) {
+  for (const char* pszBad : {"1.0001", "-0.1", "1.5", "abc", "", "nan", "inf", "-inf", " 1.0x",
+                             "1.0x", " 0.5", "0.5 ", "0,5"}) {
     cases.push_back(Error("quick filter refused", {"--quick-filter", pszBad, "src", "dir"},
                           Command::kBadValue, kQuickMessage));
   }
@@ -287,18 +285,20 @@ TEST(ParseCommandLine, TableOfCases) {
   }
 }
 
-TEST(NumberParsing, ReadsLikeScanf) {
+TEST(NumberParsing, TakesOnlyAWholeNumber) {
   long nValue = 7;
-  EXPECT_FALSE(zentor::cli::ParseWindowSize("abc", nValue));
-  EXPECT_EQ(nValue, 7) << "no number leaves the value alone";
-  EXPECT_TRUE(zentor::cli::ParseWindowSize("\t\n 40000 ", nValue));
-  EXPECT_EQ(nValue, 40000);
+  for (const char* pszBad : {"abc", "", "40000 ", "\t40000", "40k"}) {
+    EXPECT_FALSE(zentor::cli::ParseWindowSize(pszBad, nValue)) << pszBad;
+  }
+  EXPECT_EQ(nValue, 7) << "a refused text leaves the value alone";
   EXPECT_TRUE(zentor::cli::ParseWindowSize("-5", nValue));
   EXPECT_EQ(nValue, -5);
   double dValue = 0.5;
-  EXPECT_FALSE(zentor::cli::ParseQuickFilter(".", dValue));
+  for (const char* pszBad : {".", " .95", ".95 ", "0.9.5"}) {
+    EXPECT_FALSE(zentor::cli::ParseQuickFilter(pszBad, dValue)) << pszBad;
+  }
   EXPECT_EQ(dValue, 0.5);
-  EXPECT_TRUE(zentor::cli::ParseQuickFilter(" .95", dValue));
+  EXPECT_TRUE(zentor::cli::ParseQuickFilter(".95", dValue));
   EXPECT_EQ(dValue, 0.95);
 }
 

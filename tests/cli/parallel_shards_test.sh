@@ -59,14 +59,20 @@ rows() { tail -n +10 "$1" | cut -f 1-4,6-; }
 check() {
   local suffix=$1 list=$2
   shift 2
+  # corpus/missing.txt cannot be compared: the run ends with status 4.
+  local status=0
   "$zentor" --window 64 --targets-from "$list" --output "whole$suffix.txt" "$@" source.txt \
-    > /dev/null || fail "the whole run failed"
+    > /dev/null || status=$?
+  [ "$status" -eq 4 ] || fail "the whole run ended with status $status, not 4"
   [ "$(rows "whole$suffix.txt" | wc -l)" -eq 10 ] || fail "the whole run has not 10 rows"
   grep -q $'^corpus/copy.txt\t65536\t1.0000\t' "whole$suffix.txt" || fail "no copy row"
 
+  status=0
   parallel --will-cite --pipe -N5 "${split[@]}" -q \
     "$zentor" --window 64 --targets-from - --output "shard$suffix.{#}.txt" "$@" source.txt \
-    < "$list" > /dev/null || fail "a shard failed"
+    < "$list" > /dev/null || status=$?
+  # parallel counts the runs that did not end with 0: the shard with the missing file.
+  [ "$status" -eq 1 ] || fail "parallel ended with status $status, not 1"
   [ -f "shard$suffix.1.txt" ] && [ -f "shard$suffix.2.txt" ] && [ ! -e "shard$suffix.3.txt" ] ||
     fail "not two shards"
   for k in 1 2; do

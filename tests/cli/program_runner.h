@@ -153,8 +153,9 @@ class CProgram {
     return nResult == 0;
   }
 
-  void Interrupt() {
-    if (m_nPid > 0) kill(m_nPid, SIGINT);
+  void Interrupt() { Signal(SIGINT); }
+  void Signal(int nSignal) {
+    if (m_nPid > 0) kill(m_nPid, nSignal);
   }
 
   bool Wait(std::chrono::seconds timeout, ProgramEnd& end) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -212,8 +213,10 @@ TEST_F(ZentorProgramTest, HelpAndVersion) {
 #ifndef _WIN32
 
 // Enough identical targets (hard links to one file) that the run is still
-// going when the interrupt arrives.
-TEST_F(ZentorProgramTest, CtrlCStopsTheRunAndTheReportKeepsTheRowsDone) {
+// going when the signal arrives. Each stop signal acts as Stop; a second one
+// ends the program at once. Either way the report holds the finished rows,
+// each whole.
+TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
   constexpr int kTargets = 200;
   const std::string strBigSource = m_folder / "big.txt";
   const fs::path bigFolder = m_folder.Path() / "big";
@@ -227,41 +230,57 @@ TEST_F(ZentorProgramTest, CtrlCStopsTheRunAndTheReportKeepsTheRowsDone) {
     fs::create_hard_link(bigFolder / "t000.bin", bigFolder / szName);
   }
   const std::string strOutput = m_folder / "report.txt";
+  struct SignalCase {
+    std::vector<int> signals;  // sent one right after the other
+  };
+  const SignalCase cases[] = {{{SIGINT}}, {{SIGTERM}}, {{SIGHUP}}, {{SIGTERM, SIGHUP}}};
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(strsignal(c.signals.back()) + std::string(c.signals.size() > 1 ? " twice" : ""));
+    fs::remove(strOutput);
+    CProgram program;
+    ASSERT_TRUE(Start(program, {"--output", strOutput, strBigSource, bigFolder.string()}));
+    // The first row is written once the source is indexed and a target compared.
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (Lines(ReadFile(strOutput), false).size() < 10 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(Lines(ReadFile(strOutput), false).size(), 10u) << "a row reaches the disk at once";
+    for (int nSignal : c.signals) program.Signal(nSignal);
+    ProgramRun run;
+    ASSERT_TRUE(program.Wait(kTimeout, run.end));
+    Collect(run);
 
-  CProgram program;
-  ASSERT_TRUE(Start(program, {"--output", strOutput, strBigSource, bigFolder.string()}));
-  // The report exists once the source is indexed; the comparisons run then.
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-  while (!fs::exists(strOutput) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(fs::exists(strOutput));
-  program.Interrupt();
-  ProgramRun run;
-  ASSERT_TRUE(program.Wait(kTimeout, run.end));
-  Collect(run);
-  ASSERT_TRUE(run.end.bExited) << "signal " << run.end.nSignal;
-  EXPECT_EQ(run.end.nExitStatus, 1);
-
-  const std::string strReport = ReadFile(strOutput);
-  ASSERT_FALSE(strReport.empty());
-  EXPECT_EQ(strReport.back(), '\n') << "the report was closed after a whole row";
-  const std::vector<std::string> report = Lines(strReport);
-  ASSERT_GE(report.size(), 10u) << "the target being compared gets its row";
-  EXPECT_LT(report.size(), 9u + kTargets) << "the run stopped early";
-  EXPECT_EQ(report[7], "NumberOfFilesToCompare\t200");
-  for (std::size_t i = 9; i < report.size(); ++i) {
-    EXPECT_EQ(Split(report[i], '\t').size(), 10u) << report[i];
-  }
-  const std::vector<std::string> lines = Lines(run.strOut, false);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], strOutput);
-  ExpectTableMatchesReport({lines.begin() + 1, lines.end()}, report);
-  // A comparison cut short says so, as the message of the run.
-  if (report.back().find("Stop requested.") != std::string::npos) {
-    EXPECT_EQ(run.strErr, "Stop requested.\n");
-  } else {
-    EXPECT_EQ(run.strErr, "");
+    const std::string strReport = ReadFile(strOutput);
+    ASSERT_FALSE(strReport.empty());
+    EXPECT_EQ(strReport.back(), '\n') << "no row is left half written";
+    const std::vector<std::string> report = Lines(strReport);
+    ASSERT_GE(report.size(), 10u);
+    EXPECT_LT(report.size(), 9u + kTargets) << "the run stopped early";
+    EXPECT_EQ(report[7], "NumberOfFilesToCompare\t200");
+    for (std::size_t i = 9; i < report.size(); ++i) {
+      EXPECT_EQ(Split(report[i], '\t').size(), 10u) << report[i];
+    }
+    if (c.signals.size() > 1) {
+      // The system hands pending signals over in its own order: the one
+      // that comes second ends the program.
+      EXPECT_FALSE(run.end.bExited);
+      EXPECT_TRUE(run.end.nSignal == c.signals[0] || run.end.nSignal == c.signals[1])
+          << run.end.nSignal;
+      continue;
+    }
+    ASSERT_TRUE(run.end.bExited) << "signal " << run.end.nSignal;
+    EXPECT_EQ(run.end.nExitStatus, 3);
+    const std::vector<std::string> lines = Lines(run.strOut, false);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], strOutput);
+    ExpectTableMatchesReport({lines.begin() + 1, lines.end()}, report);
+    // A comparison cut short says so, as the message of the run.
+    if (report.back().find("Stop requested.") != std::string::npos) {
+      EXPECT_EQ(run.strErr, "Stop requested.\n");
+    } else {
+      EXPECT_EQ(run.strErr, "");
+    }
   }
 }
 

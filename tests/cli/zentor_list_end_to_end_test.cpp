@@ -88,7 +88,7 @@ TEST_F(ZentorListTest, ListFileNamesTheTargetsInItsOrderAsGiven) {
   const ProgramRun run =
       Run({"--window", "64", "--output", m_strOutput, "--targets-from", "list.txt", m_strSource});
   ASSERT_TRUE(run.end.bExited);
-  EXPECT_EQ(run.end.nExitStatus, 0);
+  EXPECT_EQ(run.end.nExitStatus, 4) << "dir/missing.bin could not be compared";
   EXPECT_EQ(run.strErr, "");
 
   const std::vector<std::string> report = Lines(ReadFile(m_strOutput));

@@ -59,4 +59,27 @@ TEST(ContentRank, AgreesWithByteComparison) {
   }
 }
 
+// A stop request ends the ranking at its next poll, whatever the content and
+// the number of threads, and leaves nothing half made.
+TEST(ContentRank, StopRequestEndsTheRanking) {
+  std::mt19937 rng(3);
+  Bytes random(300000);
+  for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+  Bytes pattern(300000);
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i % 7);
+  Bytes zeros(300000, 0);
+  for (const Bytes* pBytes : {&random, &pattern, &zeros}) {
+    for (unsigned nThreads : {1u, 3u}) {
+      const auto length = static_cast<std::uint32_t>(pBytes->size());
+      CRequestFlags flags;
+      LargeVector<std::uint32_t> ranks, order;
+      EXPECT_TRUE(RankWindows(pBytes->data(), length, 64, ranks, order, nThreads, &flags));
+      flags.RequestStop();
+      EXPECT_FALSE(RankWindows(pBytes->data(), length, 64, ranks, order, nThreads, &flags));
+      EXPECT_TRUE(ranks.empty());
+      EXPECT_TRUE(order.empty());
+    }
+  }
+}
+
 }  // namespace

@@ -119,6 +119,9 @@ TEST_F(PrivateTempFolderTest, TrailingSlashesOfTmpDirAreDropped) {
   EXPECT_EQ(strFolder, m_strPrivate);
 }
 
+// Each refusal says what to do about it.
+const std::string kAdvice = " (remove it, or set TMPDIR to another folder)";
+
 TEST_F(PrivateTempFolderTest, EmptyTmpDirMeansTmp) {
   setenv("TMPDIR", "", 1);
   std::string strFolder;
@@ -159,7 +162,7 @@ TEST_F(PrivateTempFolderTest, RefusesWhatIsNotOurPrivateFolder) {
     std::string strMessage;
     EXPECT_FALSE(Get(strFolder, strMessage));
     EXPECT_EQ(strFolder, "unchanged");
-    EXPECT_EQ(strMessage, c.pszMessage + m_strPrivate);
+    EXPECT_EQ(strMessage, c.pszMessage + m_strPrivate + kAdvice);
   }
 }
 
@@ -171,7 +174,7 @@ TEST_F(PrivateTempFolderTest, RefusesAFolderOfAnotherUser) {
   std::string strFolder;
   std::string strMessage;
   EXPECT_FALSE(Get(strFolder, strMessage));
-  EXPECT_EQ(strMessage, "Temporary folder belongs to another user: " + m_strPrivate);
+  EXPECT_EQ(strMessage, "Temporary folder belongs to another user: " + m_strPrivate + kAdvice);
 }
 
 TEST_F(PrivateTempFolderTest, ReportsWhenTheFolderCannotBeCreated) {
