@@ -66,6 +66,10 @@ Options:
                       0 for one per core (default 0). The rows of the table
                       and the report always come in the order of the targets
                       and are the same whatever N (but for time(ms)).
+  --manual            write the manual (RTF, with a worked example) as
+                      ZentorManual.V1.3.rtf into the settings folder, as the
+                      desktop program does, unless it is there already, show
+                      its path and exit.
   --help              show this help and exit.
   --version           show the version and exit.
 

@@ -22,7 +22,8 @@ enum class OptionKind {
   kNull,
   kJobs,
   kHelp,
-  kVersion
+  kVersion,
+  kManual
 };
 
 struct OptionName {
@@ -43,6 +44,7 @@ const OptionName kOptionNames[] = {
     {"--jobs", OptionKind::kJobs, true},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
+    {"--manual", OptionKind::kManual, false},
 };
 
 const OptionName* FindOption(const std::string& strName) {
@@ -103,6 +105,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
+    case OptionKind::kManual:
       break;
   }
 }
@@ -252,6 +255,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!ReadOption(arguments, i, pOption, strValue, strMessage)) return UsageError(strMessage);
       if (pOption->kind == OptionKind::kHelp) parsed.command = Command::kHelp;
       if (pOption->kind == OptionKind::kVersion) parsed.command = Command::kVersion;
+      if (pOption->kind == OptionKind::kManual) parsed.command = Command::kManual;
       if (parsed.command != Command::kRun) return parsed;
       ApplyOption(pOption->kind, strValue, parsed.options, numbers);
     }

@@ -35,10 +35,6 @@ constexpr UINT_PTR TIMER_SAVE_SETTINGS = 1000;
 constexpr UINT_PTR TIMER_REFRESH_LIST = 1001;
 constexpr UINT TIMER_DELAY_MS = 1000;
 
-// The manual's file in the settings folder; the version keeps the files of
-// other versions apart, and a file of this name is never overwritten.
-constexpr const char* MANUAL_FILE_NAME = "ZentorManual.V1.3.rtf";
-
 // The new far edge (right or bottom) of a control's normal position when the
 // window is resized: nClientFar is the dialog's client edge, nControlNear and
 // nControlFar the control's client edges (all in screen coordinates),
