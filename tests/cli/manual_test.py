@@ -99,11 +99,14 @@ def check_example(zentor, manual_path):
 
 
 def check_current(manual_md, manual_rtf):
-    made = subprocess.run(["pandoc", "-s", "-f", "markdown", "-t", "rtf", manual_md],
+    # The pictures are found next to the manual's source.
+    made = subprocess.run(["pandoc", "-s", "-f", "markdown", "-t", "rtf", "--resource-path",
+                           os.path.dirname(manual_md), manual_md],
                           check=True, capture_output=True).stdout
     if made != open(manual_rtf, "rb").read():
         return [f"{manual_rtf} is not what pandoc makes of {manual_md}; run "
-                f"pandoc -s -f markdown -t rtf {manual_md} -o {manual_rtf}"]
+                f"pandoc -s -f markdown -t rtf --resource-path=res res/manual.md "
+                f"-o res/manual.rtf"]
     return []
 
 
