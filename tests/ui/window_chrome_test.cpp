@@ -199,7 +199,7 @@ TEST_F(ManualTest, WrittenOnceThenOpenedAsItIsAndWrittenAgainWhenDeleted) {
 }
 
 TEST_F(ManualTest, AFolderThatCannotTakeTheFileEndsTheCommandSilently) {
-  Dlg().m_strIniPath.Assign((m_scratch / "missing/ZentorDlg.ini").c_str());
+  Dlg().m_strIniPath.Assign((m_scratch.Path() / "missing" / "ZentorDlg.ini").string().c_str());
   ASSERT_TRUE(headless::Click(Dlg(), IDC_OPEN_MANUAL));
   EXPECT_FALSE(std::filesystem::exists(m_scratch.Path() / "missing"));
   EXPECT_TRUE(OpenedManuals().empty());
