@@ -12,8 +12,15 @@ constexpr int kIconSize = 32;
 // Memory contexts are told apart from paint contexts by their handles.
 constexpr std::uintptr_t kMemoryContext = 0xD0000;
 
-void Record(const headless::PaintRecord& record) {
-  GetState().m_paints.push_back(record);
+// Records a block drawn on a window and returns the record to complete.
+headless::PaintRecord& Record(HWND hWnd, int x, int y, int cx, int cy) {
+  headless::PaintRecord record;
+  record.hWnd = hWnd;
+  record.x = x;
+  record.y = y;
+  record.cx = cx;
+  record.cy = cy;
+  return GetState().m_paints.emplace_back(record);
 }
 
 }  // namespace
@@ -47,28 +54,15 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int, int, D
   if (m_hDC == nullptr || pSrcDC == nullptr || !pSrcDC->m_bMemory) return FALSE;
   const auto& bitmaps = GetState().m_liveBitmaps;
   auto it = bitmaps.find(reinterpret_cast<std::uintptr_t>(pSrcDC->m_hTarget));
-  headless::PaintRecord record;
-  record.hWnd = m_hTarget;
-  record.x = x;
-  record.y = y;
-  record.cx = nWidth;
-  record.cy = nHeight;
-  record.nBitmapId = it != bitmaps.end() ? it->second : 0;
-  Record(record);
+  Record(m_hTarget, x, y, nWidth, nHeight).nBitmapId = it != bitmaps.end() ? it->second : 0;
   return TRUE;
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
   if (m_hDC == nullptr) return FALSE;
-  headless::PaintRecord record;
-  record.hWnd = m_hTarget;
+  headless::PaintRecord& record = Record(m_hTarget, x, y, kIconSize, kIconSize);
   record.bIcon = true;
-  record.x = x;
-  record.y = y;
-  record.cx = kIconSize;
-  record.cy = kIconSize;
   record.hIcon = hIcon;
-  Record(record);
   return TRUE;
 }
 
