@@ -108,6 +108,28 @@ bool LoadProgramPicture(Picture& picture) {
   return bRead;
 }
 
+// A visible dialog that the window owns (a message box it shows), or null.
+HWND OwnedDialog(HWND hOwner) {
+  struct Search {
+    HWND hOwner;
+    HWND hFound;
+  } search{hOwner, nullptr};
+  EnumWindows(
+      [](HWND hWnd, LPARAM lParam) -> BOOL {
+        auto* pSearch = reinterpret_cast<Search*>(lParam);
+        char szClass[16] = {};
+        GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (GetWindow(hWnd, GW_OWNER) != pSearch->hOwner || !IsWindowVisible(hWnd) ||
+            lstrcmpA(szClass, "#32770") != 0) {
+          return TRUE;
+        }
+        pSearch->hFound = hWnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.hFound;
+}
+
 unsigned int Rgb(COLORREF colour) {
   return (static_cast<unsigned int>(GetRValue(colour)) << 16) |
          (static_cast<unsigned int>(GetGValue(colour)) << 8) | GetBValue(colour);
@@ -291,7 +313,7 @@ TEST_F(ZentorChromeTest, ResizingStretchesTheListStatusAndPathFields) {
   TakeScreenshot(Options().strHandshake, "resized-narrow");
 }
 
-TEST_F(ZentorChromeTest, FilePickerOpensInTheSourcesFolderAndItsChoiceLandsInTheField) {
+TEST_F(ZentorChromeTest, FilePickerStartsInTheSourcesFolderRefusesMissingFilesAndFillsTheField) {
   ASSERT_TRUE(m_program.SetText(IDC_SOURCE_FILE, TargetPath("shared.bin")));
   m_program.PostClick(IDC_BROWSE_SOURCE);
   HWND hPicker = WaitForOwnDialog("Select file to compare to all others.");
@@ -301,6 +323,21 @@ TEST_F(ZentorChromeTest, FilePickerOpensInTheSourcesFolderAndItsChoiceLandsInThe
   EXPECT_TRUE(WaitUntil([&] { return RemoteText(hName) == "*.bin"; }, 10000))
       << "file name field: " << RemoteText(hName);
   TakeScreenshot(Options().strHandshake, "file-picker");
+  // A file that does not exist is refused: the picker says so and stays.
+  ASSERT_TRUE(SetRemoteText(hName, "no-such-file.bin"));
+  PressOk(hPicker);
+  HWND hRefusal = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        hRefusal = OwnedDialog(hPicker);
+        return hRefusal != nullptr;
+      },
+      kDialogTimeoutMs))
+      << "no refusal of a missing file";
+  PressOk(hRefusal);
+  EXPECT_TRUE(WaitGone(hRefusal));
+  EXPECT_TRUE(IsWindowVisible(hPicker));
+  EXPECT_EQ(m_program.Text(IDC_SOURCE_FILE), TargetPath("shared.bin"));
   // A bare name is taken from the folder the picker opened in.
   ASSERT_TRUE(SetRemoteText(hName, "identical.bin"));
   PressOk(hPicker);
