@@ -88,6 +88,10 @@ Options:
                       stretches filled and a plot of source offset against
                       target offset, and strips of the source covered by
                       any target and by how many.
+  --manual            write the manual (RTF, with a worked example) as
+                      ZentorManual.V1.3.rtf into the settings folder, as the
+                      desktop program does, unless it is there already, show
+                      its path and exit.
   --help              show this help and exit.
   --version           show the version and exit.
 

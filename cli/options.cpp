@@ -25,7 +25,8 @@ enum class OptionKind {
   kJson,
   kHtml,
   kHelp,
-  kVersion
+  kVersion,
+  kManual
 };
 
 struct OptionName {
@@ -49,6 +50,7 @@ const OptionName kOptionNames[] = {
     {"--html", OptionKind::kHtml, true},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
+    {"--manual", OptionKind::kManual, false},
 };
 
 const OptionName* FindOption(const std::string& strName) {
@@ -118,6 +120,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
+    case OptionKind::kManual:
       break;
   }
 }
@@ -281,6 +284,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!ReadOption(arguments, i, pOption, strValue, strMessage)) return UsageError(strMessage);
       if (pOption->kind == OptionKind::kHelp) parsed.command = Command::kHelp;
       if (pOption->kind == OptionKind::kVersion) parsed.command = Command::kVersion;
+      if (pOption->kind == OptionKind::kManual) parsed.command = Command::kManual;
       if (parsed.command != Command::kRun) return parsed;
       ApplyOption(pOption->kind, strValue, parsed.options, numbers);
     }

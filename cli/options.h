@@ -38,6 +38,7 @@ enum class Command {
   kRun,         // options hold a complete job
   kHelp,        // --help
   kVersion,     // --version
+  kManual,      // --manual
   kUsageError,  // unknown option, missing operand or value: message, hint, status 2
   kBadValue,    // a number out of range: the window's message, status 2
 };

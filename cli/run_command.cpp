@@ -11,6 +11,7 @@
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/outputs_host.h"
+#include "cli/manual_command.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "cli/terminal.h"
@@ -140,6 +141,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
     case Command::kVersion:
       std::fprintf(pOut, "%s\n", kVersionText);
       return kExitCompleted;
+    case Command::kManual:
+      return WriteManual(pOut, pErr) == 0 ? kExitCompleted : kExitFailed;
     case Command::kUsageError:
       std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, parsed.strMessage.c_str(),
                    kProgramName);

@@ -5,15 +5,19 @@ compiler takes:
   zentor.ico    the application icon: one 64 x 64 image with 256 colours, two
                 overlapping pages whose shared part is lit
   donation.bmp  the donation picture: 230 x 237, 1 bit per pixel, bottom-up,
-                palette black (0) and white (1), a code-like pattern and a word
+                palette black (0) and white (1), a request for donations
+                around a QR code of the donation address (drawn by qrencode)
 
 Usage: make_images.py [output folder]   (default: this script's folder)
-       make_images.py --check           (exit 1 when the kept files differ)
-The output is the same on every run; the tests compare it with the files
-kept next to the script.
+       make_images.py --check           (exit 1 when the kept icon differs)
+       make_images.py --donation ADDRESS FILE
+The icon is kept next to the script (the tests compare it with what this
+draws); the picture depends on the donation address, a setting of the build,
+and is drawn when the program is built.
 """
 import os
 import struct
+import subprocess
 import sys
 
 ICON_SIZE = 64
@@ -94,22 +98,44 @@ def make_icon():
     return directory + entry + image
 
 
-# 5 x 7 letters for the word under the pattern.
+# 5 x 7 capital letters for the request around the code.
 FONT = {
-    "D": ["1110", "1001", "1001", "1001", "1001", "1001", "1110"],
-    "O": ["0110", "1001", "1001", "1001", "1001", "1001", "0110"],
-    "N": ["1001", "1101", "1101", "1011", "1011", "1001", "1001"],
-    "A": ["0110", "1001", "1001", "1111", "1001", "1001", "1001"],
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10101", "10011", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
-    "E": ["1111", "1000", "1000", "1110", "1000", "1000", "1111"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    " ": ["00000"] * 7,
 }
 
 PICTURE_WIDTH = 230
 PICTURE_HEIGHT = 237
+TEXT_SCALE = 2
+MODULE = 5  # pixels per module of the code
 
 
-def picture_pixels():
-    """True for black, top row first."""
+def qr_modules(address):
+    """The code's modules (True: dark), row by row, from qrencode."""
+    text = subprocess.run(["qrencode", "-m", "0", "-l", "M", "-t", "ASCII", address],
+                          check=True, capture_output=True, text=True).stdout
+    # Each module is two characters: "##" dark, "  " light.
+    return [[line[i] == "#" for i in range(0, len(line), 2)]
+            for line in text.splitlines() if line]
+
+
+def picture_pixels(address):
+    """True for black, top row first: a frame, a line of request, the code of
+    the address with a quiet zone, and a line of thanks."""
     black = [[False] * PICTURE_WIDTH for _ in range(PICTURE_HEIGHT)]
 
     def fill(left, top, width, height, value=True):
@@ -117,40 +143,39 @@ def picture_pixels():
             for x in range(left, left + width):
                 black[y][x] = value
 
-    # Frame.
+    def write(text, top):
+        width = len(text) * 6 * TEXT_SCALE - TEXT_SCALE
+        x = (PICTURE_WIDTH - width) // 2
+        for letter in text:
+            for gy, line in enumerate(FONT[letter]):
+                for gx, dot in enumerate(line):
+                    if dot == "1":
+                        fill(x + gx * TEXT_SCALE, top + gy * TEXT_SCALE, TEXT_SCALE, TEXT_SCALE)
+            x += 6 * TEXT_SCALE
+
     fill(0, 0, PICTURE_WIDTH, 2)
     fill(0, PICTURE_HEIGHT - 2, PICTURE_WIDTH, 2)
     fill(0, 0, 2, PICTURE_HEIGHT)
     fill(PICTURE_WIDTH - 2, 0, 2, PICTURE_HEIGHT)
-    # A 29 x 29 module pattern of 6-pixel modules with three corner marks.
-    modules, size, left, top = 29, 6, 28, 12
-    seed = 12345
-    for my in range(modules):
-        for mx in range(modules):
-            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-            if (seed >> 16) & 1:
-                fill(left + mx * size, top + my * size, size, size)
-    for cx, cy in ((0, 0), (modules - 7, 0), (0, modules - 7)):
-        fill(left + cx * size, top + cy * size, 7 * size, 7 * size, False)
-        fill(left + cx * size, top + cy * size, 7 * size, 7 * size)
-        fill(left + (cx + 1) * size, top + (cy + 1) * size, 5 * size, 5 * size, False)
-        fill(left + (cx + 2) * size, top + (cy + 2) * size, 3 * size, 3 * size)
-    # The word, 3 pixels per font dot.
-    x = 40
-    for letter in "DONATE":
-        glyph = FONT[letter]
-        for gy, line in enumerate(glyph):
-            for gx, dot in enumerate(line):
-                if dot == "1":
-                    fill(x + gx * 3, 200 + gy * 3, 3, 3)
-        x += (len(glyph[0]) + 1) * 3 + 3
+    write("PLEASE DONATE", 8)
+    modules = qr_modules(address)
+    size = len(modules) * MODULE
+    if size + 8 * MODULE > PICTURE_WIDTH or size + 8 * MODULE + 48 > PICTURE_HEIGHT:
+        raise SystemExit(f"the code of {address!r} does not fit the picture")
+    left = (PICTURE_WIDTH - size) // 2
+    top = 24 + 4 * MODULE
+    for my, row in enumerate(modules):
+        for mx, dark in enumerate(row):
+            if dark:
+                fill(left + mx * MODULE, top + my * MODULE, MODULE, MODULE)
+    write("THANK YOU", top + size + 4 * MODULE)
     return black
 
 
-def make_picture():
+def make_picture(address):
     stride = (PICTURE_WIDTH + 31) // 32 * 4
     bits = bytearray()
-    for row in reversed(picture_pixels()):
+    for row in reversed(picture_pixels(address)):
         value = 0
         for x in range(PICTURE_WIDTH):
             if not row[x]:  # white is palette index 1
@@ -166,7 +191,11 @@ def make_picture():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    images = {"zentor.ico": make_icon(), "donation.bmp": make_picture()}
+    if len(sys.argv) == 4 and sys.argv[1] == "--donation":
+        with open(sys.argv[3], "wb") as out:
+            out.write(make_picture(sys.argv[2]))
+        return
+    images = {"zentor.ico": make_icon()}
     if len(sys.argv) > 1 and sys.argv[1] == "--check":
         stale = [name for name, data in images.items()
                  if open(os.path.join(here, name), "rb").read() != data]

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
           mingw-w64 wine64 xvfb xauth imagemagick x11-utils zstd time parallel
-          chromium python3)
+          chromium fonts-wine qrencode zbar-tools pandoc python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

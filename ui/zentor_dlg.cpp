@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "shell/about_dlg.h"
+#include "ui/donation_address.h"
 
 BEGIN_MESSAGE_MAP(CZentorDlg, CDialogEx)
 ON_WM_SYSCOMMAND()
@@ -18,6 +19,13 @@ ON_BN_CLICKED(IDC_STOP, &CZentorDlg::OnStop)
 ON_BN_CLICKED(IDC_SKIP, &CZentorDlg::OnSkip)
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_SUB_FOLDERS, &CZentorDlg::OnListFieldChange)
+ON_BN_CLICKED(IDC_BROWSE_SOURCE, &CZentorDlg::OnBrowseSourceFile)
+ON_BN_CLICKED(IDC_BROWSE_DIRECTORY, &CZentorDlg::OnBrowseDirectory)
+ON_WM_PAINT()
+ON_WM_SIZING()
+ON_WM_SIZE()
+ON_BN_CLICKED(IDC_COPY_ADDRESS, &CZentorDlg::OnCopyAddress)
+ON_BN_CLICKED(IDC_OPEN_MANUAL, &CZentorDlg::OnOpenManual)
 END_MESSAGE_MAP()
 
 CZentorDlg::CZentorDlg() : CDialogEx(IDD_ZENTOR_DIALOG) {
@@ -40,6 +48,7 @@ BOOL CZentorDlg::OnInitDialog() {
   }
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
+  SetDlgItemText(IDC_DONATION_ADDRESS, DONATION_ADDRESS);
   // Setting the texts raises their change notifications: one second from now
   // the list is built and the loaded settings are written back.
   LoadSettings();

@@ -9,6 +9,10 @@
 //   run_states.cpp       the idle and running states of the window
 //   run_closing.cpp      closing the window while a run is in progress
 //   dialog_run_host.cpp  the worker thread and what it asks of the window
+//   pickers.cpp          the file picker and the folder browser
+//   window_chrome.cpp    the minimised icon, painting the donation picture,
+//                        stretching the controls with the window
+//   side_panels.cpp      the donation address and the manual
 #pragma once
 
 #include <atomic>
@@ -30,6 +34,13 @@ struct BatchJob;
 constexpr UINT_PTR TIMER_SAVE_SETTINGS = 1000;
 constexpr UINT_PTR TIMER_REFRESH_LIST = 1001;
 constexpr UINT TIMER_DELAY_MS = 1000;
+
+// The new far edge (right or bottom) of a control's normal position when the
+// window is resized: nClientFar is the dialog's client edge, nControlNear and
+// nControlFar the control's client edges (all in screen coordinates),
+// nNormalNear the near edge of its normal position. The far edge follows the
+// client edge at a small margin; a control being shrunk keeps a floor.
+LONG StretchedEdge(LONG nClientFar, LONG nControlNear, LONG nControlFar, LONG nNormalNear);
 
 // Opens a document with the program registered for an extension; the form of
 // OpenWithRegisteredProgram.
@@ -78,7 +89,7 @@ class CZentorDlg : public CDialogEx {
   std::string m_strDirectory;
   std::vector<std::string> m_astrSelectedFiles;
 
-  // How the finished report is handed to the user.
+  // How the finished report and the manual are handed to the user.
   DocumentOpener m_pfnOpenDocument = &OpenWithRegisteredProgram;
 
  protected:
@@ -91,6 +102,13 @@ class CZentorDlg : public CDialogEx {
   void OnRun();
   void OnStop();
   void OnSkip();
+  void OnBrowseSourceFile();
+  void OnBrowseDirectory();
+  void OnPaint();
+  void OnSizing(UINT fwSide, LPRECT pRect);
+  void OnSize(UINT nType, int cx, int cy);
+  void OnCopyAddress();
+  void OnOpenManual();
 
  private:
   friend class CDialogRunHost;
@@ -115,6 +133,10 @@ class CZentorDlg : public CDialogEx {
 
   // Run states.
   void SetRunState(bool bRunning);
+
+  // Window chrome.
+  void PaintDonationPicture();
+  void StretchControls();
 
   // Closing during a run: true when the window may go now.
   bool EndRunBeforeClosing();

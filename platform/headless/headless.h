@@ -88,5 +88,47 @@ std::string ClipboardText();
 HICON WindowIcon(const CWnd& wnd, int nType);
 // The window's rectangle in dialog units as its template gives it.
 RECT TemplateRect(const CWnd& dialog, int nID);
+// Gives a window a new client size, as a resize by the user does (no
+// message follows; the test sends WM_SIZING or WM_SIZE itself).
+void SetClientSize(CWnd& wnd, LONG cx, LONG cy);
+// Minimises a window (IsIconic) or restores it.
+void SetIconic(CWnd& wnd, bool bIconic);
+
+// The open-file dialog: the handler sees its settings and answers as the
+// user does: IDOK after putting the chosen path into lpstrFile and the offset
+// of its name into nFileOffset (AcceptFile), or IDCANCEL. Without a handler
+// every file dialog is cancelled.
+void SetFileDialogHandler(std::function<INT_PTR(OPENFILENAMEA&)> fnHandler);
+// What the system leaves in an accepted dialog's buffer for one file.
+void AcceptFile(OPENFILENAMEA& ofn, const std::string& strPath);
+
+// The folder browser as its handler sees it, after its callback has run.
+struct FolderBrowserView {
+  std::string strTitle;
+  UINT nFlags = 0;
+  HWND hOwner = nullptr;
+  bool bHasCallback = false;
+  bool bPreselected = false;  // the callback selected a folder
+  std::string strPreselected;
+};
+// The handler gives the chosen folder and true, or false to cancel. Without
+// a handler every browser is cancelled.
+void SetFolderBrowserHandler(
+    std::function<bool(const FolderBrowserView&, std::string& strChosen)> fnHandler);
+
+// What paint handlers drew: an icon or a block of a bitmap, on which window.
+struct PaintRecord {
+  HWND hWnd = nullptr;
+  bool bIcon = false;
+  int x = 0;
+  int y = 0;
+  int cx = 0;  // the block's size (bitmaps)
+  int cy = 0;
+  UINT nBitmapId = 0;  // the bitmap resource drawn
+  HICON hIcon = nullptr;
+};
+std::vector<PaintRecord> PaintRecords();
+// Bitmaps loaded and not yet deleted.
+int LiveBitmapCount();
 
 }  // namespace headless

@@ -251,9 +251,18 @@ LRESULT DialogProc(Node& node, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The folder browser keeps the folder that its callback selects.
+LRESULT FolderBrowserProc(Node& node, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != BFFM_SETSELECTIONA || wParam == 0 || lParam == 0) return 0;
+  node.strText = AsText(lParam);
+  node.nCheck = BST_CHECKED;
+  return TRUE;
+}
+
 }  // namespace
 
 LRESULT DefaultProc(Node& node, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (node.strClass == kFolderBrowserClass) return FolderBrowserProc(node, message, wParam, lParam);
   if (node.strClass == kDialogClass) return DialogProc(node, message, wParam, lParam);
   if (node.strClass == "ListBox") return ListBoxProc(node, message, wParam, lParam);
   if (node.strClass == "ComboBox") return ComboBoxProc(node, message, wParam, lParam);

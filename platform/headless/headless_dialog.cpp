@@ -134,3 +134,18 @@ RECT TemplateRect(const CWnd& dialog, int nID) {
 }
 
 }  // namespace headless
+
+namespace headless {
+
+void SetClientSize(CWnd& wnd, LONG cx, LONG cy) {
+  if (Node* pNode = FindNode(wnd.m_hWnd)) {
+    pNode->rect.right = pNode->rect.left + cx;
+    pNode->rect.bottom = pNode->rect.top + cy;
+  }
+}
+
+void SetIconic(CWnd& wnd, bool bIconic) {
+  if (Node* pNode = FindNode(wnd.m_hWnd)) pNode->bIconic = bIconic;
+}
+
+}  // namespace headless

@@ -35,6 +35,7 @@ struct AfxWindowAccess {
 namespace headless_impl {
 
 constexpr const char* kDialogClass = "#32770";
+constexpr const char* kFolderBrowserClass = "FolderBrowser";
 // Pixels per dialog unit are base/4 across and base/8 down.
 constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
@@ -68,6 +69,7 @@ struct Node {
   std::vector<headless::MenuItemRecord> systemMenu;
   HICON hIconBig = nullptr;
   HICON hIconSmall = nullptr;
+  bool bIconic = false;
 };
 
 struct Task {
@@ -109,6 +111,11 @@ class State {
   std::vector<HWND> m_endedDialogs;
   std::function<void(CDialogEx&)> m_fnModalHandler;
   std::vector<UINT> m_modalShown;
+  std::function<INT_PTR(OPENFILENAMEA&)> m_fnFileDialog;
+  std::function<bool(const headless::FolderBrowserView&, std::string&)> m_fnFolderBrowser;
+  std::vector<headless::PaintRecord> m_paints;
+  std::map<std::uintptr_t, UINT> m_liveBitmaps;  // handle -> resource id
+  std::uintptr_t m_nNextBitmap = 0x90000;
 };
 
 State& GetState();

@@ -96,6 +96,10 @@ void Reset() {
   state.m_nDispatchDepth = 0;
   state.m_fnModalHandler = nullptr;
   state.m_modalShown.clear();
+  state.m_fnFileDialog = nullptr;
+  state.m_fnFolderBrowser = nullptr;
+  state.m_paints.clear();
+  state.m_liveBitmaps.clear();
 }
 
 bool PumpUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout) {

@@ -94,7 +94,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
 }
 
 BOOL CWnd::IsIconic() const {
-  return FALSE;
+  return WithNode(m_hWnd, FALSE, [](Node& node) { return node.bIconic ? TRUE : FALSE; });
 }
 
 BOOL CWnd::IsWindow() const {
@@ -168,6 +168,24 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL) {
   WithNode(m_hWnd, 0, [&](Node& node) {
     node.rect = rect;
     return 0;
+  });
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
+  return WithNode(m_hWnd, FALSE, [&](Node& node) {
+    *lpwndpl = WINDOWPLACEMENT{};
+    lpwndpl->length = sizeof(WINDOWPLACEMENT);
+    lpwndpl->showCmd = node.bIconic ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+    lpwndpl->rcNormalPosition = node.rect;
+    return TRUE;
+  });
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
+  RECT rect = lpwndpl->rcNormalPosition;
+  return WithNode(m_hWnd, FALSE, [&](Node& node) {
+    node.rect = rect;
+    return TRUE;
   });
 }
 

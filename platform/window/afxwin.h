@@ -2,8 +2,10 @@
 #pragma once
 
 #include "platform/window/app.h"
+#include "platform/window/common_dialogs.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/window/gdi.h"
 #include "platform/window/message_map.h"
 #include "platform/window/win_types.h"
 #include "platform/window/wnd.h"

@@ -115,3 +115,11 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessag
                   return TRUE)                                             \
   }                                                                        \
   ,
+#define ON_WM_SIZE()                                                                     \
+  {                                                                                      \
+    WM_SIZE, 0, 0,                                                                       \
+        AFX_THUNK(pThis->OnSize(static_cast<UINT>(wParam & 0xFFFFFFFFu), LOWORD(lParam), \
+                                HIWORD(lParam));                                         \
+                  return 0)                                                              \
+  }                                                                                      \
+  ,

@@ -9,8 +9,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// The common controls need the declarations above.
+// The common controls and the common dialogs need the declarations above.
 #include <commctrl.h>
+#include <commdlg.h>
 #else
 
 // Scalar types, sized as on 64-bit Windows.
@@ -53,6 +54,51 @@ struct POINT {
   LONG y;
 };
 
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+
+// A window's placement: its normal position is in its parent's client area.
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+
+#define CALLBACK
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+// The settings and results of the common open-file dialog.
+struct OPENFILENAMEA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpstrFilter;
+  LPSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;
+  LPSTR lpstrFile;
+  DWORD nMaxFile;
+  LPSTR lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  LPCSTR lpstrInitialDir;
+  LPCSTR lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;
+  WORD nFileExtension;
+  LPCSTR lpstrDefExt;
+  LPARAM lCustData;
+  LPOFNHOOKPROC lpfnHook;
+  LPCSTR lpTemplateName;
+  void* pvReserved;
+  DWORD dwReserved;
+  DWORD FlagsEx;
+};
+
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
@@ -71,6 +117,7 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
 #define WM_ENABLE 0x000A
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
@@ -160,6 +207,29 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
+
+// Open-file dialog flags.
+#define OFN_OVERWRITEPROMPT 0x00000002u
+#define OFN_HIDEREADONLY 0x00000004u
+#define OFN_ENABLEHOOK 0x00000020u
+#define OFN_PATHMUSTEXIST 0x00000800u
+#define OFN_FILEMUSTEXIST 0x00001000u
+#define OFN_CREATEPROMPT 0x00002000u
+#define OFN_EXPLORER 0x00080000u
+#define OFN_LONGNAMES 0x00200000u
+
+// Placement, system metrics and raster operations.
+#define SIZE_MINIMIZED 1
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SRCCOPY 0x00CC0020u
+
+// Clipboard formats and global memory.
+#define CF_TEXT 1
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_NODISCARD 0x0020u
 
 // Icons, showing windows, threads and common controls.
 #define ICON_SMALL 0

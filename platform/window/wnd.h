@@ -81,6 +81,9 @@ class CWnd {
   void ClientToScreen(LPRECT lpRect) const;
   void ScreenToClient(LPRECT lpRect) const;
   void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+  // The normal position of a child is in its parent's client area.
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
   void Invalidate(BOOL bErase = TRUE);
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -121,6 +124,7 @@ class CWnd {
   void OnSysCommand(UINT nID, LPARAM lParam);
   HCURSOR OnQueryDragIcon();
   void OnSizing(UINT fwSide, LPRECT pRect);
+  void OnSize(UINT nType, int cx, int cy);
 
   // The window is gone: called once, after its last message.
   virtual void OnFinalRelease();

@@ -88,6 +88,9 @@ HCURSOR CWnd::OnQueryDragIcon() {
 void CWnd::OnSizing(UINT, LPRECT) {
   Default();
 }
+void CWnd::OnSize(UINT, int, int) {
+  Default();
+}
 void CWnd::OnFinalRelease() {}
 
 BOOL CWnd::Attach(HWND hWnd) {

@@ -217,6 +217,7 @@ std::vector<ParseCase> Cases() {
   cases.push_back(
       Error("help before a wrong option", {"src", "--help", "--bogus"}, Command::kHelp, ""));
   cases.push_back(Error("version", {"--version", "src"}, Command::kVersion, ""));
+  cases.push_back(Error("manual", {"--manual", "--bogus"}, Command::kManual, ""));
 
   // Usage errors.
   cases.push_back(Error("unknown option", {"--bogus", "src", "dir"}, Command::kUsageError,

@@ -204,13 +204,41 @@ TEST_F(ZentorProgramTest, HelpAndVersion) {
   for (const char* pszPart :
        {"Usage: zentor [OPTION]... SOURCE DIRECTORY", "cc_quick", "--filter", "--subfolders",
         "--window", "--quick-filter", "--output", "--open", "--targets-from", "--null", "--jobs",
-        "med_seg", "Exit status", "Example"}) {
+        "med_seg", "Exit status", "Example", "--manual"}) {
     EXPECT_NE(help.strOut.find(pszPart), std::string::npos) << pszPart;
   }
   EXPECT_TRUE(ReportFiles().empty());
 }
 
 #ifndef _WIN32
+
+// The manual goes into the settings folder once; an existing file is kept and
+// pointed to; a settings folder that cannot be made is reported.
+TEST_F(ZentorProgramTest, ManualIsWrittenOnceIntoTheSettingsFolder) {
+  const std::string strConfig = m_folder / "config";
+  const std::string strManual = strConfig + "/Morvane/ZentorManual.V1.3.rtf";
+  const std::string strSaid = "The manual (RTF) is " + strManual + "\n";
+  SetVariable("XDG_CONFIG_HOME", strConfig.c_str());
+  const ProgramRun first = Run({"--manual"});
+  EXPECT_EQ(first.end.nExitStatus, 0);
+  EXPECT_EQ(first.strOut, strSaid);
+  const std::string strWritten = ReadFile(strManual);
+  EXPECT_EQ(strWritten.rfind("{\\rtf1", 0), 0u) << strWritten.substr(0, 40);
+  EXPECT_NE(strWritten.find("med_seg"), std::string::npos);
+  WriteFile(strManual, "kept");
+  const ProgramRun again = Run({"--manual"});
+  EXPECT_EQ(again.end.nExitStatus, 0);
+  EXPECT_EQ(again.strOut, strSaid);
+  EXPECT_EQ(ReadFile(strManual), "kept");
+
+  WriteFile(m_folder / "not-a-folder", "x");
+  SetVariable("XDG_CONFIG_HOME", (m_folder / "not-a-folder").c_str());
+  const ProgramRun failed = Run({"--manual"});
+  SetVariable("XDG_CONFIG_HOME", nullptr);
+  EXPECT_EQ(failed.end.nExitStatus, 1);
+  EXPECT_EQ(failed.strOut, "");
+  EXPECT_NE(failed.strErr.find("manual"), std::string::npos) << failed.strErr;
+}
 
 // Enough identical targets (hard links to one file) that the run is still
 // going when the signal arrives. Each stop signal acts as Stop; a second one

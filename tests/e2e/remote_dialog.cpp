@@ -134,13 +134,7 @@ std::string RemoteDialog::Text(int nId) const {
 }
 
 bool RemoteDialog::SetText(int nId, const std::string& strText) const {
-  HWND hItem = Item(nId);
-  if (hItem == nullptr) return false;
-  const std::wstring strWide = Widen(strText);
-  bool bDone = false;
-  const LRESULT nResult =
-      Send(hItem, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strWide.c_str()), &bDone);
-  return bDone && nResult != 0;
+  return SetRemoteText(Item(nId), strText);
 }
 
 bool RemoteDialog::IsEnabled(int nId) const {
@@ -197,6 +191,24 @@ bool RemoteDialog::SelectListItems(int nId, const std::vector<std::string>& name
 
 int RemoteDialog::SelectedCount(int nId) const {
   return static_cast<int>(Send(Item(nId), LB_GETSELCOUNT, 0, 0));
+}
+
+HWND RemoteDialog::FindOwnDialog(const std::string& strCaption) const {
+  if (m_process.hProcess == nullptr) return nullptr;
+  return FindDialog(m_process.dwProcessId, m_hDlg, strCaption);
+}
+
+std::string RemoteText(HWND hWnd) {
+  return WindowText(hWnd);
+}
+
+bool SetRemoteText(HWND hWnd, const std::string& strText) {
+  if (hWnd == nullptr) return false;
+  const std::wstring strWide = Widen(strText);
+  bool bDone = false;
+  const LRESULT nResult =
+      Send(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strWide.c_str()), &bDone);
+  return bDone && nResult != 0;
 }
 
 HWND RemoteDialog::FindMessageBox() const {

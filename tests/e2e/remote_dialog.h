@@ -49,13 +49,21 @@ class RemoteDialog {
   // A visible message box (a dialog of the process other than the main
   // window), or null.
   HWND FindMessageBox() const;
+  // A visible dialog of the process, other than the main window, with this
+  // caption; null when there is none.
+  HWND FindOwnDialog(const std::string& strCaption) const;
 
- private:
+  // A control of the main window, or null.
   HWND Item(int nId) const;
 
+ private:
   PROCESS_INFORMATION m_process{};
   HWND m_hDlg = nullptr;
 };
+
+// Texts of any window of the program, across the process border.
+std::string RemoteText(HWND hWnd);
+bool SetRemoteText(HWND hWnd, const std::string& strText);
 
 // The text of a message box (its longest static text) and its OK button.
 std::string MessageBoxText(HWND hBox);

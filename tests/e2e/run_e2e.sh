@@ -3,7 +3,7 @@
 # the settings file and the ".xls" registration start from nothing), a virtual
 # X screen when there is no display, and Wine's desktop window, which draws the
 # frames a window manager would. Screenshots that the driver asks for are
-# kept in the artifacts folder.
+# kept in the artifacts folder; the QR codes on them are read with zbarimg.
 # Usage: run_e2e.sh zentor_e2e.exe Zentor.exe zentor_e2e_recorder.exe artifacts [gtest flags]
 # ZENTOR_E2E_WINEPREFIX names a prefix to use and keep instead of a fresh one.
 set -euo pipefail
@@ -55,6 +55,8 @@ while [ ! -f "$handshake/exit-code" ] && kill -0 "$driver_pid" 2>/dev/null &&
     [ -e "$want" ] || continue
     name=$(basename "$want" .want)
     import -window root "$artifacts/$name.png" || echo "screenshot $name failed"
+    # The QR codes on the screen, for the driver to compare.
+    zbarimg -q --raw "$artifacts/$name.png" > "$handshake/$name.qr" 2>/dev/null || true
     rm -f "$want"
     touch "$handshake/$name.done"
   done

@@ -118,7 +118,9 @@ bool RegisterRecorder(const TestData& data, const std::string& strRecorderProgra
     return false;
   }
   const bool bRegistered = SetDefaultValue(".xls", "ZentorE2E.Sheet") &&
-                           SetDefaultValue("ZentorE2E.Sheet\\shell\\open\\command", strCommand);
-  if (!bRegistered) strMessage = "cannot register .xls under HKEY_CLASSES_ROOT";
+                           SetDefaultValue("ZentorE2E.Sheet\\shell\\open\\command", strCommand) &&
+                           SetDefaultValue(".rtf", "ZentorE2E.Document") &&
+                           SetDefaultValue("ZentorE2E.Document\\shell\\open\\command", strCommand);
+  if (!bRegistered) strMessage = "cannot register .xls and .rtf under HKEY_CLASSES_ROOT";
   return bRegistered;
 }

@@ -1,6 +1,7 @@
 // The files that the end-to-end test compares, made on the spot from a fixed
 // pseudo-random sequence, and the stand-in for the spreadsheet program that
-// is registered for ".xls" so that the test sees which report was handed on.
+// is registered for ".xls" (and ".rtf") so that the test sees which report
+// (and manual) was handed on.
 //
 // Layout below <temp>\zentor-e2e\:
 //   source.bin                 the source, kSourceLength random bytes
@@ -11,7 +12,7 @@
 //                              enough to press Skip, Stop or close meanwhile
 //   targets\notes.txt          left out by the filter *.bin
 //   targets\sub\nested.bin     the source's second quarter
-//   xls\recorder.exe           the program registered for ".xls"
+//   xls\recorder.exe           the program registered for ".xls" and ".rtf"
 //   xls\opened.txt             one line per start of it: the path it was given
 #pragma once
 
@@ -38,6 +39,6 @@ bool MakeTestData(const TestData& data, std::string& strMessage);
 // Small random bytes for a target that the test deletes again.
 std::vector<std::uint8_t> SmallRandomBytes();
 // Copies the recorder into place and registers it under HKEY_CLASSES_ROOT as
-// the "open" command of ".xls".
+// the "open" command of ".xls" and of ".rtf".
 bool RegisterRecorder(const TestData& data, const std::string& strRecorderProgram,
                       std::string& strMessage);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/ui/dialog_fixture.h"
+#include "ui/donation_address.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(MainDialogTest, OpensIdleWithTheAboutItemAndTheProgramIcon) {
 
   EXPECT_EQ(WindowState(), "idle");
   EXPECT_TRUE(Enabled(IDC_SUB_FOLDERS));
-  EXPECT_EQ(Text(IDC_DONATION_ADDRESS), "");
+  EXPECT_EQ(Text(IDC_DONATION_ADDRESS), DONATION_ADDRESS);
   EXPECT_EQ(Text(IDC_STATUS), "");
   EXPECT_EQ(dlg.m_flags.Word(), 0);
   EXPECT_EQ(dlg.m_nWindowSize, 0) << "until a Run parses one";

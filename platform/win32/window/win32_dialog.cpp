@@ -29,8 +29,12 @@ bool ReadValue(const unsigned char*& pData, const unsigned char* pEnd, T& value)
 }  // namespace
 
 INT_PTR CDialogEx::DoModal() {
+  // Without a parent the main window owns the dialog, as in the framework:
+  // it is disabled while the dialog runs and the dialog stays in front of it.
   CWnd* pParent = AfxWindowAccess::Parent(*this);
-  HWND hParent = pParent != nullptr ? pParent->m_hWnd : nullptr;
+  if (pParent == nullptr && AfxGetApp() != nullptr) pParent = AfxGetApp()->m_pMainWnd;
+  HWND hParent =
+      pParent != nullptr && pParent != this && pParent->IsWindow() ? pParent->m_hWnd : nullptr;
   m_bEnding = false;
   INT_PTR nResult = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate),
                                     hParent, &LayerDialogProc, reinterpret_cast<LPARAM>(this));

@@ -183,6 +183,15 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
                lpRect->bottom - lpRect->top, bRepaint);
 }
 
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
+  lpwndpl->length = sizeof(WINDOWPLACEMENT);
+  return m_hWnd != nullptr ? ::GetWindowPlacement(m_hWnd, lpwndpl) : FALSE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
+  return m_hWnd != nullptr ? ::SetWindowPlacement(m_hWnd, lpwndpl) : FALSE;
+}
+
 void CWnd::Invalidate(BOOL bErase) {
   if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, bErase);
 }
