@@ -101,6 +101,7 @@ class ZentorOutputsTest : public ZentorProgramTest {
 TEST_F(ZentorOutputsTest, SegmentsAgreeWithTheRowsAndTheBytes) {
   const std::string strSource = ReadFile(m_strSource);
   const auto nWindows = static_cast<std::uint32_t>(strSource.size()) - kWindow;
+  std::string strOneJob;  // the list of runs of one job, which three jobs must equal
   for (const char* pszJobs : {"1", "3"}) {
     SCOPED_TRACE(pszJobs);
     const ProgramRun run =
@@ -157,6 +158,11 @@ TEST_F(ZentorOutputsTest, SegmentsAgreeWithTheRowsAndTheBytes) {
     }
     EXPECT_EQ(order, wantOrder) << "targets in the order of the rows";
     EXPECT_EQ(byTarget["pieces.bin"].size(), 3u);
+    if (strOneJob.empty()) {
+      strOneJob = ReadFile(m_strSegments);
+    } else {
+      EXPECT_EQ(ReadFile(m_strSegments), strOneJob) << "the same runs in the same order";
+    }
   }
 }
 
