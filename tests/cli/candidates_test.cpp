@@ -125,7 +125,10 @@ TEST_F(ListCandidatesTest, DirectoryThatCannotBeReadSaysWhy) {
   }
 }
 
-// "dsp " is another folder than "dsp": the name is used as written.
+#ifndef _WIN32
+
+// "dsp " is another folder than "dsp": the name is used as written. (Windows
+// drops a trailing blank from every path, so there the two are one.)
 TEST_F(ListCandidatesTest, DirectoryIsTakenAsWritten) {
   const std::filesystem::path blank = m_folder.Path() / "sub ";
   std::filesystem::create_directories(blank);
@@ -136,8 +139,6 @@ TEST_F(ListCandidatesTest, DirectoryIsTakenAsWritten) {
     EXPECT_EQ(listing.strUnreadable, "");
   }
 }
-
-#ifndef _WIN32
 
 // A folder below that cannot be listed is named, and the walk goes on past it.
 TEST_F(ListCandidatesTest, TreeListingGoesOnPastAFolderItCannotList) {
