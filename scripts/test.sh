@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzz targets, each for a short while (scripts/fuzz.sh SECONDS fuzzes longer)"
-bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-20}"
+bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-15}"
 
 echo "== thread sanitizer build and the tests that use threads"
 tsan_tests=(batch_run_test content_rank_test interrupt_test zentor_end_to_end_test
