@@ -37,6 +37,27 @@ void ForEachInBlocks(std::size_t nBegin, std::size_t nEnd, const CRequestFlags* 
   }
 }
 
+// Gives v nCount zeroed elements a block at a time. Touching fresh memory is
+// slow (about a second a gigabyte on some machines), so a stop request is
+// polled between blocks here as in the sorting passes.
+void ZeroInBlocks(LargeVector<std::uint32_t>& v, std::size_t nCount, const CRequestFlags* pFlags) {
+  v.clear();
+  v.reserve(nCount);
+  for (std::size_t nBlock = 0; nBlock < nCount; nBlock += kStopBlock) {
+    if (StopRequested(pFlags)) throw StopRanking{};
+    v.resize(std::min(nCount, nBlock + kStopBlock));
+  }
+}
+
+// Gives v the positions 0 to nCount - 1 in order, polling as above.
+void PositionsInBlocks(LargeVector<std::uint32_t>& v, std::size_t nCount,
+                       const CRequestFlags* pFlags) {
+  v.clear();
+  v.reserve(nCount);
+  ForEachInBlocks(0, nCount, pFlags,
+                  [&](std::size_t k) { v.push_back(static_cast<std::uint32_t>(k)); });
+}
+
 // Runs job(0) to job(n - 1), each on its own thread but the first, which runs
 // here; without threads, one after the other here. A job that runs out of
 // memory makes the whole step run out of memory, and a job that sees a stop
@@ -127,19 +148,14 @@ class WindowRanker {
 std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
   m_nStartBytes = nWindow >= 4 ? 4 : 1;
   const std::uint32_t nCount = m_nLength - m_nStartBytes + 1;
-  m_order.resize(nCount);
+  ZeroInBlocks(m_order, nCount, m_pFlags);
+  LargeVector<std::uint32_t> positions;
+  PositionsInBlocks(positions, nCount, m_pFlags);
+  SortByDigit(positions, m_order, 0);  // bytes 2 and 3, or the only byte
   if (m_nStartBytes == 4) {
-    LargeVector<std::uint32_t> byLow(nCount);
-    for (std::uint32_t i = 0; i < nCount; ++i) byLow[i] = i;
-    SortByDigit(byLow, m_order, 0);  // bytes 2 and 3
-    byLow = LargeVector<std::uint32_t>();
-    LargeVector<std::uint32_t> byBoth(nCount);
-    SortByDigit(m_order, byBoth, 16);  // bytes 0 and 1, stable
-    m_order.swap(byBoth);
-  } else {
-    LargeVector<std::uint32_t> positions(nCount);
-    for (std::uint32_t i = 0; i < nCount; ++i) positions[i] = i;
-    SortByDigit(positions, m_order, 0);
+    ZeroInBlocks(positions, nCount, m_pFlags);
+    SortByDigit(m_order, positions, 16);  // bytes 0 and 1, stable
+    m_order.swap(positions);
   }
   GroupByKeys();
   return m_nStartBytes;
