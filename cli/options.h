@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "res/version.h"
+
 namespace zentor::cli {
 
 inline constexpr char kProgramName[] = "zentor";
-inline constexpr char kVersionText[] = "zentor 1.3";
+inline constexpr char kVersionText[] = "zentor " ZENTOR_VERSION_TEXT;
 inline constexpr char kWindowSizeMessage[] =
     "Comparison window size must be between 16 and 65535 bytes";
 inline constexpr char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";

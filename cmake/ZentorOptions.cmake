@@ -1,12 +1,15 @@
-# Compiler settings shared by every target of the project: warnings as errors,
-# the static runtime on Windows, the optional sanitizers and the fuzzing
-# instrumentation.
+# Compiler settings shared by every target of the project: the warnings, the
+# static runtime on Windows, the optional sanitizers and the fuzzing
+# instrumentation. Warnings become errors only when the build asks for it
+# (-DCMAKE_COMPILE_WARNING_AS_ERROR=ON, as scripts/test.sh does), so a newer
+# compiler's new warning does not stop someone who only builds the program.
 add_library(zentor_options INTERFACE)
 target_compile_options(zentor_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
-  -Wdouble-promotion -Wformat=2 -Werror)
-target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR})
+  -Wdouble-promotion -Wformat=2)
+target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR}
+                           ${ZENTOR_GENERATED_DIR})
 
 if(WIN32)
   target_compile_definitions(zentor_options INTERFACE
@@ -14,35 +17,30 @@ if(WIN32)
   target_link_options(zentor_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 
-if(ZENTOR_SANITIZE)
-  set(_zentor_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  target_compile_options(zentor_options INTERFACE ${_zentor_san})
-  target_link_options(zentor_options INTERFACE ${_zentor_san})
+# The sanitizer flags, for the project's code and for any library built from
+# source beside it (GoogleTest), so that both halves of a test agree.
+set(ZENTOR_SANITIZER_FLAGS "")
+if((ZENTOR_SANITIZE OR ZENTOR_FUZZ) AND ZENTOR_THREAD_SANITIZE)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with the address checks")
 endif()
-
-if(ZENTOR_THREAD_SANITIZE)
-  set(_zentor_tsan -fsanitize=thread -fno-omit-frame-pointer)
-  target_compile_options(zentor_options INTERFACE ${_zentor_tsan})
-  target_link_options(zentor_options INTERFACE ${_zentor_tsan})
+if(ZENTOR_SANITIZE OR ZENTOR_FUZZ)
+  set(ZENTOR_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
+                             -fno-sanitize-recover=all)
+elseif(ZENTOR_THREAD_SANITIZE)
+  set(ZENTOR_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 endif()
+target_compile_options(zentor_options INTERFACE ${ZENTOR_SANITIZER_FLAGS})
+target_link_options(zentor_options INTERFACE ${ZENTOR_SANITIZER_FLAGS})
 
 if(ZENTOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZENTOR_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
   endif()
-  set(_zentor_fuzz -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  target_compile_options(zentor_options INTERFACE ${_zentor_fuzz} -fsanitize=fuzzer-no-link)
-  target_link_options(zentor_options INTERFACE ${_zentor_fuzz})
+  target_compile_options(zentor_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # zentor_library(NAME SOURCES...): a static library of the project with its settings.
-# A module whose sources are not written yet still gets its (empty) library.
 function(zentor_library name)
-  set(_sources ${ARGN})
-  if(NOT _sources)
-    set(_sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${_sources} "// This module has no sources yet.\n")
-  endif()
-  add_library(${name} STATIC ${_sources})
+  add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC zentor_options)
 endfunction()

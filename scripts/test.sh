@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
+# Every build of this script treats a warning as an error; every ctest run
+# fails when it finds no test (a wrong folder or filter would otherwise pass).
+strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
 bash scripts/setup.sh
 
@@ -14,15 +17,15 @@ echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 
 echo "== native build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --no-tests=error --test-dir build --output-on-failure -j "$jobs"
 
 echo "== sanitizer build and tests"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTOR_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=Debug -DZENTOR_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --no-tests=error --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzz targets, each for a short while (scripts/fuzz.sh SECONDS fuzzes longer)"
 bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-15}"
@@ -30,15 +33,15 @@ bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-15}"
 echo "== thread sanitizer build and the tests that use threads"
 tsan_tests=(batch_run_test content_rank_test interrupt_test zentor_end_to_end_test
             zentor_list_end_to_end_test run_states_test closing_test headless_window_test)
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_THREAD_SANITIZE=ON \
+cmake -S . -B build-tsan -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_THREAD_SANITIZE=ON \
   >/dev/null
 cmake --build build-tsan -j "$jobs" --target zentor "${tsan_tests[@]}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+  ctest --no-tests=error --test-dir build-tsan --output-on-failure -j "$jobs" \
   -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
 
 echo "== Windows build and tests under Wine"
-cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-win -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build build-win -j "$jobs"
 own_prefix=${ZENTOR_WINEPREFIX:-}
@@ -47,4 +50,4 @@ if [ -z "$own_prefix" ]; then
   wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   trap 'WINEPREFIX="$WINEPREFIX" "$wineserver_bin" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" || true' EXIT
 fi
-ctest --test-dir build-win --output-on-failure
+ctest --no-tests=error --test-dir build-win --output-on-failure
