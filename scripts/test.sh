@@ -47,7 +47,6 @@ cmake --build build-win -j "$jobs"
 own_prefix=${ZENTOR_WINEPREFIX:-}
 source scripts/wine-env.sh
 if [ -z "$own_prefix" ]; then
-  wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  trap 'WINEPREFIX="$WINEPREFIX" "$wineserver_bin" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" || true' EXIT
+  trap 'WINEPREFIX="$WINEPREFIX" "$ZENTOR_WINESERVER" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" || true' EXIT
 fi
 ctest --no-tests=error --test-dir build-win --output-on-failure

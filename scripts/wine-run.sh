@@ -3,12 +3,12 @@
 # start a program at all: it ends at once with nothing written. Such a start
 # is tried again, up to three times; a program that wrote anything keeps its
 # own result.
-loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine)
+# shellcheck source=scripts/wine-common.sh
+source "$(dirname "$0")/wine-common.sh"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for attempt in 1 2 3; do
-  "$loader" "$@" | tee "$out"
+  "$ZENTOR_WINE" "$@" | tee "$out"
   status=${PIPESTATUS[0]}
   if [ "$status" -eq 0 ] || [ -s "$out" ]; then exit "$status"; fi
   echo "Wine did not start $1 (attempt $attempt, status $status)" >&2

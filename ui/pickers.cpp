@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "res/resource.h"
-#include "shell/file_spec_selection.h"
-#include "shell/folder_browser.h"
+#include "ui/file_spec_selection.h"
+#include "ui/folder_browser.h"
 #include "ui/zentor_dlg.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ui/zentor_dlg.h"
 
 #include "res/resource.h"
-#include "shell/about_dlg.h"
+#include "ui/about_dlg.h"
 #include "ui/donation_address.h"
 
 BEGIN_MESSAGE_MAP(CZentorDlg, CDialogEx)

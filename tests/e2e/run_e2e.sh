@@ -7,24 +7,23 @@
 # Usage: run_e2e.sh zentor_e2e.exe Zentor.exe zentor_e2e_recorder.exe artifacts [gtest flags]
 # ZENTOR_E2E_WINEPREFIX names a prefix to use and keep instead of a fresh one.
 set -euo pipefail
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/wine-common.sh
+source "$root/scripts/wine-common.sh"
+zentor_need_display "$0" "$@"
 driver=$1
 program=$2
 recorder=$3
 artifacts=$4
 shift 4
-root=$(cd "$(dirname "$0")/../.." && pwd)
 
 work=$(mktemp -d /tmp/zentor-e2e.XXXXXX)
 prefix=${ZENTOR_E2E_WINEPREFIX:-$work/prefix}
 handshake=$work/handshake
 mkdir -p "$handshake" "$artifacts"
 
-wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cleanup() {
-  WINEPREFIX=$prefix "$wineserver_bin" -k 2>/dev/null || true
+  WINEPREFIX=$prefix "$ZENTOR_WINESERVER" -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,7 +1,7 @@
 // The resource script: the reader's handling of the script's syntax, and the
 // program's own templates against the layout the main window and the About
 // box must have (ids, kinds, texts, positions, sizes, settings, tab order).
-#include "platform/headless/resource_script.h"
+#include "tests/headless_window/resource_script.h"
 
 #include <gtest/gtest.h>
 

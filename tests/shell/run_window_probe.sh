@@ -4,17 +4,12 @@
 # artifacts folder.
 # Usage: run_window_probe.sh zentor_window_probe.exe Zentor.exe artifacts-folder
 set -euo pipefail
+# shellcheck source=scripts/wine-common.sh
+source "$(dirname "$0")/../../scripts/wine-common.sh"
+zentor_need_display "$0" "$@"
 probe=$1
 program=$2
 artifacts=$3
-
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-wine_loader=${ZENTOR_WINE:-/usr/lib/wine/wine64}
-[ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine)
-export WINEDEBUG=${WINEDEBUG:--all}
 
 mkdir -p "$artifacts"
 handshake=$(mktemp -d)
@@ -24,7 +19,7 @@ go=$handshake/go
 
 # Wine's own desktop window draws the frames and captions that a window
 # manager would draw, so the screenshot shows the window as a user sees it.
-"$wine_loader" explorer /desktop=zentor,1280x1024 "$probe" "$program" "Z:$ready" "Z:$go" \
+"$ZENTOR_WINE" explorer /desktop=zentor,1280x1024 "$probe" "$program" "Z:$ready" "Z:$go" \
   > "$handshake/probe.log" 2>&1 &
 probe_pid=$!
 

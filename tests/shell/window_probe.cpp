@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/resource_script.h"
 #include "platform/window/win_types.h"
 #include "res/resource.h"
+#include "tests/headless_window/resource_script.h"
 
 namespace {
 

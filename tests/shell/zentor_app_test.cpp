@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
 #include "res/resource.h"
+#include "tests/headless_window/headless.h"
 
 namespace {
 

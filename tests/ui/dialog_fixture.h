@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/headless/headless.h"
 #include "res/resource.h"
 #include "support/text_string.h"
+#include "tests/headless_window/headless.h"
 #include "tests/platform/scratch_folder.h"
 #include "ui/zentor_dlg.h"
 

@@ -4,8 +4,8 @@
 // what it writes into edit 1000.
 #include <cstdio>
 
-#include "shell/file_spec_selection.h"
 #include "tests/ui/dialog_fixture.h"
+#include "ui/file_spec_selection.h"
 
 namespace {
 

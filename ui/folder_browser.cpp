@@ -1,5 +1,5 @@
 // The folder browser of the directory picker.
-#include "shell/folder_browser.h"
+#include "ui/folder_browser.h"
 
 namespace Tallix {
 

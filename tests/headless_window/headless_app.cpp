@@ -2,8 +2,8 @@
 // clipboard on the headless layer.
 #include <cstring>
 
-#include "platform/headless/headless_state.h"
-#include "platform/headless/resource_script.h"
+#include "tests/headless_window/headless_state.h"
+#include "tests/headless_window/resource_script.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr std::uintptr_t kIconHandleBase = 0x70000;
 
 }  // namespace
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName ? lpszAppName : "Zentor") {
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName) {
   g_pApp = this;
 }
 

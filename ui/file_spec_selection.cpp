@@ -1,6 +1,6 @@
 // Tallix::CFileSpecSelection: runs the open-file dialog over its own buffers
 // and hands back the chosen path.
-#include "shell/file_spec_selection.h"
+#include "ui/file_spec_selection.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // names, quoted texts with escapes, punctuation; comments and preprocessor
 // lines skipped) and a statement reader for DIALOGEX, STRINGTABLE, the dialog
 // initial data, and file resources. Other blocks (VERSIONINFO) are skipped.
-#include "platform/headless/resource_script.h"
+#include "tests/headless_window/resource_script.h"
 
 #include <cctype>
 #include <cstdio>

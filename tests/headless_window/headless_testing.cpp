@@ -3,8 +3,8 @@
 // message boxes, menus, threads, the clipboard and icons.
 #include <algorithm>
 
-#include "platform/headless/headless_state.h"
 #include "platform/window/afx_backend.h"
+#include "tests/headless_window/headless_state.h"
 
 using headless_impl::FindNode;
 using headless_impl::GetState;

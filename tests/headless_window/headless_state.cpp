@@ -1,6 +1,6 @@
 // The headless layer's state: the window thread, the queue of calls from
 // other threads and its pump, and the table of windows by handle.
-#include "platform/headless/headless_state.h"
+#include "tests/headless_window/headless_state.h"
 
 namespace headless_impl {
 

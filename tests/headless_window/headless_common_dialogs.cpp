@@ -2,7 +2,7 @@
 // test's handlers answer them as the user would.
 #include <cstring>
 
-#include "platform/headless/headless_state.h"
+#include "tests/headless_window/headless_state.h"
 
 using headless_impl::GetState;
 

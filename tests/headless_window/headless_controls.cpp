@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/headless/headless_state.h"
+#include "tests/headless_window/headless_state.h"
 
 namespace headless_impl {
 namespace {

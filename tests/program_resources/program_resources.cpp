@@ -1,9 +1,10 @@
-// The program's own resource script, built into the headless layer when the
-// build is configured, parsed on first use.
+// Zentor.exe's resource script (res/zentor.rc with its header and the manual),
+// built in when the build is configured and parsed on first use: what the
+// headless window layer shows in a test program that links this piece.
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/headless/resource_script.h"
+#include "tests/headless_window/resource_script.h"
 
 namespace rcscript {
 

@@ -1,5 +1,7 @@
-// The headless window layer as a test sees it. Windows and controls live in
-// memory, built from the program's dialog templates; nothing is drawn.
+// The headless window layer as a test sees it: a test double of the window
+// layer (platform/window) that the product never links. Windows and controls
+// live in memory, built from the dialog templates of the program under test
+// (see resource_script.h); nothing is drawn.
 //
 // The thread that opens the first dialog (or calls Reset) is the window
 // thread. A layer call made on another thread is queued and waits until the

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "platform/window/afxwin.h"
+#include "tests/headless_window/headless.h"
 
 // Reaches the private parts of the layer's classes for the implementation.
 struct AfxWindowAccess {

@@ -1,8 +1,8 @@
-// Reads the program's resource script (the same file the resource compiler
+// Reads a program's resource script (the same file the resource compiler
 // builds into the program): its dialog templates with every control, its
 // string table, the initial data of its dialogs and which icons, bitmaps and
-// data files it names. The headless window layer builds its dialogs from it,
-// and the tests compare real windows with it.
+// data files it names. The headless window layer builds its dialogs from the
+// script of the program under test, and the tests compare real windows with it.
 #pragma once
 
 #include <map>
@@ -55,10 +55,13 @@ struct ResourceScript {
 bool ParseResourceScript(const std::string& strScript, const std::string& strHeader,
                          ResourceScript& script, std::string& strError);
 
-// The program's own resource script, parsed once (built into this library).
+// The resource script of the program under test, parsed once, and the
+// contents of a data file it names (empty when unknown). The headless layer
+// reads its dialogs, strings, icons, bitmaps and data from these; they are
+// defined by the piece that builds one program's script in
+// (tests/program_resources/), which a test program links beside the layer, as
+// the program itself links its compiled resources.
 const ResourceScript& ProgramResources();
-// The contents of a data file named by the program's resource script (the
-// manual), as built into this library; empty when unknown.
 const std::string& ProgramResourceFile(const std::string& strFile);
 
 }  // namespace rcscript

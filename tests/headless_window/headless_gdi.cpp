@@ -1,7 +1,7 @@
 // Painting on the headless layer: nothing is drawn; every icon and bitmap
 // block a handler draws is recorded with its window and position.
-#include "platform/headless/headless_state.h"
-#include "platform/headless/resource_script.h"
+#include "tests/headless_window/headless_state.h"
+#include "tests/headless_window/resource_script.h"
 
 using headless_impl::GetState;
 

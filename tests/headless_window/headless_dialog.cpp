@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/headless/headless_state.h"
-#include "platform/headless/resource_script.h"
 #include "platform/window/afx_backend.h"
+#include "tests/headless_window/headless_state.h"
+#include "tests/headless_window/resource_script.h"
 
 using headless_impl::FindNode;
 using headless_impl::HandleOf;

@@ -3,9 +3,9 @@
 // held in memory.
 #include <algorithm>
 
-#include "platform/headless/headless_state.h"
-#include "platform/headless/resource_script.h"
 #include "platform/window/afx_backend.h"
+#include "tests/headless_window/headless_state.h"
+#include "tests/headless_window/resource_script.h"
 
 using headless_impl::FindNode;
 using headless_impl::Node;
