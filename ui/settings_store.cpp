@@ -66,6 +66,8 @@ int CZentorDlg::LoadSettings() {
   return 1;
 }
 
+// The texts are stored as typed, numbers that Run would refuse included: the
+// store checks nothing, so the next start shows the user's own input again.
 int CZentorDlg::SaveSettings() {
   if (m_bLoadingSettings) return 0;
   const char* pszFile = SettingsFile();
