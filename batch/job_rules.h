@@ -19,8 +19,11 @@ inline constexpr char kWindowSizeMessage[] =
 // The quick-filter threshold, 0 to 1 with both ends included.
 inline constexpr char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";
 
-// The inputs of a first start, which the command line also takes as its
-// defaults.
+// The inputs of a first start: the texts that the main window shows when the
+// settings file holds none, and the numbers they stand for, which the command
+// line takes as its defaults.
+inline constexpr char kDefaultWindowSizeText[] = "1000";
+inline constexpr char kDefaultQuickFilterText[] = "0";
 inline constexpr std::int32_t kDefaultWindowSize = 1000;
 inline constexpr double kDefaultQuickFilter = 0.0;
 

@@ -101,4 +101,16 @@ TEST(JobRules, QuickFilterIsReadInEachFrontsFormAndChecked) {
   }
 }
 
+TEST(JobRules, DefaultTextsStandForTheDefaultNumbersInBothForms) {
+  for (const NumberForm form : {NumberForm::kLeading, NumberForm::kWhole}) {
+    SCOPED_TRACE(Describe(zentor::kDefaultWindowSizeText, form));
+    std::int32_t nValue = 0;
+    EXPECT_EQ(zentor::TakeWindowSize(zentor::kDefaultWindowSizeText, form, nValue), nullptr);
+    EXPECT_EQ(nValue, zentor::kDefaultWindowSize);
+    double dValue = 0.5;
+    EXPECT_EQ(zentor::TakeQuickFilter(zentor::kDefaultQuickFilterText, form, dValue), nullptr);
+    EXPECT_EQ(dValue, zentor::kDefaultQuickFilter);
+  }
+}
+
 }  // namespace
