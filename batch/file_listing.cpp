@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/job_rules.h"
 #include "platform/directory_search.h"
 
 std::string JoinName(const std::string& strFolder, const char* pszName) {
@@ -84,7 +85,7 @@ bool IsSkippedInTree(const zentor::DirectoryEntry& entry) {
 void SetLimitMessage(CTextString& strMessage, long nLimit) {
   char szLimit[32];
   std::snprintf(szLimit, sizeof szLimit, "%ld", nLimit);
-  strMessage.Assign("Maximum number for file names have been loaded to the list box: ");
+  strMessage.Assign(zentor::kNameLimitMessage);
   strMessage.Append(szLimit);
 }
 

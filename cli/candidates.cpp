@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "batch/file_listing.h"
+#include "batch/job_rules.h"
 #include "platform/directory_search.h"
 #include "support/text_string.h"
 
@@ -59,8 +60,8 @@ CandidateListing ListCandidates(const std::string& strDirectory, const std::stri
   if (bSubfolders) {
     CTextString message;
     std::vector<UnlistedFolder> unlisted;
-    AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(),
-                                 kTreeListingLimit, message, unlisted);
+    AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(), kNameLimit,
+                                 message, unlisted);
     for (const UnlistedFolder& folder : unlisted) {
       if (!listing.strMessage.empty()) listing.strMessage += '\n';
       listing.strMessage +=

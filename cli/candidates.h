@@ -8,9 +8,6 @@
 
 namespace zentor::cli {
 
-// The tree listing stops at this many names, as the main window's does.
-inline constexpr long kTreeListingLimit = 65536;
-
 struct CandidateListing {
   std::vector<std::string> astrNames;  // sorted by CandidateLess
   // Why the directory itself cannot be listed; nothing else is then listed.
@@ -22,8 +19,9 @@ struct CandidateListing {
 
 // The directory is taken as written (no blanks trimmed). Without sub folders:
 // the flat listing of the directory with the filter. With sub folders: the
-// tree walk, names relative to the directory, at most kTreeListingLimit of
-// them; a folder that cannot be listed is named and passed over.
+// tree walk, names relative to the directory, at most kNameLimit of them (the
+// job rules' limit, as in the main window's list); a folder that cannot be
+// listed is named and passed over.
 CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
                                 bool bSubfolders);
 

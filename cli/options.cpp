@@ -2,9 +2,9 @@
 // the options that exclude each other, and the checks of the numbers.
 #include "cli/options.h"
 
-#include <cstdlib>
 #include <optional>
 
+#include "batch/job_rules.h"
 #include "cli/job_count.h"
 
 namespace zentor::cli {
@@ -94,7 +94,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       numbers.quickFilter = strValue;
       break;
     case OptionKind::kOutput:
-      options.strOutput = strValue;
+      options.job.m_strReportPath = strValue;
       break;
     case OptionKind::kOpen:
       options.bOpen = true;
@@ -159,7 +159,7 @@ bool TakeListOperand(const std::vector<std::string>& operands, Options& options,
   } else if (operands.size() > 1) {
     strMessage = "extra operand '" + operands[1] + "': with --targets-from there is no DIRECTORY";
   } else {
-    options.strSource = operands[0];
+    options.job.m_strSourceFile = operands[0];
     return true;
   }
   return false;
@@ -176,8 +176,8 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
   } else if (operands.size() > 2) {
     strMessage = "extra operand '" + operands[2] + "'";
   } else {
-    options.strSource = operands[0];
-    options.strDirectory = operands[1];
+    options.job.m_strSourceFile = operands[0];
+    options.job.m_strDirectory = operands[1];
     return true;
   }
   return false;
@@ -209,61 +209,31 @@ bool CheckJobs(const DeferredChecks& numbers, Options& options, std::string& str
   return true;
 }
 
-// Checks the two numbers; false with the window's message for the first one
-// that is wrong.
-bool CheckNumbers(const DeferredChecks& numbers, Options& options, std::string& strMessage) {
-  if (numbers.window && (!ParseWindowSize(numbers.window->c_str(), options.nWindowSize) ||
-                         !IsValidWindowSize(options.nWindowSize))) {
-    strMessage = kWindowSizeMessage;
-    return false;
+// Checks the two numbers by the job rules, each text taken whole; false with
+// the message for the first one that is wrong.
+bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, std::string& strMessage) {
+  const char* pszProblem = nullptr;
+  if (numbers.window) {
+    pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, job.m_nWindowSize);
   }
-  if (numbers.quickFilter &&
-      (!ParseQuickFilter(numbers.quickFilter->c_str(), options.dQuickFilter) ||
-       !IsValidQuickFilter(options.dQuickFilter))) {
-    strMessage = kQuickFilterMessage;
-    return false;
+  if (pszProblem == nullptr && numbers.quickFilter) {
+    pszProblem =
+        TakeQuickFilter(numbers.quickFilter->c_str(), NumberForm::kWhole, job.m_dQuickFilter);
   }
-  return true;
-}
-
-// A number given on the command line is written with digits, a sign, a point
-// and an exponent only: no blank before or after it, and none of the other
-// forms the C library also reads (hexadecimal, "inf", "nan").
-bool IsWrittenAsANumber(const char* pszText) {
-  if (pszText[0] == '\0') return false;
-  for (const char* p = pszText; *p != '\0'; ++p) {
-    const bool bDigit = *p >= '0' && *p <= '9';
-    if (!bDigit && *p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return false;
-  }
-  return true;
+  if (pszProblem != nullptr) strMessage = pszProblem;
+  return pszProblem == nullptr;
 }
 
 }  // namespace
 
-bool ParseWindowSize(const char* pszText, long& nValue) {
-  if (!IsWrittenAsANumber(pszText)) return false;
-  char* pszEnd = nullptr;
-  const long nParsed = std::strtol(pszText, &pszEnd, 10);
-  if (pszEnd == pszText || *pszEnd != '\0') return false;
-  nValue = nParsed;
-  return true;
-}
-
-bool ParseQuickFilter(const char* pszText, double& dValue) {
-  if (!IsWrittenAsANumber(pszText)) return false;
-  char* pszEnd = nullptr;
-  const double dParsed = std::strtod(pszText, &pszEnd);
-  if (pszEnd == pszText || *pszEnd != '\0') return false;
-  dValue = dParsed;
-  return true;
-}
-
-bool IsValidWindowSize(long nValue) {
-  return nValue >= 16 && nValue <= 65535;
-}
-
-bool IsValidQuickFilter(double dValue) {
-  return dValue >= 0.0 && dValue <= 1.0;
+BatchJob DefaultJob() {
+  BatchJob job;
+  job.m_nWindowSize = kDefaultWindowSize;
+  job.m_dQuickFilter = kDefaultQuickFilter;
+  // Names come from the file system or the user's own list: a blank at either
+  // end belongs to the name.
+  job.m_bNamesAsWritten = true;
+  return job;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -294,7 +264,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       !CheckJobs(numbers, parsed.options, strMessage)) {
     return UsageError(strMessage);
   }
-  if (!CheckNumbers(numbers, parsed.options, parsed.strMessage)) {
+  if (!CheckNumbers(numbers, parsed.options.job, parsed.strMessage)) {
     parsed.command = Command::kBadValue;
   }
   return parsed;

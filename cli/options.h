@@ -1,32 +1,35 @@
-// The command line of the zentor program: its options, their defaults (those
-// of the desktop program's first start) and the checks of the two numbers,
-// with the same messages as the main window; a number on the command line
-// must be the whole of its argument. The targets
-// come from a directory listing or, with --targets-from, from a list file.
+// The command line of the zentor program: its options and their defaults
+// (those of the desktop program's first start). The job's own values go
+// straight into a batch job, checked by the job rules that the main window
+// also applies and refused with the same messages; a number on the command
+// line must be the whole of its argument. The targets come from a directory
+// listing or, with --targets-from, from a list file.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "res/version.h"
 
 namespace zentor::cli {
 
 inline constexpr char kProgramName[] = "zentor";
 inline constexpr char kVersionText[] = "zentor " ZENTOR_VERSION_TEXT;
-inline constexpr char kWindowSizeMessage[] =
-    "Comparison window size must be between 16 and 65535 bytes";
-inline constexpr char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";
+
+// The job with the command line's defaults: window size 1000, quick filter 0,
+// names joined with the directory as written.
+BatchJob DefaultJob();
 
 struct Options {
+  // The source, the directory (empty with --targets-from), the window size,
+  // the quick filter and the report's path (--output; empty: a time-stamped
+  // report in the report folder). The targets, the resolved number of jobs
+  // and whether shared runs are kept are filled in when the run starts.
+  BatchJob job = DefaultJob();
   std::string strFilter = "*.*";
   bool bSubfolders = false;
-  long nWindowSize = 1000;
-  double dQuickFilter = 0.0;
-  std::string strOutput;  // empty: a time-stamped report in the report folder
   bool bOpen = false;
-  std::string strSource;
-  std::string strDirectory;  // empty with --targets-from
   bool bTargetsFrom = false;
   std::string strTargetsFrom;   // the list file; "-" is standard input
   bool bNullSeparated = false;  // the list's names end with NUL, not with a line end
@@ -42,7 +45,7 @@ enum class Command {
   kVersion,     // --version
   kManual,      // --manual
   kUsageError,  // unknown option, missing operand or value: message, hint, status 2
-  kBadValue,    // a number out of range: the window's message, status 2
+  kBadValue,    // a number refused by the job rules: their message, status 2
 };
 
 struct ParsedCommandLine {
@@ -58,18 +61,5 @@ struct ParsedCommandLine {
 // --jobs value) come first; then the window size is checked before the quick
 // filter, so with both wrong only the window-size message is given.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-// The window size: the whole text is an optional sign and decimal digits,
-// with nothing before or after them ("64k", " 32" are refused). False
-// otherwise; a number too large for a long gives its limit.
-bool ParseWindowSize(const char* pszText, long& nValue);
-
-// The quick filter: the whole text is one decimal number ("0.5", ".95",
-// "5e-1"); false for anything else.
-bool ParseQuickFilter(const char* pszText, double& dValue);
-
-bool IsValidWindowSize(long nValue);
-// 0 to 1, both included; not a number is refused.
-bool IsValidQuickFilter(double dValue);
 
 }  // namespace zentor::cli

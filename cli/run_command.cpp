@@ -37,7 +37,7 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
     return Gathered::kFailed;
   }
   CandidateListing listing =
-      ListCandidates(options.strDirectory, options.strFilter, options.bSubfolders);
+      ListCandidates(options.job.m_strDirectory, options.strFilter, options.bSubfolders);
   if (!listing.strUnreadable.empty()) {
     std::fprintf(pErr, "%s\n", listing.strUnreadable.c_str());
     return Gathered::kFailed;
@@ -93,17 +93,12 @@ int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchR
 }  // namespace
 
 BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
-  BatchJob job;
+  BatchJob job = options.job;
   job.m_astrSelectedFiles = std::move(astrNames);
-  job.m_strSourceFile = options.strSource;
   // With a list, the empty directory makes the run take each path whole.
-  job.m_strDirectory = options.bTargetsFrom ? std::string() : options.strDirectory;
-  job.m_nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
-  job.m_dQuickFilter = options.dQuickFilter;
-  job.m_strReportPath = options.strOutput;
+  if (options.bTargetsFrom) job.m_strDirectory.clear();
   job.m_nJobs = ResolveJobCount(options.nJobs);
   job.m_bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
-  job.m_bNamesAsWritten = true;
   return job;
 }
 

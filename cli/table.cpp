@@ -56,6 +56,8 @@ void AppendLine(std::string& strTable, const std::vector<std::string>& cells,
 
 }  // namespace
 
+// A target without an exact pass keeps the cc of -1.0000 on purpose, as the
+// report writes it: the table and the file it names then read alike.
 std::vector<std::string> TableCells(const BatchRow& row) {
   std::vector<std::string> cells;
   cells.reserve(kColumns);

@@ -1,4 +1,5 @@
-// CAboutDlg: the About box, dialog template 100. Its OK button closes it.
+// CAboutDlg: the About box, built from its dialog template (IDD_ABOUTBOX). Its
+// OK button closes it.
 #pragma once
 
 #include "platform/window/afxwin.h"

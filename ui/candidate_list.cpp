@@ -1,15 +1,14 @@
-// The candidate file list (list box 1004): rebuilt one second after the last
-// change of the directory, the filter or the "Sub Folders" box. Unchecked,
-// the directory is listed flat; checked, its tree is walked, with names
-// relative to the directory and a limit on their number.
+// The candidate file list (the list box of names to select): rebuilt one
+// second after the last change of the directory, the filter or the "Sub
+// Folders" box. Unchecked, the directory is listed flat; checked, its tree is
+// walked, with names relative to the directory and at most the job rules'
+// limit on their number.
 #include "batch/file_listing.h"
+#include "batch/job_rules.h"
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
 namespace {
-
-// The tree walk stops at this many names.
-constexpr long kTreeListLimit = 65536;
 
 // The list box as the listings see it.
 class CListBoxSink : public FileNameSink {
@@ -49,7 +48,8 @@ void CZentorDlg::RefreshFileList() {
     return;
   }
   CTextString message;
-  if (!AddMatchingFiles(sink, strDirectory.c_str(), strFilter.c_str(), kTreeListLimit, message)) {
+  if (!AddMatchingFiles(sink, strDirectory.c_str(), strFilter.c_str(), zentor::kNameLimit,
+                        message)) {
     // The limit's message, or an empty text when a folder could not be listed.
     SetDlgItemText(IDC_STATUS, message.Text());
   }

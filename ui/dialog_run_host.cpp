@@ -1,6 +1,6 @@
 // The worker thread of a run and its host over the main window. The run itself
-// is RunBatch; the worker builds its job from the dialog's job fields and
-// hands it the dialog's request flags.
+// is RunBatch; the worker runs a copy of the dialog's batch job and hands it
+// the dialog's request flags.
 #include "ui/dialog_run_host.h"
 
 #include <vector>
@@ -40,20 +40,12 @@ void CDialogRunHost::RunFinished() {
   m_dlg.FinishRun();
 }
 
-void CZentorDlg::MakeBatchJob(BatchJob& job) const {
-  job.m_astrSelectedFiles = m_astrSelectedFiles;
-  job.m_strSourceFile = m_strSourceFile;
-  job.m_strDirectory = m_strDirectory;
-  job.m_nWindowSize = m_nWindowSize;
-  job.m_dQuickFilter = m_dQuickFilter;
-  job.m_strReportPath.clear();
-}
-
 UINT CZentorDlg::BatchRunThreadProc(LPVOID pParam) {
   auto* pDlg = static_cast<CZentorDlg*>(pParam);
   {
-    BatchJob job;
-    pDlg->MakeBatchJob(job);
+    // A copy: the run-finished step enables Run again before RunBatch has
+    // returned, and the next Run writes the dialog's job.
+    const BatchJob job = pDlg->m_job;
     CDialogRunHost host(*pDlg);
     RunBatch(job, pDlg->m_flags, host);
   }

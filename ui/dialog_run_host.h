@@ -1,7 +1,7 @@
 // CDialogRunHost: what a batch run asks of the main window, from the worker
-// thread: the status line (static 1005), message boxes, opening the finished
-// report with the program registered for ".xls", and the run-finished step
-// that puts the window back to idle. Each call reaches the window's thread
+// thread: the status line under the path fields, message boxes, opening the
+// finished report with the program registered for ".xls", and the run-finished
+// step that puts the window back to idle. Each call reaches the window's thread
 // through the window layer and returns when that thread has handled it.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The two "..." buttons of the main dialog: the file picker for the source
-// file (edit 1003) and the folder browser for the directory (edit 1000). Each
-// starts from its edit's text and writes an accepted choice back into it,
+// file's edit field and the folder browser for the directory's. Each starts
+// from its edit's text and writes an accepted choice back into it,
 // which raises the edit's change notification as typing would.
 #include <algorithm>
 #include <cstring>

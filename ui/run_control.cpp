@@ -1,63 +1,44 @@
 // Run, Stop and Skip. Run checks the window size and the quick filter, copies
-// the inputs into the job fields, puts the window into its running state and
+// the inputs into the batch job, puts the window into its running state and
 // starts the worker thread; Stop and Skip only set the request flags, which
 // the worker and the comparison engine poll.
-#include <cstdio>
-#include <limits>
+#include <string>
+#include <vector>
 
+#include "batch/job_rules.h"
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
 namespace {
 
-constexpr char kWindowSizeMessage[] = "Comparison window size must be between 16 and 65535 bytes";
-constexpr char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";
 constexpr char kThreadStartMessage[] = "Unable to start the comparison.";
-
-// A parsed long kept within 32 bits without wrapping, so that a huge number
-// stays out of range instead of turning into a valid size.
-std::int32_t ClampToInt32(long nValue) {
-  if (nValue < std::numeric_limits<std::int32_t>::min()) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  if (nValue > std::numeric_limits<std::int32_t>::max()) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  return static_cast<std::int32_t>(nValue);
-}
 
 }  // namespace
 
-// The window size from edit 1009; a text without a number keeps the previous
-// value. False (with the message shown) when it is not 16 to 65535.
+// The window size from its edit field; a text without a number keeps the
+// previous value. False (with the message shown) when it is not 16 to 65535.
 bool CZentorDlg::ParseWindowSize() {
   const std::string strText = ControlText(IDC_WINDOW_SIZE);
-  long nValue = 0;
-  if (std::sscanf(strText.c_str(), "%ld", &nValue) == 1) m_nWindowSize = ClampToInt32(nValue);
-  if (static_cast<std::uint32_t>(m_nWindowSize) - 16u > 65519u) {
-    AfxMessageBox(kWindowSizeMessage, MB_OK);
-    return false;
-  }
-  return true;
+  const char* pszProblem =
+      zentor::TakeWindowSize(strText.c_str(), zentor::NumberForm::kLeading, m_job.m_nWindowSize);
+  if (pszProblem != nullptr) AfxMessageBox(pszProblem, MB_OK);
+  return pszProblem == nullptr;
 }
 
-// The quick filter from combo box 1010; a text without a number keeps the
+// The quick filter from its combo box; a text without a number keeps the
 // previous value. False (with the message shown) when it is not 0 to 1; a
 // value that is not a number at all ("nan") is refused too.
 bool CZentorDlg::ParseQuickFilter() {
   const std::string strText = ControlText(IDC_QUICK_FILTER);
-  double dValue = 0.0;
-  if (std::sscanf(strText.c_str(), "%lf", &dValue) == 1) m_dQuickFilter = dValue;
-  if (!(m_dQuickFilter >= 0.0 && m_dQuickFilter <= 1.0)) {
-    AfxMessageBox(kQuickFilterMessage, MB_OK);
-    return false;
-  }
-  return true;
+  const char* pszProblem =
+      zentor::TakeQuickFilter(strText.c_str(), zentor::NumberForm::kLeading, m_job.m_dQuickFilter);
+  if (pszProblem != nullptr) AfxMessageBox(pszProblem, MB_OK);
+  return pszProblem == nullptr;
 }
 
 // The selected entries of the candidate list, in list order.
 void CZentorDlg::CollectSelectedFiles() {
-  m_astrSelectedFiles.clear();
+  m_job.m_astrSelectedFiles.clear();
   auto* pList = dynamic_cast<CListBox*>(GetDlgItem(IDC_FILE_LIST));
   if (pList == nullptr) return;
   const int nSelected = pList->GetSelCount();
@@ -69,15 +50,18 @@ void CZentorDlg::CollectSelectedFiles() {
     if (nLength < 0) continue;
     std::vector<char> text(static_cast<std::size_t>(nLength) + 1, '\0');
     pList->GetText(indexes[static_cast<std::size_t>(i)], text.data());
-    m_astrSelectedFiles.emplace_back(text.data());
+    m_job.m_astrSelectedFiles.emplace_back(text.data());
   }
 }
 
+// The checks keep their old places on purpose: a refused window size leaves the
+// job as it was, a refused quick filter leaves the inputs copied before it,
+// and with both numbers wrong only the window size's message is shown.
 void CZentorDlg::OnRun() {
   if (!ParseWindowSize()) return;
-  m_strSourceFile = ControlText(IDC_SOURCE_FILE);
+  m_job.m_strSourceFile = ControlText(IDC_SOURCE_FILE);
   CollectSelectedFiles();
-  m_strDirectory = ControlText(IDC_DIRECTORY);
+  m_job.m_strDirectory = ControlText(IDC_DIRECTORY);
   if (!ParseQuickFilter()) return;
   DisableInputsForRun();
   StartWorker();

@@ -7,7 +7,10 @@
 
 namespace {
 
-// The inputs that a run disables, in the order they are switched.
+// The inputs that a run disables, in the order they are switched. The "Sub
+// Folders" box stays enabled on purpose: toggling it during a run rebuilds the
+// candidate list and schedules a save, and the run, which has its own copy of
+// the selected names, is not affected.
 constexpr int kRunInputs[] = {IDC_QUICK_FILTER, IDC_WINDOW_SIZE, IDC_BROWSE_SOURCE,
                               IDC_SOURCE_FILE,  IDC_DIRECTORY,   IDC_BROWSE_DIRECTORY,
                               IDC_FILTER,       IDC_FILE_LIST,   IDC_RUN};

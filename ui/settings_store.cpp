@@ -3,6 +3,7 @@
 // last edit, and the change handler that defers the save.
 #include <string>
 
+#include "batch/job_rules.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "res/resource.h"
@@ -60,12 +61,14 @@ int CZentorDlg::LoadSettings() {
   LoadTextSetting("FileToCompare", "", IDC_SOURCE_FILE);
   LoadTextSetting("Filter", "*.*", IDC_FILTER);
   LoadSubFolders();
-  LoadTextSetting("ComparisonWindowSize", "1000", IDC_WINDOW_SIZE);
-  LoadTextSetting("QuickFilter", "0", IDC_QUICK_FILTER);
+  LoadTextSetting("ComparisonWindowSize", zentor::kDefaultWindowSizeText, IDC_WINDOW_SIZE);
+  LoadTextSetting("QuickFilter", zentor::kDefaultQuickFilterText, IDC_QUICK_FILTER);
   m_bLoadingSettings = 0;
   return 1;
 }
 
+// The texts are stored as typed, numbers that Run would refuse included: the
+// store checks nothing, so the next start shows the user's own input again.
 int CZentorDlg::SaveSettings() {
   if (m_bLoadingSettings) return 0;
   const char* pszFile = SettingsFile();

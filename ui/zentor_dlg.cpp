@@ -6,6 +6,10 @@
 #include "ui/about_dlg.h"
 #include "ui/donation_address.h"
 
+// The quick filter's combo box and the candidate list have no handler on
+// purpose: choosing a quick filter schedules no save (the next save from any
+// cause stores it, at the latest when the window closes), and selecting files
+// schedules nothing.
 BEGIN_MESSAGE_MAP(CZentorDlg, CDialogEx)
 ON_WM_SYSCOMMAND()
 ON_WM_QUERYDRAGICON()
@@ -55,6 +59,8 @@ BOOL CZentorDlg::OnInitDialog() {
   return TRUE;
 }
 
+// The system keeps the low four bits of a system command for its own use, so
+// only the others name the command.
 void CZentorDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg dlgAbout;

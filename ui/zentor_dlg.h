@@ -1,7 +1,8 @@
-// CZentorDlg: the program's main window, dialog template 102. It holds the
-// inputs of a comparison job, the job fields that Run copies them into for the
-// worker thread, the request flags that Stop and Skip set, and the path of the
-// settings file. Its handlers live in one file per concern:
+// CZentorDlg: the program's main window, built from the main dialog template
+// (IDD_ZENTOR_DIALOG). It holds the inputs of a comparison job, the batch job
+// that Run fills from them for the worker thread, the request flags that Stop
+// and Skip set, and the path of the settings file. Its handlers live in one
+// file per concern:
 //   zentor_dlg.cpp       construction, OnInitDialog, OnDestroy, the message map
 //   settings_store.cpp   the settings file and the deferred save
 //   candidate_list.cpp   the list of candidate files and its deferred rebuild
@@ -16,17 +17,14 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "batch/batch_run.h"
 #include "batch/open_document.h"
 #include "engine/request_flags.h"
 #include "platform/window/afxwin.h"
 #include "support/text_string.h"
-
-struct BatchJob;
 
 // Timers of the main window: the deferred save of the settings and the
 // deferred rebuild of the candidate list, each one second after the last
@@ -82,12 +80,10 @@ class CZentorDlg : public CDialogEx {
   CTextString m_strIniPath;  // empty: there is no settings folder
   CRequestFlags m_flags;     // stop in the low byte, skip in the high byte
   BYTE m_bLoadingSettings = 0;
-  // The job fields: written by Run before the worker starts, only read by it.
-  std::int32_t m_nWindowSize = 0;
-  double m_dQuickFilter = 0.0;
-  std::string m_strSourceFile;
-  std::string m_strDirectory;
-  std::vector<std::string> m_astrSelectedFiles;
+  // The job: its source, directory, selected names, window size and quick
+  // filter are written by Run before the worker starts and only read by it;
+  // the numbers start at 0 and keep their values from one Run to the next.
+  BatchJob m_job;
 
   // How the finished report and the manual are handed to the user.
   DocumentOpener m_pfnOpenDocument = &OpenWithRegisteredProgram;
@@ -147,7 +143,6 @@ class CZentorDlg : public CDialogEx {
 
   // The worker thread and its calls on the window (dialog_run_host.cpp).
   static UINT BatchRunThreadProc(LPVOID pParam);
-  void MakeBatchJob(BatchJob& job) const;
   bool IsClosing() const { return m_bClosing.load(); }
   // From the worker: runs fnCall on the window's thread, keeping count of the
   // calls in progress there, so that a close asked for inside one of them

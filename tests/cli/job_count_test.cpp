@@ -23,7 +23,7 @@ TEST(ResolveJobCount, ExplicitCountsStayAndZeroTakesTheCores) {
 
 TEST(MakeBatchJob, CarriesTheResolvedJobCountAndTheListsPaths) {
   zentor::cli::Options options;
-  options.strSource = "src";
+  options.job.m_strSourceFile = "src";
   options.nJobs = 3;
   EXPECT_EQ(zentor::cli::MakeBatchJob(options, {}).m_nJobs, 3);
 

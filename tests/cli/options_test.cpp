@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "batch/job_rules.h"
 
 namespace {
 
@@ -263,12 +266,12 @@ TEST(ParseCommandLine, TableOfCases) {
       const Options& o = parsed.options;
       EXPECT_EQ(o.strFilter, c.strFilter);
       EXPECT_EQ(o.bSubfolders, c.bSubfolders);
-      EXPECT_EQ(o.nWindowSize, c.nWindowSize);
-      EXPECT_EQ(o.dQuickFilter, c.dQuickFilter);
-      EXPECT_EQ(o.strOutput, c.strOutput);
+      EXPECT_EQ(o.job.m_nWindowSize, c.nWindowSize);
+      EXPECT_EQ(o.job.m_dQuickFilter, c.dQuickFilter);
+      EXPECT_EQ(o.job.m_strReportPath, c.strOutput);
       EXPECT_EQ(o.bOpen, c.bOpen);
-      EXPECT_EQ(o.strSource, c.strSource);
-      EXPECT_EQ(o.strDirectory, c.strDirectory);
+      EXPECT_EQ(o.job.m_strSourceFile, c.strSource);
+      EXPECT_EQ(o.job.m_strDirectory, c.strDirectory);
       EXPECT_EQ(o.bTargetsFrom, c.bTargetsFrom);
       EXPECT_EQ(o.strTargetsFrom, c.strTargetsFrom);
       EXPECT_EQ(o.bNullSeparated, c.bNullSeparated);
@@ -287,19 +290,20 @@ TEST(ParseCommandLine, TableOfCases) {
 }
 
 TEST(NumberParsing, TakesOnlyAWholeNumber) {
-  long nValue = 7;
+  using zentor::NumberForm;
+  std::int32_t nValue = 7;
   for (const char* pszBad : {"abc", "", "40000 ", "\t40000", "40k"}) {
-    EXPECT_FALSE(zentor::cli::ParseWindowSize(pszBad, nValue)) << pszBad;
+    EXPECT_FALSE(zentor::ReadWindowSize(pszBad, NumberForm::kWhole, nValue)) << pszBad;
   }
   EXPECT_EQ(nValue, 7) << "a refused text leaves the value alone";
-  EXPECT_TRUE(zentor::cli::ParseWindowSize("-5", nValue));
+  EXPECT_TRUE(zentor::ReadWindowSize("-5", NumberForm::kWhole, nValue));
   EXPECT_EQ(nValue, -5);
   double dValue = 0.5;
   for (const char* pszBad : {".", " .95", ".95 ", "0.9.5"}) {
-    EXPECT_FALSE(zentor::cli::ParseQuickFilter(pszBad, dValue)) << pszBad;
+    EXPECT_FALSE(zentor::ReadQuickFilter(pszBad, NumberForm::kWhole, dValue)) << pszBad;
   }
   EXPECT_EQ(dValue, 0.5);
-  EXPECT_TRUE(zentor::cli::ParseQuickFilter(".95", dValue));
+  EXPECT_TRUE(zentor::ReadQuickFilter(".95", NumberForm::kWhole, dValue));
   EXPECT_EQ(dValue, 0.95);
 }
 
