@@ -44,8 +44,8 @@ Format(const char* pszFormat, ...) {
   return strText;
 }
 
-void SetStatus(RunHost& host, const char* pszText) {
-  if (StatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
+void SetStatus(CRunHost& host, const char* pszText) {
+  if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
 }
 
 bool Fail(CTextString& message, const char* pszText, const char* pszPath) {
@@ -124,11 +124,11 @@ struct TargetOutcome {
 // Everything one run owns between the source stage and its end.
 class CBatchRun {
  public:
-  CBatchRun(const BatchJob& job, CRequestFlags& flags, RunHost& host)
+  CBatchRun(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
       : m_job(job),
         m_flags(flags),
         m_host(host),
-        m_nWindow(static_cast<std::uint16_t>(job.m_nWindowSize & 0xFFFF)) {}
+        m_nWindow(static_cast<std::uint16_t>(job.nWindowSize & 0xFFFF)) {}
 
   BatchOutcome Run();
 
@@ -138,7 +138,7 @@ class CBatchRun {
   bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
-  void CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus, TargetOutcome& outcome);
+  void CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus, TargetOutcome& outcome);
   void FinishRow(Comparer& comparer, TargetOutcome& outcome) const;
   void WriteRow(long nIndex, long nCount, TargetOutcome& outcome);
   void ShowComparing(long nIndex, long nCount);
@@ -146,7 +146,7 @@ class CBatchRun {
 
   const BatchJob& m_job;
   CRequestFlags& m_flags;
-  RunHost& m_host;
+  CRunHost& m_host;
   std::uint16_t m_nWindow;
   Source m_source;
   CTextString m_message;
@@ -158,9 +158,9 @@ class CBatchRun {
 };
 
 BatchOutcome CBatchRun::Run() {
-  const char* pszSource = m_job.m_strSourceFile.c_str();
+  const char* pszSource = m_job.strSourceFile.c_str();
   SetStatus(m_host, Format("Processing %s", pszSource).c_str());
-  const unsigned nThreads = m_job.m_nJobs > 1 ? static_cast<unsigned>(m_job.m_nJobs) : 1u;
+  const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   const bool bSourceReady =
       LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
   const bool bPathMade = MakeReportPath();
@@ -176,23 +176,23 @@ BatchOutcome CBatchRun::Run() {
   }
   m_bReportCreated = true;
   m_host.ReportCreated(m_reportPath.m_pszData);
-  m_report.WriteHeader({m_nWindow, m_job.m_dQuickFilter, pszSource, m_source.nLength,
-                        m_job.m_strDirectory.c_str(),
-                        static_cast<long>(m_job.m_astrSelectedFiles.size())});
+  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
+                        m_job.strDirectory.c_str(),
+                        static_cast<long>(m_job.astrSelectedFiles.size())});
   if (!PrepareComparer(*m_comparer)) {
     Fail(m_message, kNoMemory, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
-  const long nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
-  const int nWorkers = static_cast<int>(std::min<long>(m_job.m_nJobs, nCount));
+  const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
+  const int nWorkers = static_cast<int>(std::min<long>(m_job.nJobs, nCount));
   return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
 // report folder. False, with the folder's message, when there is no folder.
 bool CBatchRun::MakeReportPath() {
-  if (!m_job.m_strReportPath.empty()) {
-    m_reportPath.Assign(m_job.m_strReportPath.c_str());
+  if (!m_job.strReportPath.empty()) {
+    m_reportPath.Assign(m_job.strReportPath.c_str());
     return true;
   }
   std::string strFolder, strMessage;
@@ -228,17 +228,17 @@ bool CBatchRun::CreateReport() {
 bool CBatchRun::PrepareComparer(Comparer& comparer) const {
   const double dCapacity = static_cast<double>(m_source.nLength) / m_nWindow + 1.0;
   return comparer.work.Fit(m_source.prepared) &&
-         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.m_bKeepRuns);
+         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.bKeepRuns);
 }
 
 void CBatchRun::ShowComparing(long nIndex, long nCount) {
-  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   SetStatus(m_host,
             Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
 }
 
 BatchOutcome CBatchRun::CompareAll() {
-  const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   for (long j = 0; j < nCount; ++j) {
     ShowComparing(j, nCount);
     TargetOutcome outcome;
@@ -263,13 +263,13 @@ BatchOutcome CBatchRun::CompareAll() {
 // line counts the rows written. A skip request skips whatever is being
 // compared when it arrives.
 BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
-  const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   std::vector<std::unique_ptr<Comparer>> comparers(static_cast<std::size_t>(nWorkers));
   comparers[0] = std::move(m_comparer);
   for (std::size_t w = 1; w < comparers.size(); ++w) {
     comparers[w].reset(new (std::nothrow) Comparer);
     if (!comparers[w] || !PrepareComparer(*comparers[w])) {
-      Fail(m_message, kNoMemory, m_job.m_strSourceFile.c_str());
+      Fail(m_message, kNoMemory, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
   }
@@ -304,14 +304,14 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
 
 // Compares one target into its outcome: the row with its message and, for a
 // full row, the segment statistics.
-void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
+void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus,
                            TargetOutcome& outcome) {
-  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   CTextString targetPath;
-  if (m_job.m_bNamesAsWritten) {
-    targetPath.Assign(JoinName(m_job.m_strDirectory, strEntry.c_str()).c_str());
+  if (m_job.bNamesAsWritten) {
+    targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());
   } else {
-    targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
+    targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
   }
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
@@ -321,7 +321,7 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
   result.dCc = row.dCc;
   outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
                     CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
-                                          m_job.m_dQuickFilter, comparer.work, &m_flags, pStatus,
+                                          m_job.dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
   row.dQuick = result.dQuick;
@@ -340,12 +340,12 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
 void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   BatchRow& row = outcome.row;
   row.bFull = row.dCc != -1.0 && outcome.bResult;
-  if (row.bFull && !ComputeSegmentStats(comparer.segments.m_pnLengths.get(),
-                                        comparer.segments.m_nCount, outcome.stats)) {
+  if (row.bFull && !ComputeSegmentStats(comparer.segments.pnLengths.get(), comparer.segments.nCount,
+                                        outcome.stats)) {
     row.bFull = false;
     Fail(comparer.message, kNoMemory, row.strFile.c_str());
   }
-  if (row.bFull && m_job.m_bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
+  if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
     row.bFull = false;
     Fail(comparer.message, kNoMemory, row.strFile.c_str());
   }
@@ -367,7 +367,7 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
   } else {
     m_report.WriteShortRow(line);
   }
-  if (m_job.m_bKeepRuns) {
+  if (m_job.bKeepRuns) {
     m_host.RowRuns(nIndex, row, outcome.runs);
     std::vector<SharedRun>().swap(outcome.runs);  // a row waiting its turn keeps only its own
   }
@@ -391,8 +391,8 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 
 }  // namespace
 
-BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host) {
-  if (job.m_astrSelectedFiles.empty()) {
+BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
+  if (job.astrSelectedFiles.empty()) {
     host.ShowMessage("You must select at least one file to process.");
     SetStatus(host, "");
     host.RunFinished();

@@ -89,7 +89,7 @@ void SetLimitMessage(CTextString& strMessage, long nLimit) {
 }
 
 struct TreeWalk {
-  FileNameSink& sink;
+  CFileNameSink& sink;
   const char* pszFilter;
   long nLimit;
   CTextString& strMessage;
@@ -138,7 +138,7 @@ bool MatchFileName(const char* pszName, const char* pszFilter, zentor::PathForm 
   return MatchGeneral(pszName, nName, pszFilter, nFilter);
 }
 
-void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter,
+void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char* pszFilter,
                        FolderText folderText) {
   sink.Clear();
   CTextString strPattern;
@@ -158,8 +158,8 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
   }
 }
 
-bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
-                      CTextString& strMessage, const char* pszPrefix) {
+bool AddMatchingFiles(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
+                      long nLimit, CTextString& strMessage, const char* pszPrefix) {
   const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, nullptr};
   if (pszPrefix != nullptr)
     return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", pszPrefix);
@@ -170,7 +170,7 @@ bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* psz
   return WalkFolder(walk, strFolder.Text(), "");
 }
 
-bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, const char* pszFilter,
+bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                                   long nLimit, CTextString& strMessage,
                                   std::vector<UnlistedFolder>& unlisted) {
   sink.Clear();

@@ -11,7 +11,7 @@ namespace zentor::cli {
 
 namespace {
 
-class CNameCollector : public FileNameSink {
+class CNameCollector : public CFileNameSink {
  public:
   explicit CNameCollector(std::vector<std::string>& astrNames) : m_astrNames(astrNames) {}
   void Clear() override { m_astrNames.clear(); }

@@ -52,9 +52,9 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
 bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
   const char* pszOutput = strOutput.c_str();
   if (strOutput.empty() || !zentor::FileExists(pszOutput)) return false;
-  if (zentor::IsSameFile(pszOutput, job.m_strSourceFile.c_str())) return true;
-  for (const std::string& strName : job.m_astrSelectedFiles) {
-    const std::string strPath = JoinName(job.m_strDirectory, strName.c_str());
+  if (zentor::IsSameFile(pszOutput, job.strSourceFile.c_str())) return true;
+  for (const std::string& strName : job.astrSelectedFiles) {
+    const std::string strPath = JoinName(job.strDirectory, strName.c_str());
     if (zentor::IsSameFile(pszOutput, strPath.c_str())) return true;
   }
   return false;
@@ -64,7 +64,7 @@ bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
 // compared file; true when there is one.
 bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE* pErr) {
   const std::pair<const std::string*, const char*> outputs[] = {
-      {&job.m_strReportPath, "The report"},
+      {&job.strReportPath, "The report"},
       {&options.strSegments, "The --segments file"},
       {&options.strHtml, "The --html file"}};
   for (const auto& [pstrPath, pszWhat] : outputs) {
@@ -94,16 +94,16 @@ int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchR
 
 BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
   BatchJob job;
-  job.m_astrSelectedFiles = std::move(astrNames);
-  job.m_strSourceFile = options.strSource;
+  job.astrSelectedFiles = std::move(astrNames);
+  job.strSourceFile = options.strSource;
   // With a list, the empty directory makes the run take each path whole.
-  job.m_strDirectory = options.bTargetsFrom ? std::string() : options.strDirectory;
-  job.m_nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
-  job.m_dQuickFilter = options.dQuickFilter;
-  job.m_strReportPath = options.strOutput;
-  job.m_nJobs = ResolveJobCount(options.nJobs);
-  job.m_bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
-  job.m_bNamesAsWritten = true;
+  job.strDirectory = options.bTargetsFrom ? std::string() : options.strDirectory;
+  job.nWindowSize = static_cast<std::int32_t>(options.nWindowSize);
+  job.dQuickFilter = options.dQuickFilter;
+  job.strReportPath = options.strOutput;
+  job.nJobs = ResolveJobCount(options.nJobs);
+  job.bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
+  job.bNamesAsWritten = true;
   return job;
 }
 

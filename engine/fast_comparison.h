@@ -39,5 +39,5 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
 // lengths appended to segments. *pbNoMemory is set when the segment array
 // cannot grow.
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                  SegmentArray& segments, const CRequestFlags* pFlags, StatusLine* pStatus,
+                  SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
                   bool* pbNoMemory);

@@ -7,7 +7,7 @@
 
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
-                        CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                        CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments) {
   if (nLength < source.Window()) {
@@ -27,7 +27,7 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
     if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
     return FailWith(message, kStopRequestedMessage);
   }
-  segments.m_nCount = 0;
+  segments.nCount = 0;
   result.dCc = WalkSource(source, target, work, segments, pFlags, pStatus, &bNoMemory);
   if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
@@ -35,7 +35,7 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
 }
 
 bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                           CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
                            PreparedComparisonResult& result, CTextString& message,
                            SegmentArray& segments) {
   return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,

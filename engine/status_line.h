@@ -5,9 +5,9 @@
 
 #include <string>
 
-class StatusLine {
+class CStatusLine {
  public:
-  virtual ~StatusLine() = default;
+  virtual ~CStatusLine() = default;
   virtual std::string GetText() = 0;
   virtual void SetText(const char* pszText) = 0;
 };

@@ -15,7 +15,7 @@ struct Comparison {
   const char* pszPath;
   std::uint32_t nWindow;
   const CRequestFlags* pFlags;
-  StatusLine* pStatus;
+  CStatusLine* pStatus;
   double dQuickFilter;
   CTextString& message;
   SegmentArray& segments;
@@ -46,7 +46,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
     return FailWith(c.message, kNoMemoryMessage, c.pszPath);
   }
   if (StopRequested(c.pFlags)) return FailWith(c.message, kStopRequestedMessage);
-  c.segments.m_nCount = 0;
+  c.segments.nCount = 0;
   bool bNoMemory = false;
   const ExactPassInput input{&c.sourceIndex, &target, c.pSource, c.nSourceLength,
                              pBytes,         nLength, c.nWindow};
@@ -61,7 +61,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
 bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                    const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, StatusLine* pStatus, double& dQuick,
+                   const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments) {
   const Comparison c{pSource, nSourceLength, pCoverage,    sourceIndex, pszTargetPath, nWindow,

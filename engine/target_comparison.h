@@ -20,6 +20,6 @@ class CTextString;
 bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                    const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, StatusLine* pStatus, double& dQuick,
+                   const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments);

@@ -68,15 +68,12 @@ class CWindowSumIndex {
   // (1) or not (0). Null when unknown; callers then compare the bytes.
   const std::uint8_t* SameAsPrevious() const { return m_pbSameAsPrevious.get(); }
 
-  // The index is a plain record: its entries (null when it holds none) and
-  // their count, readable by its users.
-  std::unique_ptr<WindowSumEntry[]> m_pEntries;
-  std::uint32_t m_nCount = 0;
-
  private:
   void MarkIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
   std::unique_ptr<WindowSumEntry[]> OrderedByContent(const LargeVector<std::uint32_t>& order) const;
 
+  std::unique_ptr<WindowSumEntry[]> m_pEntries;  // null when the index holds none
+  std::uint32_t m_nCount = 0;
   std::unique_ptr<std::uint8_t[]> m_pbSameAsPrevious;
   bool m_bTiesOrdered = false;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr long kTreeListLimit = 65536;
 
 // The list box as the listings see it.
-class CListBoxSink : public FileNameSink {
+class CListBoxSink : public CFileNameSink {
  public:
   explicit CListBoxSink(CListBox* pList) : m_pList(pList) {}
 

@@ -22,7 +22,7 @@ void CDialogRunHost::CStatusControl::SetText(const char* pszText) {
 CDialogRunHost::CDialogRunHost(CZentorDlg& dlg)
     : m_dlg(dlg), m_status(dlg.GetDlgItem(IDC_STATUS)) {}
 
-StatusLine* CDialogRunHost::GetStatusLine() {
+CStatusLine* CDialogRunHost::GetStatusLine() {
   return m_status.Exists() ? &m_status : nullptr;
 }
 
@@ -41,12 +41,12 @@ void CDialogRunHost::RunFinished() {
 }
 
 void CZentorDlg::MakeBatchJob(BatchJob& job) const {
-  job.m_astrSelectedFiles = m_astrSelectedFiles;
-  job.m_strSourceFile = m_strSourceFile;
-  job.m_strDirectory = m_strDirectory;
-  job.m_nWindowSize = m_nWindowSize;
-  job.m_dQuickFilter = m_dQuickFilter;
-  job.m_strReportPath.clear();
+  job.astrSelectedFiles = m_astrSelectedFiles;
+  job.strSourceFile = m_strSourceFile;
+  job.strDirectory = m_strDirectory;
+  job.nWindowSize = m_nWindowSize;
+  job.dQuickFilter = m_dQuickFilter;
+  job.strReportPath.clear();
 }
 
 UINT CZentorDlg::BatchRunThreadProc(LPVOID pParam) {

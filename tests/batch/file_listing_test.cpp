@@ -118,7 +118,7 @@ TEST(MatchFileNameTest, NullMatchesNothing) {
 }
 
 // A sink that keeps the names in the order they arrive.
-class NameList : public FileNameSink {
+class NameList : public CFileNameSink {
  public:
   void Clear() override {
     m_names.clear();

@@ -17,7 +17,7 @@ using zentor::cli::FormatProgressLine;
 using zentor::cli::ProgressState;
 
 // A status line that feeds every text it is given to the progress state.
-class ProgressStatusLine : public StatusLine {
+class ProgressStatusLine : public CStatusLine {
  public:
   explicit ProgressStatusLine(ProgressState& state) : m_state(state) {}
   std::string GetText() override { return m_strText; }

@@ -50,7 +50,7 @@ std::string WithoutElapsedTime(const std::string& strText) {
 
 // Plays the status texts of a short run into the host.
 void PlayRun(CTerminalHost& host) {
-  StatusLine& status = *host.GetStatusLine();
+  CStatusLine& status = *host.GetStatusLine();
   status.SetText("Processing src.bin");
   status.SetText("Comparing 1 of 2 (a.txt) ");
   ShowExactPassProgress(status, 50.0, 0.25);
@@ -93,7 +93,7 @@ TEST(TerminalHost, WithoutATerminalOnlyMessagesAreWritten) {
 TEST(TerminalHost, KeepsTheStatusTextForTheEngine) {
   CapturedStream err;
   CTerminalHost host(err.File(), false, 0, false);
-  StatusLine& status = *host.GetStatusLine();
+  CStatusLine& status = *host.GetStatusLine();
   status.SetText("Comparing 1 of 1 (a) ");
   ShowExactPassProgress(status, 10.0, 0.5);
   ShowExactPassProgress(status, 20.0, 0.5);
