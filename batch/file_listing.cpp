@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "support/ascii.h"
 
 std::string JoinName(const std::string& strFolder, const char* pszName) {
   const char cSeparator = zentor::PathSeparator(zentor::kNativePathForm);
@@ -20,10 +21,6 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char FoldAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The length of the first run of decimal digits in the text, 0 without one.
@@ -59,7 +56,8 @@ bool MatchGeneral(const char* pszName, int nName, const char* pszFilter, int nFi
       if (pszFound == nullptr) return false;
       i = static_cast<int>(pszFound - pszName) + 1;
       j += 2;
-    } else if (FoldAscii(pszName[i]) == FoldAscii(f) || (IsDigit(pszName[i]) && IsDigit(f))) {
+    } else if (zentor::AsciiToUpper(pszName[i]) == zentor::AsciiToUpper(f) ||
+               (IsDigit(pszName[i]) && IsDigit(f))) {
       ++i;
       ++j;
     } else if (!IsDigit(f) && nDigitRun == 1 && IsDigit(pszName[i])) {

@@ -5,6 +5,7 @@
 
 #include "batch/file_listing.h"
 #include "platform/directory_search.h"
+#include "support/ascii.h"
 #include "support/text_string.h"
 
 namespace zentor::cli {
@@ -22,9 +23,9 @@ class CNameCollector : public CFileNameSink {
   std::vector<std::string>& m_astrNames;
 };
 
+// Folded to lower case and ordered as unsigned bytes.
 unsigned char FoldCase(char c) {
-  const auto nCode = static_cast<unsigned char>(c);
-  return nCode >= 'A' && nCode <= 'Z' ? static_cast<unsigned char>(nCode + ('a' - 'A')) : nCode;
+  return static_cast<unsigned char>(AsciiToLower(c));
 }
 
 }  // namespace
