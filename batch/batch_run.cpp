@@ -23,6 +23,8 @@
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 namespace {
 
 const char kNoMemory[] = "Unable to allocate enough memory to load file: ";
@@ -200,7 +202,7 @@ bool CBatchRun::MakeReportPath() {
     if (m_message.IsEmpty()) m_message.Assign(strMessage.c_str());
     return false;
   }
-  ::MakeReportPath(strFolder.c_str(), m_reportPath);
+  zentor::MakeReportPath(strFolder.c_str(), m_reportPath);
   m_bTimeStampedPath = true;
   return true;
 }
@@ -402,3 +404,5 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
   CBatchRun run(job, flags, host);
   return run.Run();
 }
+
+}  // namespace zentor

@@ -12,6 +12,8 @@
 #include "engine/request_flags.h"
 #include "engine/status_line.h"
 
+namespace zentor {
+
 // The job, as the user gave it when the run started.
 struct BatchJob {
   std::vector<std::string> astrSelectedFiles;  // relative to the directory
@@ -78,3 +80,5 @@ enum class BatchOutcome {
 };
 
 BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host);
+
+}  // namespace zentor

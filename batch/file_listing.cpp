@@ -9,6 +9,8 @@
 #include "platform/directory_search.h"
 #include "support/ascii.h"
 
+namespace zentor {
+
 std::string JoinName(const std::string& strFolder, const char* pszName) {
   const char cSeparator = zentor::PathSeparator(zentor::kNativePathForm);
   if (strFolder.empty()) return pszName;
@@ -175,3 +177,5 @@ bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, co
   const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, &unlisted};
   return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", "") && unlisted.empty();
 }
+
+}  // namespace zentor

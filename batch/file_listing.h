@@ -9,6 +9,8 @@
 
 #include "support/text_string.h"
 
+namespace zentor {
+
 // Where a listing puts the names it finds.
 class CFileNameSink {
  public:
@@ -73,3 +75,5 @@ bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, co
 // that come from the file system or the command line may end in blanks or
 // hold line breaks.
 std::string JoinName(const std::string& strFolder, const char* pszName);
+
+}  // namespace zentor

@@ -211,16 +211,16 @@ ExecComposition ComposeDesktopArguments(const char* pszExec, const char* pszDocu
              : ExecComposition::TooLong;
 }
 
-}  // namespace zentor
-
 bool OpenWithRegisteredProgram(const char* pszDocumentPath, const char* pszExtension,
-                               const zentor::ShowMessage& showMessage) {
+                               const ShowMessage& showMessage) {
   CTextString command;
   CTextString message;
   if (!GetRegisteredOpenCommand(pszExtension, command, message)) {
-    zentor::Show(showMessage, message);
+    Show(showMessage, message);
     return false;
   }
-  return zentor::StartRegisteredCommand(command.Text(), zentor::TextOrEmpty(pszDocumentPath),
-                                        pszExtension, showMessage);
+  return StartRegisteredCommand(command.Text(), TextOrEmpty(pszDocumentPath), pszExtension,
+                                showMessage);
 }
+
+}  // namespace zentor

@@ -46,8 +46,6 @@ enum class ExecComposition {
 ExecComposition ComposeDesktopArguments(const char* pszExec, const char* pszDocumentPath,
                                         std::vector<std::string>& arguments);
 
-}  // namespace zentor
-
 // Looks up the command registered for the extension, puts the document into it
 // and starts the program without waiting for it. Returns true when a process
 // was started. When the look-up fails (or, on Linux, the Exec line cannot be
@@ -55,4 +53,6 @@ ExecComposition ComposeDesktopArguments(const char* pszExec, const char* pszDocu
 // result is false; a command line that is too long or a start that fails gives
 // false without a message.
 bool OpenWithRegisteredProgram(const char* pszDocumentPath, const char* pszExtension,
-                               const zentor::ShowMessage& showMessage);
+                               const ShowMessage& showMessage);
+
+}  // namespace zentor

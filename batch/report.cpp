@@ -6,6 +6,8 @@
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 std::string ReportFileName(const std::tm& localTime) {
   char szName[128];
   const std::size_t nLength =
@@ -116,3 +118,5 @@ bool CReportFile::Close() {
   m_pFile = nullptr;
   return !m_bFailed;
 }
+
+}  // namespace zentor

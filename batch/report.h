@@ -13,6 +13,8 @@
 
 class CTextString;
 
+namespace zentor {
+
 // "%Y_%m_%d_%H_%M_%S.Zentor.txt" of the given local time.
 std::string ReportFileName(const std::tm& localTime);
 
@@ -86,3 +88,5 @@ class CReportFile {
 // A text as it may stand in a report field: on systems whose file names may
 // hold tabs and line breaks, each of those becomes '?', so a row stays a row.
 std::string ReportField(const char* pszText);
+
+}  // namespace zentor

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+namespace zentor {
+
 bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& runs) {
   runs.clear();
   if (segments.nCount > 0 && !segments.pPlaces) return false;
@@ -21,3 +23,5 @@ bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& run
             [](const SharedRun& a, const SharedRun& b) { return a.nSource < b.nSource; });
   return true;
 }
+
+}  // namespace zentor

@@ -16,6 +16,8 @@
 #include <thread>
 #include <utility>
 
+namespace zentor {
+
 namespace {
 
 // A stop request ends the ranking; it is polled once per block of this many
@@ -328,3 +330,5 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
   order.clear();
   return false;
 }
+
+}  // namespace zentor

@@ -11,6 +11,8 @@
 
 #include "support/text_string.h"
 
+namespace zentor {
+
 namespace {
 
 // The target's run of windows with the sum being looked up, and how far into
@@ -264,3 +266,5 @@ double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentAr
   }
   return static_cast<double>(run.Counter()) / static_cast<double>(nCount);
 }
+
+}  // namespace zentor

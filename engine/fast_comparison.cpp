@@ -10,6 +10,8 @@
 #include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
 
+namespace zentor {
+
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -263,3 +265,5 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   }
   return Ratio(extender.Counter(), nCount);
 }
+
+}  // namespace zentor

@@ -13,6 +13,8 @@
 #include "engine/status_line.h"
 #include "engine/target_work.h"
 
+namespace zentor {
+
 struct TargetBytes {
   const std::uint8_t* pBytes;
   std::uint32_t nLength;
@@ -41,3 +43,5 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                   SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
                   bool* pbNoMemory);
+
+}  // namespace zentor

@@ -10,6 +10,9 @@
 #else
 #include <filesystem>
 #include <system_error>
+
+namespace zentor {
+
 #endif
 
 namespace {
@@ -72,3 +75,5 @@ void CFileBytes::Close() {
   if (m_pFile != nullptr) std::fclose(m_pFile);
   m_pFile = nullptr;
 }
+
+}  // namespace zentor

@@ -9,6 +9,8 @@
 
 #include "engine/large_buffer.h"
 
+namespace zentor {
+
 // Files of this size or more are refused: lengths are 32-bit and signed.
 inline constexpr std::uint64_t kMaxFileLength = 0x80000000u;
 
@@ -41,3 +43,5 @@ class CFileBytes {
   };
   std::unique_ptr<std::uint8_t[], Release> m_pBytes;
 };
+
+}  // namespace zentor

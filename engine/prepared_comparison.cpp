@@ -5,6 +5,8 @@
 #include "engine/target_file.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
                         CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
@@ -45,3 +47,5 @@ bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, d
                                                        message, segments);
                            });
 }
+
+}  // namespace zentor

@@ -13,6 +13,8 @@
 
 class CTextString;
 
+namespace zentor {
+
 struct PreparedComparisonResult {
   std::uint32_t nTargetLength = 0;
   double dQuick = 1.0;  // outputs a way out does not reach keep their values
@@ -41,3 +43,5 @@ bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, d
                            CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
                            PreparedComparisonResult& result, CTextString& message,
                            SegmentArray& segments);
+
+}  // namespace zentor

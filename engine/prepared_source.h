@@ -12,6 +12,8 @@
 #include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
+namespace zentor {
+
 struct SumCount {
   std::uint32_t nSum;
   std::uint32_t nCount;  // windows with that sum
@@ -55,3 +57,5 @@ class CPreparedSource {
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };
+
+}  // namespace zentor

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+namespace zentor {
+
 namespace {
 
 std::uint32_t GrownCapacity(std::uint32_t nCapacity) {
@@ -55,3 +57,5 @@ bool SegmentArray::Append(std::uint32_t nLength, SegmentPlace place) {
   pnLengths[nCount++] = nLength;
   return true;
 }
+
+}  // namespace zentor

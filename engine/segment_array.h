@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zentor {
+
 // Where a shared run begins: its first byte in the source and in the target.
 struct SegmentPlace {
   std::uint32_t nSource = 0;
@@ -29,3 +31,5 @@ struct SegmentArray {
   // False, with nothing lost, when the larger array cannot be allocated.
   bool Append(std::uint32_t nLength, SegmentPlace place = {});
 };
+
+}  // namespace zentor

@@ -5,9 +5,13 @@
 
 #include <string>
 
+namespace zentor {
+
 class CStatusLine {
  public:
   virtual ~CStatusLine() = default;
   virtual std::string GetText() = 0;
   virtual void SetText(const char* pszText) = 0;
 };
+
+}  // namespace zentor

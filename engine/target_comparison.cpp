@@ -5,6 +5,8 @@
 #include "engine/target_file.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 namespace {
 
 struct Comparison {
@@ -71,3 +73,5 @@ bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                              return CompareLoaded(c, pBytes, nLength, dQuick, dCc);
                            });
 }
+
+}  // namespace zentor

@@ -13,6 +13,8 @@
 
 class CTextString;
 
+namespace zentor {
+
 // Returns true when the comparison finished (the exact pass ran to its end, or
 // the quick filter ruled it out) and false on every failure and on a stop
 // request that it noticed itself. Outputs that a way out does not reach keep
@@ -23,3 +25,5 @@ bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments);
+
+}  // namespace zentor

@@ -6,6 +6,8 @@
 #include "engine/file_bytes.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 namespace {
 
 // Milliseconds since the comparison began, as a signed 32-bit count.
@@ -54,3 +56,5 @@ bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextSt
   nTimeMs = elapsed.Milliseconds();
   return bResult;
 }
+
+}  // namespace zentor

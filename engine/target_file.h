@@ -11,6 +11,8 @@
 
 class CTextString;
 
+namespace zentor {
+
 inline constexpr char kStopRequestedMessage[] = "Stop requested.";
 inline constexpr char kNoMemoryMessage[] = "Unable to allocate enough memory to load file: ";
 
@@ -25,3 +27,5 @@ using LoadedTargetStep = std::function<bool(const std::uint8_t* pBytes, std::uin
 bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
                        std::uint32_t& nTargetLength, std::int32_t& nTimeMs,
                        const LoadedTargetStep& step);
+
+}  // namespace zentor

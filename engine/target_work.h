@@ -9,6 +9,8 @@
 
 #include "engine/large_buffer.h"
 
+namespace zentor {
+
 class CPreparedSource;
 
 class CTargetWork {
@@ -34,3 +36,5 @@ class CTargetWork {
   LargeVector<std::uint64_t> m_chunkMixed;  // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
 };
+
+}  // namespace zentor

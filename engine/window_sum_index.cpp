@@ -11,6 +11,8 @@
 #include "engine/content_rank.h"
 #include "engine/window_bits.h"
 
+namespace zentor {
+
 namespace {
 
 constexpr std::uint32_t kTieStopInterval = 10000;
@@ -214,3 +216,5 @@ void CWindowSumIndex::Release() {
   m_nCount = 0;
   m_bTiesOrdered = false;
 }
+
+}  // namespace zentor

@@ -12,6 +12,8 @@
 #include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
+namespace zentor {
+
 struct WindowSumEntry {
   std::uint32_t sum;     // sum of the window's bytes, each taken as 0..255
   std::uint32_t offset;  // position of the window's first byte in the file
@@ -77,3 +79,5 @@ class CWindowSumIndex {
   std::unique_ptr<std::uint8_t[]> m_pbSameAsPrevious;
   bool m_bTiesOrdered = false;
 };
+
+}  // namespace zentor

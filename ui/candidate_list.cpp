@@ -6,6 +6,10 @@
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
+using zentor::AddMatchingFiles;
+using zentor::CFileNameSink;
+using zentor::ListMatchingFiles;
+
 namespace {
 
 // The tree walk stops at this many names.

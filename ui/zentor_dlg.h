@@ -26,7 +26,9 @@
 #include "platform/window/afxwin.h"
 #include "support/text_string.h"
 
+namespace zentor {
 struct BatchJob;
+}
 
 // Timers of the main window: the deferred save of the settings and the
 // deferred rebuild of the candidate list, each one second after the last
@@ -79,8 +81,8 @@ class CZentorDlg : public CDialogEx {
   bool IsRunActive() const { return m_nActiveWorkers.load() > 0; }
 
   HICON m_hIcon = nullptr;
-  CTextString m_strIniPath;  // empty: there is no settings folder
-  CRequestFlags m_flags;     // stop in the low byte, skip in the high byte
+  CTextString m_strIniPath;       // empty: there is no settings folder
+  zentor::CRequestFlags m_flags;  // stop in the low byte, skip in the high byte
   BYTE m_bLoadingSettings = 0;
   // The job fields: written by Run before the worker starts, only read by it.
   std::int32_t m_nWindowSize = 0;
@@ -90,7 +92,7 @@ class CZentorDlg : public CDialogEx {
   std::vector<std::string> m_astrSelectedFiles;
 
   // How the finished report and the manual are handed to the user.
-  DocumentOpener m_pfnOpenDocument = &OpenWithRegisteredProgram;
+  DocumentOpener m_pfnOpenDocument = &zentor::OpenWithRegisteredProgram;
 
  protected:
   void OnSysCommand(UINT nID, LPARAM lParam);
@@ -147,7 +149,7 @@ class CZentorDlg : public CDialogEx {
 
   // The worker thread and its calls on the window (dialog_run_host.cpp).
   static UINT BatchRunThreadProc(LPVOID pParam);
-  void MakeBatchJob(BatchJob& job) const;
+  void MakeBatchJob(zentor::BatchJob& job) const;
   bool IsClosing() const { return m_bClosing.load(); }
   // From the worker: runs fnCall on the window's thread, keeping count of the
   // calls in progress there, so that a close asked for inside one of them

@@ -15,6 +15,8 @@
 #include "support/text_string.h"
 #include "tests/platform/scratch_folder.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor_test::ScratchFolder;

@@ -20,6 +20,8 @@
 #include "tests/platform/registered_class_keys.h"
 #include "tests/platform/registered_xdg_tree.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 // ---- The Windows command line ----

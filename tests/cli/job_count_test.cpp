@@ -9,6 +9,8 @@
 
 #include "cli/run_command.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::ResolveJobCount;

@@ -10,6 +10,8 @@
 #include "engine/exact_pass.h"
 #include "engine/status_line.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::ApplyStatusText;

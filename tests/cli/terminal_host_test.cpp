@@ -11,6 +11,8 @@
 
 #include "engine/exact_pass.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::CTerminalHost;

@@ -14,6 +14,8 @@
 #include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 using Bytes = std::vector<std::uint8_t>;
 
 // length bytes drawn from an alphabet of that many values (all 256, or

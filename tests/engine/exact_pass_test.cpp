@@ -14,6 +14,8 @@
 
 #include "engine_test_util.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using Segments = std::vector<std::uint32_t>;

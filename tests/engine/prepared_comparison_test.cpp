@@ -14,6 +14,8 @@
 #include "engine_test_util.h"
 #include "support/text_string.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 struct FastResult {
