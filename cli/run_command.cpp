@@ -14,8 +14,8 @@
 #include "cli/outputs_host.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
-#include "cli/terminal.h"
 #include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace zentor::cli {
 

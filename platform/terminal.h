@@ -1,10 +1,10 @@
-// What the command line needs to know about its terminal: whether a stream
+// What a console program needs to know about its terminal: whether a stream
 // goes to one, and how wide it is.
 #pragma once
 
 #include <cstdio>
 
-namespace zentor::cli {
+namespace zentor {
 
 // True when the stream writes to a terminal (a console on Windows).
 bool IsTerminal(std::FILE* pStream);
@@ -12,4 +12,4 @@ bool IsTerminal(std::FILE* pStream);
 // The width of the terminal in characters; 80 when it cannot be told.
 int TerminalColumns(std::FILE* pStream);
 
-}  // namespace zentor::cli
+}  // namespace zentor
