@@ -7,11 +7,13 @@
 #include <memory>
 #include <new>
 
+#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
 #include "batch/segment_stats.h"
-#include "engine/file_bytes.h"
+#include "batch/target_file.h"
+#include "engine/comparison_messages.h"
 #include "engine/large_buffer.h"
 #include "engine/prepared_comparison.h"
 #include "engine/prepared_source.h"
@@ -26,8 +28,6 @@
 namespace zentor {
 
 namespace {
-
-const char kNoMemory[] = "Unable to allocate enough memory to load file: ";
 
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
@@ -50,12 +50,6 @@ void SetStatus(CRunHost& host, const char* pszText) {
   if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
 }
 
-bool Fail(CTextString& message, const char* pszText, const char* pszPath) {
-  message.Assign(pszText);
-  message.Append(pszPath);
-  return false;
-}
-
 // The source, read whole and prepared once for every comparison of the run.
 struct Source {
   CFileBytes file;
@@ -67,22 +61,22 @@ struct Source {
 // when a stop request ends the stage early (message untouched).
 bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
                 const CRequestFlags& flags, Source& source, CTextString& message) {
-  if (!source.file.Open(pszPath)) return Fail(message, "Unable to open file: ", pszPath);
+  if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
-    return Fail(message, "File is too large to compare (2 GiB or more): ", pszPath);
+    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
   }
   source.nLength = source.file.Length32();
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it.
   if (nWindow >= source.nLength) {
-    return Fail(message, "Comparison window size is too big for the selected file: ", pszPath);
+    return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
-  if (!source.file.Allocate()) return Fail(message, kNoMemory, pszPath);
-  if (!source.file.Read()) return Fail(message, "Problem trying to read file: ", pszPath);
+  if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
+  if (!source.file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
   if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads) &&
       !flags.IsStopRequested()) {
-    return Fail(message, kNoMemory, pszPath);
+    return FailWith(message, kNoMemoryMessage, pszPath);
   }
   return !flags.IsStopRequested();
 }
@@ -104,7 +98,7 @@ bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextSt
   const auto nLength32 = static_cast<std::uint32_t>(nLength);
   if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
   result.nTargetLength = nLength32;
-  return Fail(message, kNoMemory, pszPath);
+  return FailWith(message, kNoMemoryMessage, pszPath);
 }
 
 // What one comparer needs from target to target: its working memory, its
@@ -173,7 +167,7 @@ BatchOutcome CBatchRun::Run() {
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
   if (!CreateReport()) {
-    Fail(m_message, "Can't create output file: ", m_reportPath.m_pszData);
+    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
     return Finish(BatchOutcome::kReportFailed);
   }
   m_bReportCreated = true;
@@ -182,7 +176,7 @@ BatchOutcome CBatchRun::Run() {
                         m_job.strDirectory.c_str(),
                         static_cast<long>(m_job.astrSelectedFiles.size())});
   if (!PrepareComparer(*m_comparer)) {
-    Fail(m_message, kNoMemory, pszSource);
+    FailWith(m_message, kNoMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
   const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
@@ -248,7 +242,7 @@ BatchOutcome CBatchRun::CompareAll() {
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
-      Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+      FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       return BatchOutcome::kWriteFailed;
     }
     const std::uint16_t nFlags = m_flags.Word();
@@ -271,7 +265,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   for (std::size_t w = 1; w < comparers.size(); ++w) {
     comparers[w].reset(new (std::nothrow) Comparer);
     if (!comparers[w] || !PrepareComparer(*comparers[w])) {
-      Fail(m_message, kNoMemory, m_job.strSourceFile.c_str());
+      FailWith(m_message, kNoMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
   }
@@ -288,7 +282,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
-      Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+      FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       result = BatchOutcome::kWriteFailed;
       return false;
     }
@@ -345,11 +339,11 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   if (row.bFull && !ComputeSegmentStats(comparer.segments.pnLengths.get(), comparer.segments.nCount,
                                         outcome.stats)) {
     row.bFull = false;
-    Fail(comparer.message, kNoMemory, row.strFile.c_str());
+    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
   if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
     row.bFull = false;
-    Fail(comparer.message, kNoMemory, row.strFile.c_str());
+    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
   row.strMessage = comparer.message.m_pszData;
   if (row.bFull) {
@@ -378,7 +372,7 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
 
 BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
   if (m_report.IsOpen() && !m_report.Close() && outcome != BatchOutcome::kWriteFailed) {
-    Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+    FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
     outcome = BatchOutcome::kWriteFailed;
   }
   m_comparer.reset();

@@ -37,11 +37,4 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments);
 
-// Loads the target at pszPath and compares it; true when the comparison
-// finished (or the quick filter ruled the exact pass out).
-bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
-                           PreparedComparisonResult& result, CTextString& message,
-                           SegmentArray& segments);
-
 }  // namespace zentor

@@ -21,7 +21,9 @@ class CFileBytes {
   CFileBytes(const CFileBytes&) = delete;
   CFileBytes& operator=(const CFileBytes&) = delete;
 
-  // Opens a regular file for reading as raw bytes and takes its length.
+  // Takes the length of a regular file (platform/file_system.h) and opens it
+  // for reading as raw bytes. A folder, a device or a pipe is a file that
+  // cannot be opened.
   bool Open(const char* pszPath);
   std::uint64_t Length() const { return m_nLength; }
   bool TooLarge() const { return m_nLength >= kMaxFileLength; }

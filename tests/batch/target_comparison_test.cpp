@@ -1,7 +1,5 @@
-// One target comparison on real files: every way out of it, with its result,
-// outputs and message.
-#include "engine/target_comparison.h"
-
+// One target comparison on real files (loaded here, compared by the engine):
+// every way out of it, with its result, outputs and message.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "engine_test_util.h"
+#include "batch/target_file.h"
 #include "support/text_string.h"
+#include "tests/engine/engine_test_util.h"
 
 using namespace zentor;  // the engine and batch names under test
 
