@@ -124,6 +124,9 @@ class CBatchRun {
       : m_job(job),
         m_flags(flags),
         m_host(host),
+        // Only the low 16 bits, kept on purpose: both fronts admit 16 to 65535,
+        // where this changes nothing, and the engine and the report's header
+        // work with a 16-bit window, so the run uses the value they will show.
         m_nWindow(static_cast<std::uint16_t>(job.nWindowSize & 0xFFFF)) {}
 
   BatchOutcome Run();

@@ -32,7 +32,8 @@ class CPreparedSource {
   const std::uint8_t* Bytes() const { return m_pBytes; }
   std::uint32_t Length() const { return m_nLength; }
   std::uint32_t Window() const { return m_nWindow; }
-  // The windows at offsets 0 to L - n - 1.
+  // The windows at offsets 0 to L - n - 1: L - n of them on purpose, as in
+  // CWindowSumIndex::Build, so that both paths give the same coefficients.
   std::uint32_t Count() const { return m_nLength - m_nWindow; }
 
   // Window offsets in the exact pass's visiting order.
