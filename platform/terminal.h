@@ -9,7 +9,11 @@ namespace zentor {
 // True when the stream writes to a terminal (a console on Windows).
 bool IsTerminal(std::FILE* pStream);
 
-// The width of the terminal in characters; 80 when it cannot be told.
+// The width assumed when the terminal's own cannot be told.
+inline constexpr int kDefaultTerminalColumns = 80;
+
+// The width of the terminal in characters; kDefaultTerminalColumns when it
+// cannot be told.
 int TerminalColumns(std::FILE* pStream);
 
 }  // namespace zentor

@@ -6,17 +6,15 @@
 
 namespace zentor {
 
-namespace {
-constexpr int kDefaultColumns = 80;
-}
-
 bool IsTerminal(std::FILE* pStream) {
   return isatty(fileno(pStream)) != 0;
 }
 
 int TerminalColumns(std::FILE* pStream) {
   winsize size{};
-  if (ioctl(fileno(pStream), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
+  if (ioctl(fileno(pStream), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return kDefaultTerminalColumns;
+  }
   return size.ws_col;
 }
 

@@ -6,10 +6,6 @@
 
 namespace zentor {
 
-namespace {
-constexpr int kDefaultColumns = 80;
-}
-
 bool IsTerminal(std::FILE* pStream) {
   return _isatty(_fileno(pStream)) != 0;
 }
@@ -18,10 +14,10 @@ int TerminalColumns(std::FILE* pStream) {
   const auto hConsole = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pStream)));
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (hConsole == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(hConsole, &info)) {
-    return kDefaultColumns;
+    return kDefaultTerminalColumns;
   }
   const int nColumns = info.srWindow.Right - info.srWindow.Left + 1;
-  return nColumns > 0 ? nColumns : kDefaultColumns;
+  return nColumns > 0 ? nColumns : kDefaultTerminalColumns;
 }
 
 }  // namespace zentor
