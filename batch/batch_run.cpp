@@ -3,7 +3,6 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <memory>
 #include <new>
 
@@ -23,28 +22,12 @@
 #include "platform/large_pages.h"
 #include "platform/memory.h"
 #include "platform/temp_folder.h"
+#include "support/format_text.h"
 #include "support/text_string.h"
 
 namespace zentor {
 
 namespace {
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-std::string
-Format(const char* pszFormat, ...) {
-  va_list args;
-  va_start(args, pszFormat);
-  va_list copy;
-  va_copy(copy, args);
-  const int nLength = std::vsnprintf(nullptr, 0, pszFormat, copy);
-  va_end(copy);
-  std::string strText(nLength > 0 ? static_cast<std::size_t>(nLength) : 0, '\0');
-  if (nLength > 0) std::vsnprintf(strText.data(), strText.size() + 1, pszFormat, args);
-  va_end(args);
-  return strText;
-}
 
 void SetStatus(CRunHost& host, const char* pszText) {
   if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
@@ -158,7 +141,7 @@ class CBatchRun {
 
 BatchOutcome CBatchRun::Run() {
   const char* pszSource = m_job.strSourceFile.c_str();
-  SetStatus(m_host, Format("Processing %s", pszSource).c_str());
+  SetStatus(m_host, FormatText("Processing %s", pszSource).c_str());
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   const bool bSourceReady =
       LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
@@ -233,7 +216,7 @@ bool CBatchRun::PrepareComparer(Comparer& comparer) const {
 void CBatchRun::ShowComparing(long nIndex, long nCount) {
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   SetStatus(m_host,
-            Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
+            FormatText("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
 }
 
 BatchOutcome CBatchRun::CompareAll() {

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "support/format_text.h"
+
 class CTextString;
 
 namespace zentor {
@@ -73,11 +75,7 @@ class CReportFile {
   bool Failed() const { return m_bFailed; }
 
  private:
-#if defined(__GNUC__)
-  __attribute__((format(printf, 2, 3)))
-#endif
-  void
-  Print(const char* pszFormat, ...);
+  ZENTOR_PRINTF_FORMAT(2, 3) void Print(const char* pszFormat, ...);
   // Hands what was printed to the system.
   void Flush();
 
