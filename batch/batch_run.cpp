@@ -3,15 +3,16 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <memory>
 #include <new>
 
+#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
 #include "batch/segment_stats.h"
-#include "engine/file_bytes.h"
+#include "batch/target_file.h"
+#include "engine/comparison_messages.h"
 #include "engine/large_buffer.h"
 #include "engine/prepared_comparison.h"
 #include "engine/prepared_source.h"
@@ -21,37 +22,15 @@
 #include "platform/large_pages.h"
 #include "platform/memory.h"
 #include "platform/temp_folder.h"
+#include "support/format_text.h"
 #include "support/text_string.h"
+
+namespace zentor {
 
 namespace {
 
-const char kNoMemory[] = "Unable to allocate enough memory to load file: ";
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-std::string
-Format(const char* pszFormat, ...) {
-  va_list args;
-  va_start(args, pszFormat);
-  va_list copy;
-  va_copy(copy, args);
-  const int nLength = std::vsnprintf(nullptr, 0, pszFormat, copy);
-  va_end(copy);
-  std::string strText(nLength > 0 ? static_cast<std::size_t>(nLength) : 0, '\0');
-  if (nLength > 0) std::vsnprintf(strText.data(), strText.size() + 1, pszFormat, args);
-  va_end(args);
-  return strText;
-}
-
-void SetStatus(RunHost& host, const char* pszText) {
-  if (StatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
-}
-
-bool Fail(CTextString& message, const char* pszText, const char* pszPath) {
-  message.Assign(pszText);
-  message.Append(pszPath);
-  return false;
+void SetStatus(CRunHost& host, const char* pszText) {
+  if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
 }
 
 // The source, read whole and prepared once for every comparison of the run.
@@ -65,22 +44,22 @@ struct Source {
 // when a stop request ends the stage early (message untouched).
 bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
                 const CRequestFlags& flags, Source& source, CTextString& message) {
-  if (!source.file.Open(pszPath)) return Fail(message, "Unable to open file: ", pszPath);
+  if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
-    return Fail(message, "File is too large to compare (2 GiB or more): ", pszPath);
+    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
   }
   source.nLength = source.file.Length32();
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it.
   if (nWindow >= source.nLength) {
-    return Fail(message, "Comparison window size is too big for the selected file: ", pszPath);
+    return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
-  if (!source.file.Allocate()) return Fail(message, kNoMemory, pszPath);
-  if (!source.file.Read()) return Fail(message, "Problem trying to read file: ", pszPath);
+  if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
+  if (!source.file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
   if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads) &&
       !flags.IsStopRequested()) {
-    return Fail(message, kNoMemory, pszPath);
+    return FailWith(message, kNoMemoryMessage, pszPath);
   }
   return !flags.IsStopRequested();
 }
@@ -102,7 +81,7 @@ bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextSt
   const auto nLength32 = static_cast<std::uint32_t>(nLength);
   if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
   result.nTargetLength = nLength32;
-  return Fail(message, kNoMemory, pszPath);
+  return FailWith(message, kNoMemoryMessage, pszPath);
 }
 
 // What one comparer needs from target to target: its working memory, its
@@ -124,11 +103,14 @@ struct TargetOutcome {
 // Everything one run owns between the source stage and its end.
 class CBatchRun {
  public:
-  CBatchRun(const BatchJob& job, CRequestFlags& flags, RunHost& host)
+  CBatchRun(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
       : m_job(job),
         m_flags(flags),
         m_host(host),
-        m_nWindow(static_cast<std::uint16_t>(job.m_nWindowSize & 0xFFFF)) {}
+        // Only the low 16 bits, kept on purpose: both fronts admit 16 to 65535,
+        // where this changes nothing, and the engine and the report's header
+        // work with a 16-bit window, so the run uses the value they will show.
+        m_nWindow(static_cast<std::uint16_t>(job.nWindowSize & 0xFFFF)) {}
 
   BatchOutcome Run();
 
@@ -138,7 +120,7 @@ class CBatchRun {
   bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
-  void CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus, TargetOutcome& outcome);
+  void CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus, TargetOutcome& outcome);
   void FinishRow(Comparer& comparer, TargetOutcome& outcome) const;
   void WriteRow(long nIndex, long nCount, TargetOutcome& outcome);
   void ShowComparing(long nIndex, long nCount);
@@ -146,7 +128,7 @@ class CBatchRun {
 
   const BatchJob& m_job;
   CRequestFlags& m_flags;
-  RunHost& m_host;
+  CRunHost& m_host;
   std::uint16_t m_nWindow;
   Source m_source;
   CTextString m_message;
@@ -158,9 +140,9 @@ class CBatchRun {
 };
 
 BatchOutcome CBatchRun::Run() {
-  const char* pszSource = m_job.m_strSourceFile.c_str();
-  SetStatus(m_host, Format("Processing %s", pszSource).c_str());
-  const unsigned nThreads = m_job.m_nJobs > 1 ? static_cast<unsigned>(m_job.m_nJobs) : 1u;
+  const char* pszSource = m_job.strSourceFile.c_str();
+  SetStatus(m_host, FormatText("Processing %s", pszSource).c_str());
+  const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   const bool bSourceReady =
       LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
   const bool bPathMade = MakeReportPath();
@@ -171,28 +153,28 @@ BatchOutcome CBatchRun::Run() {
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
   if (!CreateReport()) {
-    Fail(m_message, "Can't create output file: ", m_reportPath.m_pszData);
+    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
     return Finish(BatchOutcome::kReportFailed);
   }
   m_bReportCreated = true;
   m_host.ReportCreated(m_reportPath.m_pszData);
-  m_report.WriteHeader({m_nWindow, m_job.m_dQuickFilter, pszSource, m_source.nLength,
-                        m_job.m_strDirectory.c_str(),
-                        static_cast<long>(m_job.m_astrSelectedFiles.size())});
+  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
+                        m_job.strDirectory.c_str(),
+                        static_cast<long>(m_job.astrSelectedFiles.size())});
   if (!PrepareComparer(*m_comparer)) {
-    Fail(m_message, kNoMemory, pszSource);
+    FailWith(m_message, kNoMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
-  const long nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
-  const int nWorkers = static_cast<int>(std::min<long>(m_job.m_nJobs, nCount));
+  const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
+  const int nWorkers = static_cast<int>(std::min<long>(m_job.nJobs, nCount));
   return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
 // report folder. False, with the folder's message, when there is no folder.
 bool CBatchRun::MakeReportPath() {
-  if (!m_job.m_strReportPath.empty()) {
-    m_reportPath.Assign(m_job.m_strReportPath.c_str());
+  if (!m_job.strReportPath.empty()) {
+    m_reportPath.Assign(m_job.strReportPath.c_str());
     return true;
   }
   std::string strFolder, strMessage;
@@ -200,7 +182,7 @@ bool CBatchRun::MakeReportPath() {
     if (m_message.IsEmpty()) m_message.Assign(strMessage.c_str());
     return false;
   }
-  ::MakeReportPath(strFolder.c_str(), m_reportPath);
+  zentor::MakeReportPath(strFolder.c_str(), m_reportPath);
   m_bTimeStampedPath = true;
   return true;
 }
@@ -228,17 +210,17 @@ bool CBatchRun::CreateReport() {
 bool CBatchRun::PrepareComparer(Comparer& comparer) const {
   const double dCapacity = static_cast<double>(m_source.nLength) / m_nWindow + 1.0;
   return comparer.work.Fit(m_source.prepared) &&
-         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.m_bKeepRuns);
+         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.bKeepRuns);
 }
 
 void CBatchRun::ShowComparing(long nIndex, long nCount) {
-  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   SetStatus(m_host,
-            Format("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
+            FormatText("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
 }
 
 BatchOutcome CBatchRun::CompareAll() {
-  const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   for (long j = 0; j < nCount; ++j) {
     ShowComparing(j, nCount);
     TargetOutcome outcome;
@@ -246,7 +228,7 @@ BatchOutcome CBatchRun::CompareAll() {
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
-      Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+      FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       return BatchOutcome::kWriteFailed;
     }
     const std::uint16_t nFlags = m_flags.Word();
@@ -263,13 +245,13 @@ BatchOutcome CBatchRun::CompareAll() {
 // line counts the rows written. A skip request skips whatever is being
 // compared when it arrives.
 BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
-  const auto nCount = static_cast<long>(m_job.m_astrSelectedFiles.size());
+  const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   std::vector<std::unique_ptr<Comparer>> comparers(static_cast<std::size_t>(nWorkers));
   comparers[0] = std::move(m_comparer);
   for (std::size_t w = 1; w < comparers.size(); ++w) {
     comparers[w].reset(new (std::nothrow) Comparer);
     if (!comparers[w] || !PrepareComparer(*comparers[w])) {
-      Fail(m_message, kNoMemory, m_job.m_strSourceFile.c_str());
+      FailWith(m_message, kNoMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
   }
@@ -286,7 +268,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
-      Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+      FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       result = BatchOutcome::kWriteFailed;
       return false;
     }
@@ -304,14 +286,14 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
 
 // Compares one target into its outcome: the row with its message and, for a
 // full row, the segment statistics.
-void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
+void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus,
                            TargetOutcome& outcome) {
-  const std::string& strEntry = m_job.m_astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   CTextString targetPath;
-  if (m_job.m_bNamesAsWritten) {
-    targetPath.Assign(JoinName(m_job.m_strDirectory, strEntry.c_str()).c_str());
+  if (m_job.bNamesAsWritten) {
+    targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());
   } else {
-    targetPath.JoinPath(m_job.m_strDirectory.c_str(), strEntry.c_str());
+    targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
   }
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
@@ -321,7 +303,7 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
   result.dCc = row.dCc;
   outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
                     CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
-                                          m_job.m_dQuickFilter, comparer.work, &m_flags, pStatus,
+                                          m_job.dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
   row.dQuick = result.dQuick;
@@ -340,14 +322,14 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, StatusLine* pStatus,
 void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   BatchRow& row = outcome.row;
   row.bFull = row.dCc != -1.0 && outcome.bResult;
-  if (row.bFull && !ComputeSegmentStats(comparer.segments.m_pnLengths.get(),
-                                        comparer.segments.m_nCount, outcome.stats)) {
+  if (row.bFull && !ComputeSegmentStats(comparer.segments.pnLengths.get(), comparer.segments.nCount,
+                                        outcome.stats)) {
     row.bFull = false;
-    Fail(comparer.message, kNoMemory, row.strFile.c_str());
+    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
-  if (row.bFull && m_job.m_bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
+  if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
     row.bFull = false;
-    Fail(comparer.message, kNoMemory, row.strFile.c_str());
+    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
   row.strMessage = comparer.message.m_pszData;
   if (row.bFull) {
@@ -367,7 +349,7 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
   } else {
     m_report.WriteShortRow(line);
   }
-  if (m_job.m_bKeepRuns) {
+  if (m_job.bKeepRuns) {
     m_host.RowRuns(nIndex, row, outcome.runs);
     std::vector<SharedRun>().swap(outcome.runs);  // a row waiting its turn keeps only its own
   }
@@ -376,7 +358,7 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
 
 BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
   if (m_report.IsOpen() && !m_report.Close() && outcome != BatchOutcome::kWriteFailed) {
-    Fail(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
+    FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
     outcome = BatchOutcome::kWriteFailed;
   }
   m_comparer.reset();
@@ -391,8 +373,8 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 
 }  // namespace
 
-BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host) {
-  if (job.m_astrSelectedFiles.empty()) {
+BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
+  if (job.astrSelectedFiles.empty()) {
     host.ShowMessage("You must select at least one file to process.");
     SetStatus(host, "");
     host.RunFinished();
@@ -402,3 +384,5 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host) 
   CBatchRun run(job, flags, host);
   return run.Run();
 }
+
+}  // namespace zentor

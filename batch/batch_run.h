@@ -1,6 +1,6 @@
 // A batch run: compares the source with every selected file, one after the
 // other, writes one report row per file and hands the report on at the end.
-// It talks to whatever started it only through RunHost, so the same run
+// It talks to whatever started it only through CRunHost, so the same run
 // serves the desktop program's worker thread, the command line and tests.
 #pragma once
 
@@ -12,19 +12,21 @@
 #include "engine/request_flags.h"
 #include "engine/status_line.h"
 
+namespace zentor {
+
 // The job, as the user gave it when the run started.
 struct BatchJob {
-  std::vector<std::string> m_astrSelectedFiles;  // relative to the directory
-  std::string m_strSourceFile;
-  std::string m_strDirectory;
-  std::int32_t m_nWindowSize = 0;  // its low 16 bits are used
-  double m_dQuickFilter = 0.0;
-  std::string m_strReportPath;  // empty: a time-stamped name in the report folder
-  int m_nJobs = 1;
-  bool m_bKeepRuns = false;  // hand every row's shared runs to the host
+  std::vector<std::string> astrSelectedFiles;  // relative to the directory
+  std::string strSourceFile;
+  std::string strDirectory;
+  std::int32_t nWindowSize = 0;  // its low 16 bits are used
+  double dQuickFilter = 0.0;
+  std::string strReportPath;  // empty: a time-stamped name in the report folder
+  int nJobs = 1;
+  bool bKeepRuns = false;  // hand every row's shared runs to the host
   // The directory is joined with each name as written, no blanks trimmed (the
   // command line); false: trimmed as the window's edit field is.
-  bool m_bNamesAsWritten = false;
+  bool bNamesAsWritten = false;
 };
 
 // One finished row, as written to the report.
@@ -43,11 +45,11 @@ struct BatchRow {
   bool bFailed = false;
 };
 
-class RunHost {
+class CRunHost {
  public:
-  virtual ~RunHost() = default;
+  virtual ~CRunHost() = default;
   // The status line, or null when there is none.
-  virtual StatusLine* GetStatusLine() = 0;
+  virtual CStatusLine* GetStatusLine() = 0;
   // Shows a message and returns once the user has seen it.
   virtual void ShowMessage(const char* pszText) = 0;
   // Hands the finished report to the user (for example opens it).
@@ -77,4 +79,6 @@ enum class BatchOutcome {
   kCompleted,        // every selected file has its row
 };
 
-BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, RunHost& host);
+BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host);
+
+}  // namespace zentor

@@ -8,6 +8,9 @@
 
 #include "batch/job_rules.h"
 #include "platform/directory_search.h"
+#include "support/ascii.h"
+
+namespace zentor {
 
 std::string JoinName(const std::string& strFolder, const char* pszName) {
   const char cSeparator = zentor::PathSeparator(zentor::kNativePathForm);
@@ -21,10 +24,6 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char FoldAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The length of the first run of decimal digits in the text, 0 without one.
@@ -60,7 +59,8 @@ bool MatchGeneral(const char* pszName, int nName, const char* pszFilter, int nFi
       if (pszFound == nullptr) return false;
       i = static_cast<int>(pszFound - pszName) + 1;
       j += 2;
-    } else if (FoldAscii(pszName[i]) == FoldAscii(f) || (IsDigit(pszName[i]) && IsDigit(f))) {
+    } else if (zentor::AsciiToUpper(pszName[i]) == zentor::AsciiToUpper(f) ||
+               (IsDigit(pszName[i]) && IsDigit(f))) {
       ++i;
       ++j;
     } else if (!IsDigit(f) && nDigitRun == 1 && IsDigit(pszName[i])) {
@@ -90,7 +90,7 @@ void SetLimitMessage(CTextString& strMessage, long nLimit) {
 }
 
 struct TreeWalk {
-  FileNameSink& sink;
+  CFileNameSink& sink;
   const char* pszFilter;
   long nLimit;
   CTextString& strMessage;
@@ -139,7 +139,7 @@ bool MatchFileName(const char* pszName, const char* pszFilter, zentor::PathForm 
   return MatchGeneral(pszName, nName, pszFilter, nFilter);
 }
 
-void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter,
+void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char* pszFilter,
                        FolderText folderText) {
   sink.Clear();
   CTextString strPattern;
@@ -159,8 +159,8 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
   }
 }
 
-bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
-                      CTextString& strMessage, const char* pszPrefix) {
+bool AddMatchingFiles(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
+                      long nLimit, CTextString& strMessage, const char* pszPrefix) {
   const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, nullptr};
   if (pszPrefix != nullptr)
     return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", pszPrefix);
@@ -171,10 +171,12 @@ bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* psz
   return WalkFolder(walk, strFolder.Text(), "");
 }
 
-bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, const char* pszFilter,
+bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                                   long nLimit, CTextString& strMessage,
                                   std::vector<UnlistedFolder>& unlisted) {
   sink.Clear();
   const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, &unlisted};
   return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", "") && unlisted.empty();
 }
+
+}  // namespace zentor

@@ -1,6 +1,6 @@
 // The candidate file listing: the file-name filter of the tree listing, the
 // flat listing of one folder and the walk of a folder tree. Both listings
-// report to a FileNameSink, so that the dialog's list box and the command line
+// report to a CFileNameSink, so that the dialog's list box and the command line
 // share them.
 #pragma once
 
@@ -9,10 +9,12 @@
 
 #include "support/text_string.h"
 
+namespace zentor {
+
 // Where a listing puts the names it finds.
-class FileNameSink {
+class CFileNameSink {
  public:
-  virtual ~FileNameSink() = default;
+  virtual ~CFileNameSink() = default;
   virtual void Clear() = 0;
   virtual void Add(const char* pszName) = 0;
   virtual long Count() = 0;
@@ -36,7 +38,7 @@ bool MatchFileName(const char* pszName, const char* pszFilter,
 // and devices. Hidden and system files are listed; there is no limit.
 // kAsWritten takes the directory as given (the command line), with no trimming.
 enum class FolderText { kTrimmed, kAsWritten };
-void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char* pszFilter,
+void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char* pszFilter,
                        FolderText folderText = FolderText::kTrimmed);
 
 // The tree listing: walks the folder and every folder below it that is not
@@ -52,8 +54,8 @@ void ListMatchingFiles(FileNameSink& sink, const char* pszDirectory, const char*
 // list box: " and the limit, and the walk stops. Gives false when it stopped
 // at the limit or because a folder could not be listed (the names found until
 // then stay); true when everything was listed.
-bool AddMatchingFiles(FileNameSink& sink, const char* pszFolder, const char* pszFilter, long nLimit,
-                      CTextString& strMessage, const char* pszPrefix = nullptr);
+bool AddMatchingFiles(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
+                      long nLimit, CTextString& strMessage, const char* pszPrefix = nullptr);
 
 // A folder of a tree walk that could not be listed, and why.
 struct UnlistedFolder {
@@ -64,7 +66,7 @@ struct UnlistedFolder {
 // The tree listing with the folder taken as written, which goes on past a
 // folder that cannot be listed and records it in unlisted. Gives false when it
 // stopped at the limit (strMessage as above) or some folder was not listed.
-bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, const char* pszFilter,
+bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                                   long nLimit, CTextString& strMessage,
                                   std::vector<UnlistedFolder>& unlisted);
 
@@ -73,3 +75,5 @@ bool AddMatchingFilesPastFailures(FileNameSink& sink, const char* pszFolder, con
 // that come from the file system or the command line may end in blanks or
 // hold line breaks.
 std::string JoinName(const std::string& strFolder, const char* pszName);
+
+}  // namespace zentor

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace zentor {
+
 namespace {
 
 class CTargetQueue {
@@ -80,3 +82,5 @@ long CompareInParallel(long nTargets, int nWorkers, const CompareTargetFn& compa
   for (std::thread& t : workers) t.join();
   return nHanded;
 }
+
+}  // namespace zentor

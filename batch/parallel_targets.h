@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace zentor {
+
 // Compares target j (0-based) on worker w; runs on the workers.
 using CompareTargetFn = std::function<void(long nTarget, int nWorker)>;
 // Hands on the result of target j; false ends the run. Runs on the caller.
@@ -15,3 +17,5 @@ using HandOnFn = std::function<bool(long nTarget)>;
 // had; at least the caller's own). Gives the number of targets handed on.
 long CompareInParallel(long nTargets, int nWorkers, const CompareTargetFn& compare,
                        const HandOnFn& handOn);
+
+}  // namespace zentor

@@ -6,6 +6,8 @@
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
+namespace zentor {
+
 std::string ReportFileName(const std::tm& localTime) {
   char szName[128];
   const std::size_t nLength =
@@ -62,18 +64,10 @@ void CReportFile::Print(const char* pszFormat, ...) {
   if (m_pFile == nullptr) return;
   va_list args;
   va_start(args, pszFormat);
-  va_list copy;
-  va_copy(copy, args);
-  const int nLength = std::vsnprintf(nullptr, 0, pszFormat, copy);
-  va_end(copy);
-  if (nLength < 0) {
+  std::string strLine;
+  if (!zentor::FormatTextList(strLine, pszFormat, args) ||
+      std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size()) {
     m_bFailed = true;
-  } else {
-    std::string strLine(static_cast<std::size_t>(nLength), '\0');
-    std::vsnprintf(strLine.data(), strLine.size() + 1, pszFormat, args);
-    if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size()) {
-      m_bFailed = true;
-    }
   }
   va_end(args);
 }
@@ -116,3 +110,5 @@ bool CReportFile::Close() {
   m_pFile = nullptr;
   return !m_bFailed;
 }
+
+}  // namespace zentor

@@ -11,7 +11,11 @@
 #include <ctime>
 #include <string>
 
+#include "support/format_text.h"
+
 class CTextString;
+
+namespace zentor {
 
 // "%Y_%m_%d_%H_%M_%S.Zentor.txt" of the given local time.
 std::string ReportFileName(const std::tm& localTime);
@@ -71,11 +75,7 @@ class CReportFile {
   bool Failed() const { return m_bFailed; }
 
  private:
-#if defined(__GNUC__)
-  __attribute__((format(printf, 2, 3)))
-#endif
-  void
-  Print(const char* pszFormat, ...);
+  ZENTOR_PRINTF_FORMAT(2, 3) void Print(const char* pszFormat, ...);
   // Hands what was printed to the system.
   void Flush();
 
@@ -86,3 +86,5 @@ class CReportFile {
 // A text as it may stand in a report field: on systems whose file names may
 // hold tabs and line breaks, each of those becomes '?', so a row stays a row.
 std::string ReportField(const char* pszText);
+
+}  // namespace zentor

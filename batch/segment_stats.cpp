@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+namespace zentor {
+
 bool ComputeSegmentStats(const std::uint32_t* pnLengths, std::uint32_t nCount,
                          SegmentStats& stats) {
   stats = SegmentStats{};
@@ -29,3 +31,5 @@ bool ComputeSegmentStats(const std::uint32_t* pnLengths, std::uint32_t nCount,
   stats.fMedian = static_cast<float>(s[lo]) + static_cast<float>(s[hi] - s[lo]) * f;
   return true;
 }
+
+}  // namespace zentor

@@ -6,5 +6,9 @@
 
 #include "batch/report.h"
 
+namespace zentor {
+
 // False when the temporary copy for sorting cannot be allocated.
 bool ComputeSegmentStats(const std::uint32_t* pnLengths, std::uint32_t nCount, SegmentStats& stats);
+
+}  // namespace zentor

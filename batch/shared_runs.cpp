@@ -5,19 +5,23 @@
 #include <algorithm>
 #include <new>
 
+namespace zentor {
+
 bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& runs) {
   runs.clear();
-  if (segments.m_nCount > 0 && !segments.m_pPlaces) return false;
+  if (segments.nCount > 0 && !segments.pPlaces) return false;
   try {
-    runs.reserve(segments.m_nCount);
+    runs.reserve(segments.nCount);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (std::uint32_t k = 0; k < segments.m_nCount; ++k) {
-    const SegmentPlace& place = segments.m_pPlaces[k];
-    runs.push_back(SharedRun{place.nSource, place.nTarget, segments.m_pnLengths[k]});
+  for (std::uint32_t k = 0; k < segments.nCount; ++k) {
+    const SegmentPlace& place = segments.pPlaces[k];
+    runs.push_back(SharedRun{place.nSource, place.nTarget, segments.pnLengths[k]});
   }
   std::sort(runs.begin(), runs.end(),
             [](const SharedRun& a, const SharedRun& b) { return a.nSource < b.nSource; });
   return true;
 }
+
+}  // namespace zentor

@@ -8,6 +8,8 @@
 
 #include "engine/segment_array.h"
 
+namespace zentor {
+
 struct SharedRun {
   std::uint32_t nSource = 0;  // first byte in the source
   std::uint32_t nTarget = 0;  // first byte in the target
@@ -19,3 +21,5 @@ struct SharedRun {
 // never begin at the same source offset). False when there is no memory for
 // them, or when the array kept no places.
 bool CollectSharedRuns(const SegmentArray& segments, std::vector<SharedRun>& runs);
+
+}  // namespace zentor

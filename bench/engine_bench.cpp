@@ -14,6 +14,8 @@
 #include "engine/window_sum_index.h"
 #include "support/text_string.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

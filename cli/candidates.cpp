@@ -6,13 +6,14 @@
 #include "batch/file_listing.h"
 #include "batch/job_rules.h"
 #include "platform/directory_search.h"
+#include "support/ascii.h"
 #include "support/text_string.h"
 
 namespace zentor::cli {
 
 namespace {
 
-class CNameCollector : public FileNameSink {
+class CNameCollector : public CFileNameSink {
  public:
   explicit CNameCollector(std::vector<std::string>& astrNames) : m_astrNames(astrNames) {}
   void Clear() override { m_astrNames.clear(); }
@@ -23,9 +24,9 @@ class CNameCollector : public FileNameSink {
   std::vector<std::string>& m_astrNames;
 };
 
+// Folded to lower case and ordered as unsigned bytes.
 unsigned char FoldCase(char c) {
-  const auto nCode = static_cast<unsigned char>(c);
-  return nCode >= 'A' && nCode <= 'Z' ? static_cast<unsigned char>(nCode + ('a' - 'A')) : nCode;
+  return static_cast<unsigned char>(AsciiToLower(c));
 }
 
 }  // namespace

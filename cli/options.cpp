@@ -94,7 +94,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       numbers.quickFilter = strValue;
       break;
     case OptionKind::kOutput:
-      options.job.m_strReportPath = strValue;
+      options.job.strReportPath = strValue;
       break;
     case OptionKind::kOpen:
       options.bOpen = true;
@@ -159,7 +159,7 @@ bool TakeListOperand(const std::vector<std::string>& operands, Options& options,
   } else if (operands.size() > 1) {
     strMessage = "extra operand '" + operands[1] + "': with --targets-from there is no DIRECTORY";
   } else {
-    options.job.m_strSourceFile = operands[0];
+    options.job.strSourceFile = operands[0];
     return true;
   }
   return false;
@@ -176,8 +176,8 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
   } else if (operands.size() > 2) {
     strMessage = "extra operand '" + operands[2] + "'";
   } else {
-    options.job.m_strSourceFile = operands[0];
-    options.job.m_strDirectory = operands[1];
+    options.job.strSourceFile = operands[0];
+    options.job.strDirectory = operands[1];
     return true;
   }
   return false;
@@ -214,11 +214,11 @@ bool CheckJobs(const DeferredChecks& numbers, Options& options, std::string& str
 bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, std::string& strMessage) {
   const char* pszProblem = nullptr;
   if (numbers.window) {
-    pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, job.m_nWindowSize);
+    pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, job.nWindowSize);
   }
   if (pszProblem == nullptr && numbers.quickFilter) {
     pszProblem =
-        TakeQuickFilter(numbers.quickFilter->c_str(), NumberForm::kWhole, job.m_dQuickFilter);
+        TakeQuickFilter(numbers.quickFilter->c_str(), NumberForm::kWhole, job.dQuickFilter);
   }
   if (pszProblem != nullptr) strMessage = pszProblem;
   return pszProblem == nullptr;
@@ -228,11 +228,11 @@ bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, std::string& str
 
 BatchJob DefaultJob() {
   BatchJob job;
-  job.m_nWindowSize = kDefaultWindowSize;
-  job.m_dQuickFilter = kDefaultQuickFilter;
+  job.nWindowSize = kDefaultWindowSize;
+  job.dQuickFilter = kDefaultQuickFilter;
   // Names come from the file system or the user's own list: a blank at either
   // end belongs to the name.
-  job.m_bNamesAsWritten = true;
+  job.bNamesAsWritten = true;
   return job;
 }
 

@@ -22,17 +22,17 @@ std::string LocalTimeText() {
 
 HtmlJob MakeHtmlJob(const Options& options) {
   HtmlJob job;
-  job.strSource = options.job.m_strSourceFile;
+  job.strSource = options.job.strSourceFile;
   std::int64_t nLength = 0;
   if (GetFileLength(job.strSource.c_str(), nLength)) {
     job.nSourceLength = static_cast<std::uint32_t>(nLength);
   }
   if (!options.bTargetsFrom) {
-    job.strDirectory = options.job.m_strDirectory;
+    job.strDirectory = options.job.strDirectory;
     job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
-  job.nWindowSize = options.job.m_nWindowSize;
-  job.dQuickFilter = options.job.m_dQuickFilter;
+  job.nWindowSize = options.job.nWindowSize;
+  job.dQuickFilter = options.job.dQuickFilter;
   job.strDate = LocalTimeText();
   return job;
 }

@@ -14,8 +14,8 @@
 #include "cli/outputs_host.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
-#include "cli/terminal.h"
 #include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace zentor::cli {
 
@@ -37,7 +37,7 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
     return Gathered::kFailed;
   }
   CandidateListing listing =
-      ListCandidates(options.job.m_strDirectory, options.strFilter, options.bSubfolders);
+      ListCandidates(options.job.strDirectory, options.strFilter, options.bSubfolders);
   if (!listing.strUnreadable.empty()) {
     std::fprintf(pErr, "%s\n", listing.strUnreadable.c_str());
     return Gathered::kFailed;
@@ -52,9 +52,9 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
 bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
   const char* pszOutput = strOutput.c_str();
   if (strOutput.empty() || !zentor::FileExists(pszOutput)) return false;
-  if (zentor::IsSameFile(pszOutput, job.m_strSourceFile.c_str())) return true;
-  for (const std::string& strName : job.m_astrSelectedFiles) {
-    const std::string strPath = JoinName(job.m_strDirectory, strName.c_str());
+  if (zentor::IsSameFile(pszOutput, job.strSourceFile.c_str())) return true;
+  for (const std::string& strName : job.astrSelectedFiles) {
+    const std::string strPath = JoinName(job.strDirectory, strName.c_str());
     if (zentor::IsSameFile(pszOutput, strPath.c_str())) return true;
   }
   return false;
@@ -64,7 +64,7 @@ bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
 // compared file; true when there is one.
 bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE* pErr) {
   const std::pair<const std::string*, const char*> outputs[] = {
-      {&job.m_strReportPath, "The report"},
+      {&job.strReportPath, "The report"},
       {&options.strSegments, "The --segments file"},
       {&options.strHtml, "The --html file"}};
   for (const auto& [pstrPath, pszWhat] : outputs) {
@@ -94,11 +94,11 @@ int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchR
 
 BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
   BatchJob job = options.job;
-  job.m_astrSelectedFiles = std::move(astrNames);
+  job.astrSelectedFiles = std::move(astrNames);
   // With a list, the empty directory makes the run take each path whole.
-  if (options.bTargetsFrom) job.m_strDirectory.clear();
-  job.m_nJobs = ResolveJobCount(options.nJobs);
-  job.m_bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
+  if (options.bTargetsFrom) job.strDirectory.clear();
+  job.nJobs = ResolveJobCount(options.nJobs);
+  job.bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
   return job;
 }
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstdio>
+
+#include "support/format_text.h"
 
 namespace zentor::cli {
 
@@ -14,19 +15,6 @@ namespace {
 constexpr std::size_t kColumns = 10;
 const std::array<const char*, kColumns> kHeader = {
     "File", "Len", "cc", "cc_quick", "time(ms)", "nseg", "max_seg", "min_seg", "med_seg", "msg"};
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-std::string
-Format(const char* pszFormat, ...) {
-  char szCell[64];
-  va_list args;
-  va_start(args, pszFormat);
-  std::vsnprintf(szCell, sizeof szCell, pszFormat, args);
-  va_end(args);
-  return szCell;
-}
 
 std::string Printable(const std::string& strText) {
   std::string strCell = strText;
@@ -62,15 +50,15 @@ std::vector<std::string> TableCells(const BatchRow& row) {
   std::vector<std::string> cells;
   cells.reserve(kColumns);
   cells.push_back(Printable(row.strFile));
-  cells.push_back(Format("%ld", static_cast<long>(row.nLength)));
-  cells.push_back(Format("%6.4lf", row.dCc));
-  cells.push_back(Format("%6.4lf", row.dQuick));
-  cells.push_back(Format("%ld", static_cast<long>(row.nTimeMs)));
+  cells.push_back(FormatText("%ld", static_cast<long>(row.nLength)));
+  cells.push_back(FormatText("%6.4lf", row.dCc));
+  cells.push_back(FormatText("%6.4lf", row.dQuick));
+  cells.push_back(FormatText("%ld", static_cast<long>(row.nTimeMs)));
   if (row.bFull) {
-    cells.push_back(Format("%ld", static_cast<long>(row.nSegments)));
-    cells.push_back(Format("%ld", static_cast<long>(row.nMaxSegment)));
-    cells.push_back(Format("%ld", static_cast<long>(row.nMinSegment)));
-    cells.push_back(Format("%3.1f", static_cast<double>(row.fMedianSegment)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.nSegments)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.nMaxSegment)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.nMinSegment)));
+    cells.push_back(FormatText("%3.1f", static_cast<double>(row.fMedianSegment)));
   } else {
     cells.insert(cells.end(), 4, std::string());
   }

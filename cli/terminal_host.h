@@ -14,14 +14,14 @@
 
 namespace zentor::cli {
 
-class CTerminalHost : public RunHost {
+class CTerminalHost : public CRunHost {
  public:
   // pErr receives the messages and, with bShowProgress, the progress line,
   // nColumns wide at most. bOpenReport: hand the report to the program
   // registered for ".xls" at the end of the run.
   CTerminalHost(std::FILE* pErr, bool bShowProgress, int nColumns, bool bOpenReport);
 
-  StatusLine* GetStatusLine() override { return &m_status; }
+  CStatusLine* GetStatusLine() override { return &m_status; }
   void ShowMessage(const char* pszText) override;
   void OpenReport(const char* pszPath) override;
   void RunFinished() override;
@@ -33,7 +33,7 @@ class CTerminalHost : public RunHost {
   const std::string& ReportPath() const { return m_strReportPath; }
 
  private:
-  class CProgressStatus : public StatusLine {
+  class CProgressStatus : public CStatusLine {
    public:
     explicit CProgressStatus(CTerminalHost& host) : m_host(host) {}
     std::string GetText() override { return m_strText; }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <utility>
 
+namespace zentor {
+
 namespace {
 
 // A stop request ends the ranking; it is polled once per block of this many
@@ -91,10 +93,10 @@ void RunSideBySide(std::size_t n, const Job& job) {
 
 constexpr std::uint32_t kBeyond = 0xFFFFFFFFu;  // key of a window past the round's end
 
-class WindowRanker {
+class CWindowRanker {
  public:
-  WindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads,
-               const CRequestFlags* pFlags)
+  CWindowRanker(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads,
+                const CRequestFlags* pFlags)
       : m_pBytes(pBytes),
         m_nLength(nLength),
         m_pFlags(pFlags),
@@ -145,7 +147,7 @@ class WindowRanker {
 // Positions only travel through the radix passes; each pass reads its digit
 // from the bytes again (the first in order, the second a little ahead), which
 // keeps the working memory at four bytes a window.
-std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
+std::uint32_t CWindowRanker::Start(std::uint32_t nWindow) {
   m_nStartBytes = nWindow >= 4 ? 4 : 1;
   const std::uint32_t nCount = m_nLength - m_nStartBytes + 1;
   ZeroInBlocks(m_order, nCount, m_pFlags);
@@ -161,15 +163,15 @@ std::uint32_t WindowRanker::Start(std::uint32_t nWindow) {
   return m_nStartBytes;
 }
 
-std::uint32_t WindowRanker::StartKey(std::uint32_t nPosition) const {
+std::uint32_t CWindowRanker::StartKey(std::uint32_t nPosition) const {
   const std::uint8_t* b = m_pBytes + nPosition;
   if (m_nStartBytes == 1) return b[0];
   return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
 
 // A stable counting sort of the positions by 16 bits of their start keys.
-void WindowRanker::SortByDigit(const LargeVector<std::uint32_t>& from,
-                               LargeVector<std::uint32_t>& to, unsigned nShift) const {
+void CWindowRanker::SortByDigit(const LargeVector<std::uint32_t>& from,
+                                LargeVector<std::uint32_t>& to, unsigned nShift) const {
   constexpr std::size_t kAhead = 64;
   std::vector<std::uint32_t> counts(65536 + 1);
   const std::size_t nCount = from.size();
@@ -184,7 +186,7 @@ void WindowRanker::SortByDigit(const LargeVector<std::uint32_t>& from,
   });
 }
 
-void WindowRanker::GroupByKeys() {
+void CWindowRanker::GroupByKeys() {
   const auto nCount = static_cast<std::uint32_t>(m_order.size());
   m_rank.resize(nCount);
   std::uint32_t nFirst = 0;
@@ -206,8 +208,8 @@ void WindowRanker::GroupByKeys() {
 // Orders one group by the new keys: each key is read once (fetched a few
 // positions ahead) into a list of (key, position) numbers, which is sorted in
 // the cache unless it is in order already; the heads come from that list.
-void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
-                             std::uint32_t nCount, Slice& slice) {
+void CWindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint32_t nShift,
+                              std::uint32_t nCount, Slice& slice) {
   LargeVector<std::uint64_t>& m_keyed = slice.keyed;
   LargeVector<std::uint32_t>& heads = slice.heads;
   constexpr std::uint32_t kAhead = 256;
@@ -235,7 +237,7 @@ void WindowRanker::SortGroup(std::uint32_t nFirst, std::uint32_t nEnd, std::uint
 }
 
 // Shares the groups out among the slices, about equal in windows.
-void WindowRanker::CutSlices() {
+void CWindowRanker::CutSlices() {
   std::uint64_t nTotal = 0;
   for (const auto& [nFirst, nEnd] : m_groups) nTotal += nEnd - nFirst;
   std::size_t g = 0;
@@ -255,7 +257,7 @@ void WindowRanker::CutSlices() {
 }
 
 // Small groups are many: the stop request is polled once per block of them.
-void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t nCount) {
+void CWindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t nCount) {
   ForEachInBlocks(slice.nFirstGroup, slice.nEndGroup, m_pFlags, [&](std::size_t g) {
     SortGroup(m_groups[g].first, m_groups[g].second, nShift, nCount, slice);
   });
@@ -263,7 +265,7 @@ void WindowRanker::SortSlice(Slice& slice, std::uint32_t nShift, std::uint32_t n
 
 // The first new group of each old one keeps its rank; the others take the
 // position of their first member.
-void WindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
+void CWindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
   const LargeVector<std::uint32_t>& heads = slice.heads;
   std::size_t h = 0;
   if (StopRequested(m_pFlags)) throw StopRanking{};
@@ -280,7 +282,7 @@ void WindowRanker::RankSlice(Slice& slice, std::uint32_t nCount) {
   }
 }
 
-void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
+void CWindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   // First order every group by the old ranks and note where the new groups
   // begin; only then give out new ranks, so that every key is read at the
   // old length. Slices share neither windows nor ranks, so each step runs
@@ -294,8 +296,8 @@ void WindowRanker::Refine(std::uint32_t nShift, std::uint32_t nCount) {
   m_groups.swap(groups);
 }
 
-void WindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& ranks,
-                              LargeVector<std::uint32_t>& order) {
+void CWindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>& ranks,
+                               LargeVector<std::uint32_t>& order) {
   order.clear();
   order.reserve(nCount);
   for (std::uint32_t nPosition : m_order) {
@@ -312,7 +314,7 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
                  unsigned nThreads, const CRequestFlags* pFlags) {
   try {
-    WindowRanker ranker(pBytes, nLength, nThreads, pFlags);
+    CWindowRanker ranker(pBytes, nLength, nThreads, pFlags);
     std::uint32_t h = ranker.Start(nWindow);
     while (2 * h <= nWindow && !ranker.Resolved()) {
       ranker.Refine(h, nLength - 2 * h + 1);
@@ -328,3 +330,5 @@ bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_
   order.clear();
   return false;
 }
+
+}  // namespace zentor

@@ -10,6 +10,8 @@
 #include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
+namespace zentor {
+
 // Fills ranks[k] for the windows at offsets 0 to L - n - 1, and order with
 // those offsets sorted by (rank, offset). False when the working memory
 // cannot be allocated, or when a stop is requested through pFlags (polled
@@ -19,3 +21,5 @@
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
                  unsigned nThreads = 1, const CRequestFlags* pFlags = nullptr);
+
+}  // namespace zentor

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+namespace zentor {
+
 bool CContentTable::Allocate(std::uint32_t nCount) {
   // At most 85 % of the slots in use keeps overflow rare.
   const std::uint64_t nBuckets = std::uint64_t{nCount} * 100 / (85 * kSlots) + 1;
@@ -108,3 +110,5 @@ void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCoun
     anCandidate[sorted[j].nIndex] = Candidate(sorted[j].nMixed);
   }
 }
+
+}  // namespace zentor

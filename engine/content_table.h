@@ -7,6 +7,8 @@
 
 #include "engine/large_buffer.h"
 
+namespace zentor {
+
 class CContentTable {
  public:
   // Room for nCount windows; false when the memory cannot be had.
@@ -67,3 +69,5 @@ class CContentTable {
   LargeVector<std::uint64_t> m_filter;
   unsigned m_nFilterShift = 32;
 };
+
+}  // namespace zentor

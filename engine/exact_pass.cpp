@@ -11,6 +11,8 @@
 
 #include "support/text_string.h"
 
+namespace zentor {
+
 namespace {
 
 // The target's run of windows with the sum being looked up, and how far into
@@ -33,9 +35,9 @@ struct LookupMemory {
   std::uint32_t nEntry = 0;   // source index position of that window
 };
 
-class ExactPassRun {
+class CExactPassRun {
  public:
-  ExactPassRun(const ExactPassInput& in, std::uint8_t* pCoverage, SegmentArray& segments)
+  CExactPassRun(const ExactPassInput& in, std::uint8_t* pCoverage, SegmentArray& segments)
       : m_in(in), m_pCoverage(pCoverage), m_segments(segments) {}
 
   bool Prepare() {
@@ -82,12 +84,12 @@ std::uint64_t WindowPrefix(const std::uint8_t* pWindow, std::uint32_t nWindow) {
   return nPrefix << (8 * (8 - nBytes));
 }
 
-bool ExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
+bool CExactPassRun::SameAsRemembered(const std::uint8_t* pWindow) const {
   if (m_in.pSourceIndex->SameAsPrevious() != nullptr) return m_nLastBreak <= m_memory.nEntry;
   return std::memcmp(pWindow, m_pCopy.get(), m_in.nWindow) == 0;
 }
 
-void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
+void CExactPassRun::FindTargetRun(std::uint32_t nSum) {
   m_run = TargetRun{true, nSum, 0, 0, 0, 0};
   m_bPrefixes = false;
   m_in.pTargetIndex->FindSumRun(nSum, m_run.nFirst, m_run.nEnd);
@@ -97,7 +99,7 @@ void ExactPassRun::FindTargetRun(std::uint32_t nSum) {
 // The first bytes of every window of the target run, in index order, so that
 // most comparisons of a look-up read this array in order instead of the
 // target's bytes all over. Without memory for it the bytes are compared.
-void ExactPassRun::NotePrefixes() {
+void CExactPassRun::NotePrefixes() {
   const WindowSumEntry* e = m_in.pTargetIndex->Entries();
   try {
     m_runPrefixes.resize(m_run.nEnd - m_run.nFirst);
@@ -111,7 +113,7 @@ void ExactPassRun::NotePrefixes() {
     m_runPrefixes[k - m_run.nFirst] = WindowPrefix(m_in.pTarget + e[k].offset, m_in.nWindow);
 }
 
-int ExactPassRun::CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const {
+int CExactPassRun::CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWindow) const {
   if (m_bPrefixes) {
     const std::uint64_t nPrefix = m_runPrefixes[nPosition - m_run.nFirst];
     if (nPrefix != m_nQueryPrefix) return nPrefix < m_nQueryPrefix ? -1 : 1;
@@ -123,7 +125,7 @@ int ExactPassRun::CompareTarget(std::uint32_t nPosition, const std::uint8_t* pWi
 
 // The first window of the target run that is not smaller than the query,
 // found by galloping forward from the cursor.
-std::uint32_t ExactPassRun::LowerBound(const std::uint8_t* pWindow) {
+std::uint32_t CExactPassRun::LowerBound(const std::uint8_t* pWindow) {
   std::uint32_t lo = m_run.nCursor;
   if (lo > m_run.nFirst && CompareTarget(lo - 1, pWindow) >= 0) lo = m_run.nFirst;
   std::uint32_t nStep = 1;
@@ -146,8 +148,8 @@ std::uint32_t ExactPassRun::LowerBound(const std::uint8_t* pWindow) {
 }
 
 // Looks the window up in the target: the identical window of lowest offset.
-bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
-                          std::uint32_t& nTarget) {
+bool CExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+                           std::uint32_t& nTarget) {
   if (!m_run.bValid || m_run.nSum != nSum) FindTargetRun(nSum);
   // The copy serves only to recognise an identical window later; the source's
   // content ranks tell that without it when they are known.
@@ -167,8 +169,8 @@ bool ExactPassRun::Lookup(std::uint32_t i, std::uint32_t nSum, const std::uint8_
 // Whether the window of entry i occurs in the target, reusing the last lookup
 // for an identical window. A window that merely shares the sum of a window
 // that was not found is looked up on its own.
-bool ExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
-                          std::uint32_t& nTarget) {
+bool CExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_t* pWindow,
+                           std::uint32_t& nTarget) {
   if (i > 0 && nSum == m_memory.nSum) {
     // The target run at hand is that of this sum; empty, no target window has it.
     if (m_run.nFirst == m_run.nEnd) return false;
@@ -180,8 +182,8 @@ bool ExactPassRun::Decide(std::uint32_t i, std::uint32_t nSum, const std::uint8_
   return Lookup(i, nSum, pWindow, nTarget);
 }
 
-std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffset,
-                                   SegmentPlace& place) {
+std::uint32_t CExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffset,
+                                    SegmentPlace& place) {
   const std::uint8_t* s = m_in.pSource;
   const std::uint8_t* t = m_in.pTarget;
   m_pCoverage[nPos] = 1;
@@ -208,7 +210,7 @@ std::uint32_t ExactPassRun::Extend(std::uint32_t nPos, std::uint32_t nTargetOffs
   return b - nStart;
 }
 
-bool ExactPassRun::Visit(std::uint32_t i) {
+bool CExactPassRun::Visit(std::uint32_t i) {
   const CWindowSumIndex& source = *m_in.pSourceIndex;
   const WindowSumEntry& entry = source.Entries()[i];
   const std::uint8_t* pSame = source.SameAsPrevious();
@@ -229,7 +231,7 @@ bool ExactPassRun::Visit(std::uint32_t i) {
 
 }  // namespace
 
-void ShowExactPassProgress(StatusLine& status, double dPercent, double dCc) {
+void ShowExactPassProgress(CStatusLine& status, double dPercent, double dCc) {
   char szProgress[100];
   std::snprintf(szProgress, sizeof szProgress, " %2.0lf%% complete, cc=%7.5lf", dPercent, dCc);
   CTextString text(status.GetText().c_str());
@@ -238,10 +240,10 @@ void ShowExactPassProgress(StatusLine& status, double dPercent, double dCc) {
 }
 
 double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
-                 const CRequestFlags* pFlags, StatusLine* pStatus, bool* pbNoMemory) {
+                 const CRequestFlags* pFlags, CStatusLine* pStatus, bool* pbNoMemory) {
   std::memset(pCoverage, 0, input.nSourceLength);
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
-  ExactPassRun run(input, pCoverage, segments);
+  CExactPassRun run(input, pCoverage, segments);
   if (!run.Prepare()) {
     if (pbNoMemory) *pbNoMemory = true;
     return dNaN;
@@ -264,3 +266,5 @@ double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentAr
   }
   return static_cast<double>(run.Counter()) / static_cast<double>(nCount);
 }
+
+}  // namespace zentor

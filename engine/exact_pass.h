@@ -10,6 +10,8 @@
 #include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
+namespace zentor {
+
 // The pass polls the stop request before every this many source entries and
 // shows its progress at every this many entries after the first.
 inline constexpr std::uint32_t kExactPassStopInterval = 10000;
@@ -31,8 +33,10 @@ struct ExactPassInput {
 // byte per source byte; the segment array receives one length per run. When
 // memory runs out, *pbNoMemory is set and the pass ends at once.
 double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
-                 const CRequestFlags* pFlags, StatusLine* pStatus, bool* pbNoMemory = nullptr);
+                 const CRequestFlags* pFlags, CStatusLine* pStatus, bool* pbNoMemory = nullptr);
 
 // The progress text of the pass, " %2.0lf%% complete, cc=%7.5lf", put after the
 // last " :" of the status line's text (or after an added " :").
-void ShowExactPassProgress(StatusLine& status, double dPercent, double dCc);
+void ShowExactPassProgress(CStatusLine& status, double dPercent, double dCc);
+
+}  // namespace zentor

@@ -10,6 +10,8 @@
 #include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
 
+namespace zentor {
+
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -68,8 +70,8 @@ double Ratio(std::uint32_t nPart, std::uint32_t nWhole) {
 
 void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWork& work) {
   const std::uint32_t n = source.Window();
-  std::uint64_t* pBits = work.m_sumBits.data();
-  std::fill(work.m_sumBits.begin(), work.m_sumBits.end(), 0);
+  std::uint64_t* pBits = work.SumBits().data();
+  std::fill(work.SumBits().begin(), work.SumBits().end(), 0);
   if (target.nLength <= n) return;
   ForEachWindowSum(target.pBytes, target.nLength - n, n,
                    [pBits](std::uint32_t, std::uint32_t nSum) { SetBit(pBits, nSum); });
@@ -81,7 +83,7 @@ double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
   if (StopRequested(pFlags)) return -1.0;
   std::uint32_t nHits = 0;
   for (const SumCount& s : source.Sums()) {
-    if (TestBit(work.m_sumBits.data(), s.nSum)) nHits += s.nCount;
+    if (TestBit(work.SumBits().data(), s.nSum)) nHits += s.nCount;
   }
   return Ratio(nHits, source.Count());
 }
@@ -99,10 +101,10 @@ class CWindowMatcher {
         m_t(target.pBytes),
         m_n(source.Window()),
         m_nSourceCount(source.Count()),
-        m_pMatches(work.m_matches.data()),
+        m_pMatches(work.Matches().data()),
         m_fingerprint(source.Window()),
-        m_anMixed(work.m_chunkMixed.data()),
-        m_anCandidate(work.m_chunkCandidates.data()) {}
+        m_anMixed(work.ChunkMixed().data()),
+        m_anCandidate(work.ChunkCandidates().data()) {}
 
   void Chunk(std::uint32_t nFirst, std::uint32_t nEnd, std::uint64_t& h) {
     const std::uint32_t nSize = nEnd - nFirst;
@@ -171,7 +173,7 @@ class CWindowMatcher {
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                         const CRequestFlags* pFlags, bool* pbNoMemory) {
   const std::uint32_t nSourceCount = source.Count();
-  std::fill(work.m_matches.begin(), work.m_matches.begin() + nSourceCount, kNone);
+  std::fill(work.Matches().begin(), work.Matches().begin() + nSourceCount, kNone);
   const std::uint32_t n = source.Window();
   if (nSourceCount == 0 || target.nLength <= n) return true;
   const std::uint32_t nCount = target.nLength - n;
@@ -221,20 +223,20 @@ std::uint32_t ContentMatch(const CPreparedSource& source, const std::uint32_t* p
 }
 
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                  SegmentArray& segments, const CRequestFlags* pFlags, StatusLine* pStatus,
+                  SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
                   bool* pbNoMemory) {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
-  std::fill(work.m_coverage.begin(), work.m_coverage.end(), 0);
+  std::fill(work.Coverage().begin(), work.Coverage().end(), 0);
   const std::uint32_t nCount = source.Count();
   if (nCount == 0) return dNaN;
-  CExtender extender(source, target, work.m_coverage.data());
+  CExtender extender(source, target, work.Coverage().data());
   const std::uint32_t* pVisit = source.VisitOrder();
   const std::uint64_t* pSame = source.SameAsPrevious();
-  const std::uint32_t* pMatches = work.m_matches.data();
+  const std::uint32_t* pMatches = work.Matches().data();
   std::uint32_t nContentFirst = 0;  // where the identical windows of entry i begin
   std::uint32_t nContentMatch = kNone;
   bool bContentKnown = false;
-  const std::uint64_t* pCoverage = work.m_coverage.data();
+  const std::uint64_t* pCoverage = work.Coverage().data();
   for (std::uint32_t i = 0; i < nCount; ++i) {
     if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
       return i == 0 ? dNaN : Ratio(extender.Counter(), i);
@@ -263,3 +265,5 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   }
   return Ratio(extender.Counter(), nCount);
 }
+
+}  // namespace zentor

@@ -13,6 +13,8 @@
 #include "engine/status_line.h"
 #include "engine/target_work.h"
 
+namespace zentor {
+
 struct TargetBytes {
   const std::uint8_t* pBytes;
   std::uint32_t nLength;
@@ -39,5 +41,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
 // lengths appended to segments. *pbNoMemory is set when the segment array
 // cannot grow.
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                  SegmentArray& segments, const CRequestFlags* pFlags, StatusLine* pStatus,
+                  SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
                   bool* pbNoMemory);
+
+}  // namespace zentor

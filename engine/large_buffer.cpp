@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 
+namespace zentor {
+
 namespace {
 
 constexpr std::size_t kLarge = std::size_t{1} << 20;
@@ -53,3 +55,5 @@ void FreeLarge(void* p, std::size_t /*nBytes*/) {
     std::free(pHeader);
   }
 }
+
+}  // namespace zentor

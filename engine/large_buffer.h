@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+namespace zentor {
+
 using LargeAllocateFn = void* (*)(std::size_t nBytes);
 using LargeFreeFn = void (*)(void* p, std::size_t nBytes);
 
@@ -41,3 +43,5 @@ struct LargeAllocator {
 
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+}  // namespace zentor

@@ -1,13 +1,15 @@
 // The steps of a comparison against a prepared source.
 #include "engine/prepared_comparison.h"
 
+#include "engine/comparison_messages.h"
 #include "engine/fast_comparison.h"
-#include "engine/target_file.h"
 #include "support/text_string.h"
+
+namespace zentor {
 
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
-                        CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                        CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments) {
   if (nLength < source.Window()) {
@@ -27,21 +29,11 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
     if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
     return FailWith(message, kStopRequestedMessage);
   }
-  segments.m_nCount = 0;
+  segments.nCount = 0;
   result.dCc = WalkSource(source, target, work, segments, pFlags, pStatus, &bNoMemory);
   if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
   return true;
 }
 
-bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
-                           PreparedComparisonResult& result, CTextString& message,
-                           SegmentArray& segments) {
-  return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,
-                           [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
-                             return CompareTargetBytes(source, pBytes, nLength, pszPath,
-                                                       dQuickFilter, work, pFlags, pStatus, result,
-                                                       message, segments);
-                           });
-}
+}  // namespace zentor

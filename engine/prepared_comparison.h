@@ -13,6 +13,8 @@
 
 class CTextString;
 
+namespace zentor {
+
 struct PreparedComparisonResult {
   std::uint32_t nTargetLength = 0;
   double dQuick = 1.0;  // outputs a way out does not reach keep their values
@@ -31,13 +33,8 @@ inline std::uint64_t TargetMemoryNeeded(std::uint32_t nLength) {
 // Compares the bytes of a loaded target. pszPath only completes messages.
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
-                        CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
+                        CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments);
 
-// Loads the target at pszPath and compares it; true when the comparison
-// finished (or the quick filter ruled the exact pass out).
-bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, StatusLine* pStatus,
-                           PreparedComparisonResult& result, CTextString& message,
-                           SegmentArray& segments);
+}  // namespace zentor

@@ -12,6 +12,8 @@
 #include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
 
+namespace zentor {
+
 namespace {
 
 // Window sums by offset.
@@ -159,3 +161,5 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
   flush();
   return true;
 }
+
+}  // namespace zentor

@@ -12,6 +12,8 @@
 #include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
+namespace zentor {
+
 struct SumCount {
   std::uint32_t nSum;
   std::uint32_t nCount;  // windows with that sum
@@ -30,7 +32,8 @@ class CPreparedSource {
   const std::uint8_t* Bytes() const { return m_pBytes; }
   std::uint32_t Length() const { return m_nLength; }
   std::uint32_t Window() const { return m_nWindow; }
-  // The windows at offsets 0 to L - n - 1.
+  // The windows at offsets 0 to L - n - 1: L - n of them on purpose, as in
+  // CWindowSumIndex::Build, so that both paths give the same coefficients.
   std::uint32_t Count() const { return m_nLength - m_nWindow; }
 
   // Window offsets in the exact pass's visiting order.
@@ -55,3 +58,5 @@ class CPreparedSource {
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };
+
+}  // namespace zentor

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace zentor {
+
 class CRequestFlags {
  public:
   static constexpr std::uint16_t kStop = 0x0001;
@@ -29,3 +31,5 @@ class CRequestFlags {
 inline bool StopRequested(const CRequestFlags* pFlags) {
   return pFlags != nullptr && pFlags->IsStopRequested();
 }
+
+}  // namespace zentor

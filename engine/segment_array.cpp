@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+namespace zentor {
+
 namespace {
 
 std::uint32_t GrownCapacity(std::uint32_t nCapacity) {
@@ -22,36 +24,38 @@ std::unique_ptr<T[]> Grown(const T* pOld, std::uint32_t nCount, std::uint32_t nC
 
 }  // namespace
 
-bool SegmentArray::Allocate(std::uint32_t nCapacity, bool bPlaces) {
-  std::unique_ptr<std::uint32_t[]> pNew(new (std::nothrow) std::uint32_t[nCapacity]());
-  if (!pNew) return false;
-  std::unique_ptr<SegmentPlace[]> pPlaces;
+bool SegmentArray::Allocate(std::uint32_t nNewCapacity, bool bPlaces) {
+  std::unique_ptr<std::uint32_t[]> pNewLengths(new (std::nothrow) std::uint32_t[nNewCapacity]());
+  if (!pNewLengths) return false;
+  std::unique_ptr<SegmentPlace[]> pNewPlaces;
   if (bPlaces) {
-    pPlaces.reset(new (std::nothrow) SegmentPlace[nCapacity]());
-    if (!pPlaces) return false;
+    pNewPlaces.reset(new (std::nothrow) SegmentPlace[nNewCapacity]());
+    if (!pNewPlaces) return false;
   }
-  m_pnLengths = std::move(pNew);
-  m_pPlaces = std::move(pPlaces);
-  m_nCapacity = nCapacity;
-  m_nCount = 0;
+  pnLengths = std::move(pNewLengths);
+  pPlaces = std::move(pNewPlaces);
+  nCapacity = nNewCapacity;
+  nCount = 0;
   return true;
 }
 
 bool SegmentArray::Append(std::uint32_t nLength, SegmentPlace place) {
-  if (m_nCount == m_nCapacity) {
-    const std::uint32_t nCapacity = GrownCapacity(m_nCapacity);
-    if (nCapacity == m_nCapacity) return false;
-    std::unique_ptr<std::uint32_t[]> pNew = Grown(m_pnLengths.get(), m_nCount, nCapacity);
-    if (!pNew) return false;
-    if (m_pPlaces) {
-      std::unique_ptr<SegmentPlace[]> pPlaces = Grown(m_pPlaces.get(), m_nCount, nCapacity);
-      if (!pPlaces) return false;
-      m_pPlaces = std::move(pPlaces);
+  if (nCount == nCapacity) {
+    const std::uint32_t nGrown = GrownCapacity(nCapacity);
+    if (nGrown == nCapacity) return false;
+    std::unique_ptr<std::uint32_t[]> pNewLengths = Grown(pnLengths.get(), nCount, nGrown);
+    if (!pNewLengths) return false;
+    if (pPlaces) {
+      std::unique_ptr<SegmentPlace[]> pNewPlaces = Grown(pPlaces.get(), nCount, nGrown);
+      if (!pNewPlaces) return false;
+      pPlaces = std::move(pNewPlaces);
     }
-    m_pnLengths = std::move(pNew);
-    m_nCapacity = nCapacity;
+    pnLengths = std::move(pNewLengths);
+    nCapacity = nGrown;
   }
-  if (m_pPlaces) m_pPlaces[m_nCount] = place;
-  m_pnLengths[m_nCount++] = nLength;
+  if (pPlaces) pPlaces[nCount] = place;
+  pnLengths[nCount++] = nLength;
   return true;
 }
+
+}  // namespace zentor

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zentor {
+
 // Where a shared run begins: its first byte in the source and in the target.
 struct SegmentPlace {
   std::uint32_t nSource = 0;
@@ -15,17 +17,19 @@ struct SegmentPlace {
 };
 
 struct SegmentArray {
-  std::unique_ptr<std::uint32_t[]> m_pnLengths;
-  std::unique_ptr<SegmentPlace[]> m_pPlaces;  // null unless the places are kept
-  std::uint32_t m_nCount = 0;
-  std::uint32_t m_nCapacity = 0;
+  std::unique_ptr<std::uint32_t[]> pnLengths;
+  std::unique_ptr<SegmentPlace[]> pPlaces;  // null unless the places are kept
+  std::uint32_t nCount = 0;
+  std::uint32_t nCapacity = 0;
 
-  // Replaces the array by nCapacity zeroed elements, with room for the places
+  // Replaces the array by nNewCapacity zeroed elements, with room for the places
   // when bPlaces. False when no memory.
-  bool Allocate(std::uint32_t nCapacity, bool bPlaces = false);
+  bool Allocate(std::uint32_t nNewCapacity, bool bPlaces = false);
 
   // Stores a length (and its place, when places are kept) after the last
   // one, growing the array by a tenth (at least one element) when it is full.
   // False, with nothing lost, when the larger array cannot be allocated.
   bool Append(std::uint32_t nLength, SegmentPlace place = {});
 };
+
+}  // namespace zentor

@@ -5,9 +5,13 @@
 
 #include <string>
 
-class StatusLine {
+namespace zentor {
+
+class CStatusLine {
  public:
-  virtual ~StatusLine() = default;
+  virtual ~CStatusLine() = default;
   virtual std::string GetText() = 0;
   virtual void SetText(const char* pszText) = 0;
 };
+
+}  // namespace zentor

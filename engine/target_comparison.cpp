@@ -1,9 +1,11 @@
 // The steps of one target comparison and the messages of each way out.
 #include "engine/target_comparison.h"
 
+#include "engine/comparison_messages.h"
 #include "engine/exact_pass.h"
-#include "engine/target_file.h"
 #include "support/text_string.h"
+
+namespace zentor {
 
 namespace {
 
@@ -15,7 +17,7 @@ struct Comparison {
   const char* pszPath;
   std::uint32_t nWindow;
   const CRequestFlags* pFlags;
-  StatusLine* pStatus;
+  CStatusLine* pStatus;
   double dQuickFilter;
   CTextString& message;
   SegmentArray& segments;
@@ -46,7 +48,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
     return FailWith(c.message, kNoMemoryMessage, c.pszPath);
   }
   if (StopRequested(c.pFlags)) return FailWith(c.message, kStopRequestedMessage);
-  c.segments.m_nCount = 0;
+  c.segments.nCount = 0;
   bool bNoMemory = false;
   const ExactPassInput input{&c.sourceIndex, &target, c.pSource, c.nSourceLength,
                              pBytes,         nLength, c.nWindow};
@@ -58,16 +60,16 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
 
 }  // namespace
 
-bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
-                   std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
-                   const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, StatusLine* pStatus, double& dQuick,
-                   double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
-                   SegmentArray& segments) {
+bool CompareLoadedTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
+                         std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
+                         const std::uint8_t* pTarget, std::uint32_t nTargetLength,
+                         const char* pszTargetPath, std::uint32_t nWindow,
+                         const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                         double dQuickFilter, double& dCc, CTextString& message,
+                         SegmentArray& segments) {
   const Comparison c{pSource, nSourceLength, pCoverage,    sourceIndex, pszTargetPath, nWindow,
                      pFlags,  pStatus,       dQuickFilter, message,     segments};
-  return CompareTargetFile(pszTargetPath, pFlags, message, nTargetLength, nTimeMs,
-                           [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
-                             return CompareLoaded(c, pBytes, nLength, dQuick, dCc);
-                           });
+  return CompareLoaded(c, pTarget, nTargetLength, dQuick, dCc);
 }
+
+}  // namespace zentor

@@ -1,7 +1,8 @@
-// One target of a run from start to end: load it whole, index it, run the
-// quick pass, apply the quick filter and, unless the filter rules it out, run
-// the exact pass. Measures the time taken, reports every failure as a message
-// and polls the stop request between its steps.
+// One loaded target of a run from start to end: index it, run the quick pass,
+// apply the quick filter and, unless the filter rules it out, run the exact
+// pass. Reports every failure as a message and polls the stop request between
+// its steps. Loading the target and timing the whole comparison belong to the
+// caller (batch/target_file.h).
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,19 @@
 
 class CTextString;
 
+namespace zentor {
+
 // Returns true when the comparison finished (the exact pass ran to its end, or
 // the quick filter ruled it out) and false on every failure and on a stop
 // request that it noticed itself. Outputs that a way out does not reach keep
 // the values the caller gave them; the message is replaced only on failure.
-bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
-                   std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
-                   const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, StatusLine* pStatus, double& dQuick,
-                   double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
-                   SegmentArray& segments);
+// pszTargetPath only completes messages.
+bool CompareLoadedTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
+                         std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
+                         const std::uint8_t* pTarget, std::uint32_t nTargetLength,
+                         const char* pszTargetPath, std::uint32_t nWindow,
+                         const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                         double dQuickFilter, double& dCc, CTextString& message,
+                         SegmentArray& segments);
+
+}  // namespace zentor

@@ -5,6 +5,8 @@
 
 #include "engine/prepared_source.h"
 
+namespace zentor {
+
 bool CTargetWork::Fit(const CPreparedSource& source) {
   try {
     const std::size_t nSumWords = (std::size_t{source.Window()} * 255 + 1 + 63) / 64;
@@ -27,3 +29,5 @@ bool CTargetWork::FitChunk(std::uint32_t nWindows) {
     return false;
   }
 }
+
+}  // namespace zentor

@@ -9,6 +9,8 @@
 
 #include "engine/large_buffer.h"
 
+namespace zentor {
+
 class CPreparedSource;
 
 class CTargetWork {
@@ -19,9 +21,20 @@ class CTargetWork {
   // out.
   bool FitChunk(std::uint32_t nWindows);
 
+  // The buffers, sized by Fit and FitChunk; the comparison fills them.
+  LargeVector<std::uint64_t>& SumBits() { return m_sumBits; }
+  const LargeVector<std::uint64_t>& SumBits() const { return m_sumBits; }
+  LargeVector<std::uint32_t>& Matches() { return m_matches; }
+  LargeVector<std::uint64_t>& Coverage() { return m_coverage; }
+  LargeVector<std::uint64_t>& ChunkMixed() { return m_chunkMixed; }
+  LargeVector<std::uint32_t>& ChunkCandidates() { return m_chunkCandidates; }
+
+ private:
   LargeVector<std::uint64_t> m_sumBits;     // bit s: some target window has sum s
   LargeVector<std::uint32_t> m_matches;     // by source offset: first target window matched to it
   LargeVector<std::uint64_t> m_coverage;    // bit p: window start p lies in a run found
   LargeVector<std::uint64_t> m_chunkMixed;  // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
 };
+
+}  // namespace zentor

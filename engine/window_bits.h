@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zentor {
+
 inline bool TestBit(const std::uint64_t* pBits, std::uint32_t k) {
   return (pBits[k >> 6] >> (k & 63)) & 1;
 }
@@ -27,3 +29,5 @@ void ForEachWindowSum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uin
     nSum = nSum + pBytes[k + nWindow] - pBytes[k];
   }
 }
+
+}  // namespace zentor

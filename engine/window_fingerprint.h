@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace zentor {
+
 class CWindowFingerprint {
  public:
   explicit CWindowFingerprint(std::uint32_t nWindow) {
@@ -42,3 +44,5 @@ inline std::uint64_t MixFingerprint(std::uint64_t x) {
   x ^= x >> 33;
   return x;
 }
+
+}  // namespace zentor

@@ -11,6 +11,8 @@
 #include "engine/content_rank.h"
 #include "engine/window_bits.h"
 
+namespace zentor {
+
 namespace {
 
 constexpr std::uint32_t kTieStopInterval = 10000;
@@ -49,6 +51,9 @@ bool CWindowSumIndex::Build(const std::uint8_t* pBytes, std::uint32_t nLength,
                             std::uint16_t nWindow) {
   if (nLength < nWindow) return false;
   Release();
+  // L - n windows, not L - n + 1: kept on purpose, since cc and cc_quick are
+  // shares of this count and every report written so far holds them; the
+  // bytes of the window at L - n still count through the extension of matches.
   const std::uint32_t nCount = nLength - nWindow;
   m_pEntries.reset(new (std::nothrow) WindowSumEntry[nCount > 0 ? nCount : 1]);
   if (!m_pEntries) return false;
@@ -214,3 +219,5 @@ void CWindowSumIndex::Release() {
   m_nCount = 0;
   m_bTiesOrdered = false;
 }
+
+}  // namespace zentor

@@ -12,6 +12,8 @@
 #include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 
+namespace zentor {
+
 struct WindowSumEntry {
   std::uint32_t sum;     // sum of the window's bytes, each taken as 0..255
   std::uint32_t offset;  // position of the window's first byte in the file
@@ -68,15 +70,14 @@ class CWindowSumIndex {
   // (1) or not (0). Null when unknown; callers then compare the bytes.
   const std::uint8_t* SameAsPrevious() const { return m_pbSameAsPrevious.get(); }
 
-  // The index is a plain record: its entries (null when it holds none) and
-  // their count, readable by its users.
-  std::unique_ptr<WindowSumEntry[]> m_pEntries;
-  std::uint32_t m_nCount = 0;
-
  private:
   void MarkIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
   std::unique_ptr<WindowSumEntry[]> OrderedByContent(const LargeVector<std::uint32_t>& order) const;
 
+  std::unique_ptr<WindowSumEntry[]> m_pEntries;  // null when the index holds none
+  std::uint32_t m_nCount = 0;
   std::unique_ptr<std::uint8_t[]> m_pbSameAsPrevious;
   bool m_bTiesOrdered = false;
 };
+
+}  // namespace zentor

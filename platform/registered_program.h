@@ -6,10 +6,9 @@
 // themselves and give the same messages for the same situations.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "support/text_string.h"
+
+namespace zentor {
 
 // Sets command to the command registered for opening files of the extension
 // (given with or without its leading dot) and returns true. Otherwise sets
@@ -17,8 +16,6 @@
 // On Linux the command is the Exec value with its escape sequences decoded but
 // its quoting and field codes left as written.
 bool GetRegisteredOpenCommand(const char* pszExtension, CTextString& command, CTextString& message);
-
-namespace zentor {
 
 // The action whose command is looked up.
 inline constexpr const char* kOpenAction = "open";
@@ -49,25 +46,5 @@ inline void SetNoOpenActionMessage(const char* pszExt, CTextString& message) {
   message.Append(" is registered.  But does not have action: ");
   message.Append(kOpenAction);
 }
-
-#ifndef _WIN32
-// The XDG base folders that the Linux look-up searches, most important first.
-// Every entry is an absolute path; relative entries of the environment are
-// dropped, as the base-directory rules require.
-struct XdgFolders {
-  std::string dataHome;                 // $XDG_DATA_HOME, else ~/.local/share
-  std::vector<std::string> dataDirs;    // $XDG_DATA_DIRS, else /usr/local/share:/usr/share
-  std::string configHome;               // $XDG_CONFIG_HOME, else ~/.config
-  std::vector<std::string> configDirs;  // $XDG_CONFIG_DIRS, else /etc/xdg
-  std::vector<std::string> desktops;    // $XDG_CURRENT_DESKTOP, lower case
-};
-
-// The folders as the environment names them.
-XdgFolders XdgFoldersFromEnvironment();
-
-// GetRegisteredOpenCommand over the given folders instead of the environment's.
-bool LookUpDesktopOpenCommand(const char* pszExtension, const XdgFolders& folders,
-                              CTextString& command, CTextString& message);
-#endif
 
 }  // namespace zentor

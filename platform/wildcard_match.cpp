@@ -4,12 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "support/ascii.h"
+
 namespace zentor {
 namespace {
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Greedy matching that goes back only to the latest star: linear in practice,
 // and never worse than name length times pattern length.
@@ -21,7 +19,7 @@ bool MatchFrom(const char* pszName, const char* pszPattern) {
       pszStarPattern = ++pszPattern;
       pszStarName = pszName;
     } else if (*pszPattern != '\0' &&
-               (*pszPattern == '?' || FoldAscii(*pszPattern) == FoldAscii(*pszName))) {
+               (*pszPattern == '?' || AsciiToLower(*pszPattern) == AsciiToLower(*pszName))) {
       ++pszPattern;
       ++pszName;
     } else if (pszStarPattern != nullptr) {

@@ -5,15 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "support/ascii.h"
+
 namespace zentor {
 
 namespace {
 
 char g_szSharedEmpty[1] = {'\0'};
-
-bool IsBlankOrTab(char c) {
-  return c == ' ' || c == '\t';
-}
 
 }  // namespace
 

@@ -3,17 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "support/ascii.h"
 #include "support/text_buffer.h"
 #include "support/text_string.h"
-
-namespace {
-
-// Only a to z fold; every other byte, also above 127, stays as it is.
-unsigned char FoldCase(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-}
-
-}  // namespace
 
 void TrimLine(char* pszLine) {
   if (pszLine == nullptr) return;
@@ -38,11 +30,11 @@ int CompareText(const char* pszA, const char* pszB, int bCaseSensitive, int nCou
   if (pszA == nullptr || pszB == nullptr) return pszA == pszB ? 1 : 0;
   const auto nLimit = static_cast<std::size_t>(nCount);
   for (std::size_t i = 0; nCount <= 0 || i < nLimit; ++i) {
-    auto a = static_cast<unsigned char>(pszA[i]);
-    auto b = static_cast<unsigned char>(pszB[i]);
+    char a = pszA[i];
+    char b = pszB[i];
     if (bCaseSensitive == 0) {
-      a = FoldCase(a);
-      b = FoldCase(b);
+      a = zentor::AsciiToUpper(a);
+      b = zentor::AsciiToUpper(b);
     }
     if (a != b) return 0;
     if (a == '\0') return 1;

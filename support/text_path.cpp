@@ -4,18 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/ascii.h"
 #include "support/text_buffer.h"
 #include "support/text_string.h"
 
+using zentor::IsBlankOrTab;
 using zentor::PathForm;
 
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-bool IsBlankOrTab(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // Indexes of a parsed path. The name runs from nameStart to end, the
 // extension from lastDot to end.

@@ -8,7 +8,9 @@
 
 namespace {
 
-// ReplaceAll stops after this many replacements.
+// ReplaceAll stops after this many replacements. Kept on purpose although
+// nothing in the program comes near it: the count fits a signed 16-bit value,
+// and callers get the same count and the same text as they always have.
 constexpr int kMaxReplacements = 32767;
 
 // The number of occurrences of the pattern that a left-to-right replacement

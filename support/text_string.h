@@ -13,6 +13,8 @@ namespace zentor {
 // drive letter; POSIX puts a slash between folders and has no drive.
 enum class PathForm { Windows, Posix };
 
+// The form of the system built for: a matter of the path text's format, which
+// the string class handles in both forms, not a service of the system.
 #ifdef _WIN32
 inline constexpr PathForm kNativePathForm = PathForm::Windows;
 #else

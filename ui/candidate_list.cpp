@@ -8,10 +8,14 @@
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
+using zentor::AddMatchingFiles;
+using zentor::CFileNameSink;
+using zentor::ListMatchingFiles;
+
 namespace {
 
 // The list box as the listings see it.
-class CListBoxSink : public FileNameSink {
+class CListBoxSink : public CFileNameSink {
  public:
   explicit CListBoxSink(CListBox* pList) : m_pList(pList) {}
 

@@ -8,6 +8,10 @@
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
+using zentor::BatchJob;
+using zentor::CStatusLine;
+using zentor::RunBatch;
+
 std::string CDialogRunHost::CStatusControl::GetText() {
   const int nLength = m_pStatic->GetWindowTextLength();
   std::vector<char> text(static_cast<std::size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
@@ -22,7 +26,7 @@ void CDialogRunHost::CStatusControl::SetText(const char* pszText) {
 CDialogRunHost::CDialogRunHost(CZentorDlg& dlg)
     : m_dlg(dlg), m_status(dlg.GetDlgItem(IDC_STATUS)) {}
 
-StatusLine* CDialogRunHost::GetStatusLine() {
+CStatusLine* CDialogRunHost::GetStatusLine() {
   return m_status.Exists() ? &m_status : nullptr;
 }
 

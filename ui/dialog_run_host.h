@@ -13,18 +13,18 @@
 class CWnd;
 class CZentorDlg;
 
-class CDialogRunHost : public RunHost {
+class CDialogRunHost : public zentor::CRunHost {
  public:
   explicit CDialogRunHost(CZentorDlg& dlg);
 
-  StatusLine* GetStatusLine() override;
+  zentor::CStatusLine* GetStatusLine() override;
   void ShowMessage(const char* pszText) override;
   void OpenReport(const char* pszPath) override;
   void RunFinished() override;
 
  private:
   // The text of a static control.
-  class CStatusControl : public StatusLine {
+  class CStatusControl : public zentor::CStatusLine {
    public:
     explicit CStatusControl(CWnd* pStatic) : m_pStatic(pStatic) {}
     bool Exists() const { return m_pStatic != nullptr; }

@@ -44,7 +44,7 @@ bool CZentorDlg::EndRunBeforeClosing() {
 // the flags after a skipped file, the wait puts the Stop back until the run
 // has finished.
 void CZentorDlg::KeepStopRequestedForClosing() {
-  if (m_bRunState && m_flags.Word() != CRequestFlags::kStop) {
+  if (m_bRunState && m_flags.Word() != zentor::CRequestFlags::kStop) {
     m_flags.Clear();
     m_flags.RequestStop();
   }

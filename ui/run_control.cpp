@@ -20,7 +20,7 @@ constexpr char kThreadStartMessage[] = "Unable to start the comparison.";
 bool CZentorDlg::ParseWindowSize() {
   const std::string strText = ControlText(IDC_WINDOW_SIZE);
   const char* pszProblem =
-      zentor::TakeWindowSize(strText.c_str(), zentor::NumberForm::kLeading, m_job.m_nWindowSize);
+      zentor::TakeWindowSize(strText.c_str(), zentor::NumberForm::kLeading, m_job.nWindowSize);
   if (pszProblem != nullptr) AfxMessageBox(pszProblem, MB_OK);
   return pszProblem == nullptr;
 }
@@ -31,14 +31,14 @@ bool CZentorDlg::ParseWindowSize() {
 bool CZentorDlg::ParseQuickFilter() {
   const std::string strText = ControlText(IDC_QUICK_FILTER);
   const char* pszProblem =
-      zentor::TakeQuickFilter(strText.c_str(), zentor::NumberForm::kLeading, m_job.m_dQuickFilter);
+      zentor::TakeQuickFilter(strText.c_str(), zentor::NumberForm::kLeading, m_job.dQuickFilter);
   if (pszProblem != nullptr) AfxMessageBox(pszProblem, MB_OK);
   return pszProblem == nullptr;
 }
 
 // The selected entries of the candidate list, in list order.
 void CZentorDlg::CollectSelectedFiles() {
-  m_job.m_astrSelectedFiles.clear();
+  m_job.astrSelectedFiles.clear();
   auto* pList = dynamic_cast<CListBox*>(GetDlgItem(IDC_FILE_LIST));
   if (pList == nullptr) return;
   const int nSelected = pList->GetSelCount();
@@ -50,7 +50,7 @@ void CZentorDlg::CollectSelectedFiles() {
     if (nLength < 0) continue;
     std::vector<char> text(static_cast<std::size_t>(nLength) + 1, '\0');
     pList->GetText(indexes[static_cast<std::size_t>(i)], text.data());
-    m_job.m_astrSelectedFiles.emplace_back(text.data());
+    m_job.astrSelectedFiles.emplace_back(text.data());
   }
 }
 
@@ -59,9 +59,9 @@ void CZentorDlg::CollectSelectedFiles() {
 // and with both numbers wrong only the window size's message is shown.
 void CZentorDlg::OnRun() {
   if (!ParseWindowSize()) return;
-  m_job.m_strSourceFile = ControlText(IDC_SOURCE_FILE);
+  m_job.strSourceFile = ControlText(IDC_SOURCE_FILE);
   CollectSelectedFiles();
-  m_job.m_strDirectory = ControlText(IDC_DIRECTORY);
+  m_job.strDirectory = ControlText(IDC_DIRECTORY);
   if (!ParseQuickFilter()) return;
   DisableInputsForRun();
   StartWorker();

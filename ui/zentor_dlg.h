@@ -77,16 +77,16 @@ class CZentorDlg : public CDialogEx {
   bool IsRunActive() const { return m_nActiveWorkers.load() > 0; }
 
   HICON m_hIcon = nullptr;
-  CTextString m_strIniPath;  // empty: there is no settings folder
-  CRequestFlags m_flags;     // stop in the low byte, skip in the high byte
+  CTextString m_strIniPath;       // empty: there is no settings folder
+  zentor::CRequestFlags m_flags;  // stop in the low byte, skip in the high byte
   BYTE m_bLoadingSettings = 0;
   // The job: its source, directory, selected names, window size and quick
   // filter are written by Run before the worker starts and only read by it;
   // the numbers start at 0 and keep their values from one Run to the next.
-  BatchJob m_job;
+  zentor::BatchJob m_job;
 
   // How the finished report and the manual are handed to the user.
-  DocumentOpener m_pfnOpenDocument = &OpenWithRegisteredProgram;
+  DocumentOpener m_pfnOpenDocument = &zentor::OpenWithRegisteredProgram;
 
  protected:
   void OnSysCommand(UINT nID, LPARAM lParam);

@@ -1,4 +1,5 @@
-// POSIX program start: posix_spawnp with an argument vector, never a shell.
+// POSIX program start: posix_spawnp with an argument vector, never a shell; a
+// registered command becomes that vector with the document put in.
 // The child does not wait on us and we do not wait on it: a detached thread
 // reaps it so that no zombie stays behind while the caller runs on.
 #include "platform/process.h"
@@ -12,6 +13,10 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+
+#include "platform/posix/process_start.h"
+#include "platform/registered_command.h"
+#include "platform/registered_program.h"
 
 extern char** environ;
 
@@ -93,6 +98,18 @@ bool StartProgram(const std::vector<std::string>& arguments) {
     ReapInBackground(pid);
   }
   return bStarted;
+}
+
+bool StartRegisteredCommand(const char* pszCommand, const char* pszDocumentPath,
+                            const char* pszExtension, CTextString& message) {
+  std::vector<std::string> arguments;
+  const ExecComposition result = ComposeDesktopArguments(pszCommand, pszDocumentPath, arguments);
+  if (result == ExecComposition::Malformed) {
+    CTextString ext;
+    DottedExtension(pszExtension, ext);
+    SetLookupProblemMessage(ext.Text(), message);
+  }
+  return result == ExecComposition::Ready && StartProgram(arguments);
 }
 
 }  // namespace zentor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/posix/registered_xdg.h"
+#include "platform/posix/xdg_folders.h"
 
 namespace zentor {
 namespace {
@@ -86,10 +87,9 @@ bool LookUpDesktopOpenCommand(const char* pszExtension, const XdgFolders& folder
   }
 }
 
-}  // namespace zentor
-
 bool GetRegisteredOpenCommand(const char* pszExtension, CTextString& command,
                               CTextString& message) {
-  return zentor::LookUpDesktopOpenCommand(pszExtension, zentor::XdgFoldersFromEnvironment(),
-                                          command, message);
+  return LookUpDesktopOpenCommand(pszExtension, XdgFoldersFromEnvironment(), command, message);
 }
+
+}  // namespace zentor

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registered_program.h"
+#include "platform/posix/xdg_folders.h"
 
 namespace zentor::xdg {
 

@@ -2,10 +2,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include "platform/posix/registered_xdg.h"
+#include "support/ascii.h"
 
 namespace zentor::xdg {
 namespace {
@@ -16,8 +16,7 @@ constexpr long long kLargestDataFile = 16LL * 1024 * 1024;
 }  // namespace
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(), AsciiToLower);
   return text;
 }
 

@@ -1,10 +1,15 @@
 // Windows program start through CreateProcessA: the command line's first token
 // names the program; the process is not waited for and its handles are closed.
+// A registered command becomes that command line with the document and the
+// system folder put in.
 #include "platform/process.h"
 
 #include <windows.h>
 
 #include <cstring>
+
+#include "platform/registered_command.h"
+#include "platform/win32/process_start.h"
 
 namespace zentor {
 
@@ -46,6 +51,15 @@ bool GetSystemFolder(CTextString& folder) {
   }
   folder.Assign(szFolder);
   return true;
+}
+
+bool StartRegisteredCommand(const char* pszCommand, const char* pszDocumentPath, const char*,
+                            CTextString&) {
+  CTextString systemFolder;
+  GetSystemFolder(systemFolder);
+  CTextString commandLine;
+  return ComposeWindowsCommandLine(pszCommand, pszDocumentPath, systemFolder.Text(), commandLine) &&
+         StartCommandLine(commandLine.Text());
 }
 
 }  // namespace zentor

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+namespace zentor {
 namespace {
 
 constexpr LONG kClassNameSize = 64;  // a class name of up to 63 characters
@@ -51,11 +52,11 @@ LONG ReadDefaultValue(HKEY hKey, char* pszBuffer, LONG nSize) {
 bool GetRegisteredOpenCommand(const char* pszExtension, CTextString& command,
                               CTextString& message) {
   CTextString ext;
-  zentor::DottedExtension(pszExtension, ext);
+  DottedExtension(pszExtension, ext);
 
   CRegistryKey extensionKey;
   if (!extensionKey.Open(HKEY_CLASSES_ROOT, ext.Text())) {
-    zentor::SetNotRegisteredMessage(ext.Text(), message);
+    SetNotRegisteredMessage(ext.Text(), message);
     return false;
   }
   char szClassName[kClassNameSize];
@@ -65,25 +66,27 @@ bool GetRegisteredOpenCommand(const char* pszExtension, CTextString& command,
   if (ReadDefaultValue(extensionKey.Handle(), szClassName, kClassNameSize) != ERROR_SUCCESS ||
       szClassName[0] == '\0' || !classKey.Open(HKEY_CLASSES_ROOT, szClassName) ||
       !shellKey.Open(classKey.Handle(), "shell")) {
-    zentor::SetLookupProblemMessage(ext.Text(), message);
+    SetLookupProblemMessage(ext.Text(), message);
     return false;
   }
   CRegistryKey actionKey;
-  if (!actionKey.Open(shellKey.Handle(), zentor::kOpenAction)) {
-    zentor::SetNoOpenActionMessage(ext.Text(), message);
+  if (!actionKey.Open(shellKey.Handle(), kOpenAction)) {
+    SetNoOpenActionMessage(ext.Text(), message);
     return false;
   }
   char szCommand[kCommandSize];
   CRegistryKey commandKey;
   if (!commandKey.Open(actionKey.Handle(), "command")) {
-    zentor::SetLookupProblemMessage(ext.Text(), message);
+    SetLookupProblemMessage(ext.Text(), message);
     return false;
   }
   const LONG nResult = ReadDefaultValue(commandKey.Handle(), szCommand, kCommandSize);
   if (nResult != ERROR_SUCCESS && nResult != ERROR_INVALID_DATA) {
-    zentor::SetLookupProblemMessage(ext.Text(), message);
+    SetLookupProblemMessage(ext.Text(), message);
     return false;
   }
   command.Assign(szCommand);
   return true;
 }
+
+}  // namespace zentor

@@ -15,6 +15,8 @@
 #include "support/text_string.h"
 #include "tests/platform/scratch_folder.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor_test::ScratchFolder;
@@ -33,9 +35,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // A host that records what the run tells it; hooks let a test act at a point.
-class RecordingHost : public RunHost, public StatusLine {
+class RecordingHost : public CRunHost, public CStatusLine {
  public:
-  StatusLine* GetStatusLine() override { return this; }
+  CStatusLine* GetStatusLine() override { return this; }
   std::string GetText() override { return Text(); }
   void SetText(const char* pszText) override {
     {
@@ -80,20 +82,20 @@ class BatchRun : public testing::Test {
     zentor_test::WriteFile(m_sourcePath, m_source);
     m_dir = (m_folder.Path() / "targets").string();
     std::filesystem::create_directories(m_dir);
-    m_job.m_strSourceFile = m_sourcePath;
-    m_job.m_strDirectory = m_dir;
-    m_job.m_nWindowSize = 64;
-    m_job.m_strReportPath = m_folder / "report.txt";
+    m_job.strSourceFile = m_sourcePath;
+    m_job.strDirectory = m_dir;
+    m_job.nWindowSize = 64;
+    m_job.strReportPath = m_folder / "report.txt";
   }
 
   void Target(const std::string& name, const std::string& content) {
     zentor_test::WriteFile(Join(m_dir, name), content);
-    m_job.m_astrSelectedFiles.push_back(name);
+    m_job.astrSelectedFiles.push_back(name);
   }
 
   BatchOutcome Run() { return RunBatch(m_job, m_flags, m_host); }
   std::vector<std::string> Rows() {
-    std::vector<std::string> lines = ReadLines(m_job.m_strReportPath);
+    std::vector<std::string> lines = ReadLines(m_job.strReportPath);
     return lines.size() > 9 ? std::vector<std::string>(lines.begin() + 9, lines.end())
                             : std::vector<std::string>{};
   }
@@ -118,11 +120,11 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   Target("other.txt", std::string(5000, '#'));
   Target("empty.txt", "");
   Target("short.txt", m_source.substr(0, 63));
-  m_job.m_astrSelectedFiles.push_back("missing.txt");
-  m_job.m_astrSelectedFiles.push_back(".");  // the folder itself
+  m_job.astrSelectedFiles.push_back("missing.txt");
+  m_job.astrSelectedFiles.push_back(".");  // the folder itself
   EXPECT_EQ(Run(), BatchOutcome::kCompleted);
 
-  const std::vector<std::string> lines = ReadLines(m_job.m_strReportPath);
+  const std::vector<std::string> lines = ReadLines(m_job.strReportPath);
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[0], "=== Morvane ===");
   EXPECT_EQ(lines[1], "Zentor");
@@ -160,7 +162,7 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   for (const BatchRow& r : m_host.m_rows) failed.push_back(r.bFailed);
   EXPECT_EQ(failed, (std::vector<bool>{false, false, false, false, false, true, true}));
 
-  EXPECT_EQ(m_host.m_opened, std::vector<std::string>{m_job.m_strReportPath});
+  EXPECT_EQ(m_host.m_opened, std::vector<std::string>{m_job.strReportPath});
   EXPECT_TRUE(m_host.m_messages.empty()) << "each target's message stays in its row";
   EXPECT_EQ(m_host.Text(), "");
   EXPECT_EQ(m_host.m_nFinished, 1);
@@ -187,8 +189,8 @@ TEST_F(BatchRun, KeptRunsComeWithTheirRowsBySourceOffset) {
     SCOPED_TRACE(nJobs);
     m_host.m_runs.clear();
     m_host.m_rows.clear();
-    m_job.m_nJobs = nJobs;
-    m_job.m_bKeepRuns = true;
+    m_job.nJobs = nJobs;
+    m_job.bKeepRuns = true;
     ASSERT_EQ(Run(), BatchOutcome::kCompleted);
     ASSERT_EQ(m_host.m_runs.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {
@@ -200,14 +202,14 @@ TEST_F(BatchRun, KeptRunsComeWithTheirRowsBySourceOffset) {
     EXPECT_EQ(m_host.m_rows[0].nMinSegment, 100u);
   }
   m_host.m_runs.clear();
-  m_job.m_bKeepRuns = false;
+  m_job.bKeepRuns = false;
   ASSERT_EQ(Run(), BatchOutcome::kCompleted);
   EXPECT_TRUE(m_host.m_runs.empty()) << "runs are handed on only when the job keeps them";
 }
 
 TEST_F(BatchRun, QuickFilteredTargetGetsAShortRow) {
   Target("other.txt", std::string(5000, '#'));
-  m_job.m_dQuickFilter = 0.5;
+  m_job.dQuickFilter = 0.5;
   EXPECT_EQ(Run(), BatchOutcome::kCompleted);
   const std::vector<std::string> f = Fields(Rows().at(0));
   EXPECT_EQ(f[2], "-1.0000");
@@ -223,13 +225,13 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
     std::function<std::string(BatchRun&)> message;
   };
   const Case cases[] = {
-      {"empty selection", [](BatchRun& t) { t.m_job.m_astrSelectedFiles.clear(); },
+      {"empty selection", [](BatchRun& t) { t.m_job.astrSelectedFiles.clear(); },
        BatchOutcome::kNothingSelected,
        [](BatchRun&) { return std::string("You must select at least one file to process."); }},
-      {"missing source", [](BatchRun& t) { t.m_job.m_strSourceFile = t.m_folder / "nope"; },
+      {"missing source", [](BatchRun& t) { t.m_job.strSourceFile = t.m_folder / "nope"; },
        BatchOutcome::kSourceFailed,
        [](BatchRun& t) { return "Unable to open file: " + t.m_folder / "nope"; }},
-      {"window larger than the source", [](BatchRun& t) { t.m_job.m_nWindowSize = 20001; },
+      {"window larger than the source", [](BatchRun& t) { t.m_job.nWindowSize = 20001; },
        BatchOutcome::kSourceFailed,
        [](BatchRun& t) {
          return "Comparison window size is too big for the selected file: " + t.m_sourcePath;
@@ -239,7 +241,7 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
          const std::string path = t.m_folder / "huge.bin";
          zentor_test::WriteFile(path, "x");
          std::filesystem::resize_file(path, std::uintmax_t{1} << 31);  // sparse
-         t.m_job.m_strSourceFile = path;
+         t.m_job.strSourceFile = path;
        },
        BatchOutcome::kSourceFailed,
        [](BatchRun& t) {
@@ -252,16 +254,16 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
   };
   for (const Case& c : cases) {
     BatchRun& t = *this;
-    t.m_job.m_astrSelectedFiles = {"a.txt"};
-    t.m_job.m_strSourceFile = t.m_sourcePath;
-    t.m_job.m_nWindowSize = 64;
+    t.m_job.astrSelectedFiles = {"a.txt"};
+    t.m_job.strSourceFile = t.m_sourcePath;
+    t.m_job.nWindowSize = 64;
     t.m_flags.Clear();
     t.m_host.m_messages.clear();
     t.m_host.m_opened.clear();
     c.setUp(t);
     EXPECT_EQ(Run(), c.outcome) << c.what;
     EXPECT_EQ(m_host.m_messages, std::vector<std::string>{c.message(t)}) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath)) << c.what;
     EXPECT_TRUE(m_host.m_opened.empty()) << c.what;
     EXPECT_EQ(m_host.Text(), "") << c.what;
   }
@@ -272,13 +274,13 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
 // too short, where its coefficients would be 0 / 0; one byte more is compared.
 TEST_F(BatchRun, WindowMustBeShorterThanTheSource) {
   Target("same.txt", m_source);
-  m_job.m_nWindowSize = 20000;
+  m_job.nWindowSize = 20000;
   EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
   EXPECT_EQ(m_host.m_messages,
             std::vector<std::string>{"Comparison window size is too big for the selected file: " +
                                      m_sourcePath});
-  EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath));
-  m_job.m_nWindowSize = 19999;
+  EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
+  m_job.nWindowSize = 19999;
   EXPECT_EQ(Run(), BatchOutcome::kCompleted);
   const std::vector<std::string> f = Fields(Rows().at(0));
   EXPECT_EQ(f[2], "1.0000");
@@ -287,10 +289,10 @@ TEST_F(BatchRun, WindowMustBeShorterThanTheSource) {
 
 TEST_F(BatchRun, ReportThatCannotBeCreated) {
   Target("same.txt", m_source);
-  m_job.m_strReportPath = m_folder / "missing/report.txt";
+  m_job.strReportPath = m_folder / "missing/report.txt";
   EXPECT_EQ(Run(), BatchOutcome::kReportFailed);
   EXPECT_EQ(m_host.m_messages,
-            std::vector<std::string>{"Can't create output file: " + m_job.m_strReportPath});
+            std::vector<std::string>{"Can't create output file: " + m_job.strReportPath});
   EXPECT_TRUE(m_host.m_rows.empty()) << "no target is compared";
 }
 
@@ -365,7 +367,7 @@ TEST_F(BatchRunProtocol, StopFromAnotherThreadDuringALongRun) {
   for (auto& c : big) c = static_cast<char>(rng() % 4);
   zentor_test::WriteFile(m_sourcePath, big);
   zentor_test::WriteFile(Join(m_dir, "1.txt"), big);
-  m_job.m_nWindowSize = 16;
+  m_job.nWindowSize = 16;
   std::thread stopper([this] {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (m_host.Text().empty() && std::chrono::steady_clock::now() < deadline)
@@ -377,7 +379,7 @@ TEST_F(BatchRunProtocol, StopFromAnotherThreadDuringALongRun) {
   ASSERT_TRUE(outcome == BatchOutcome::kStoppedEarly || outcome == BatchOutcome::kStopped);
   if (outcome == BatchOutcome::kStoppedEarly) {
     EXPECT_EQ(m_host.m_messages, std::vector<std::string>{"Stop requested"});
-    EXPECT_FALSE(std::filesystem::exists(m_job.m_strReportPath));
+    EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
   } else {
     EXPECT_EQ(Rows().size(), 1u);
   }

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #endif
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::PathForm;
@@ -118,7 +120,7 @@ TEST(MatchFileNameTest, NullMatchesNothing) {
 }
 
 // A sink that keeps the names in the order they arrive.
-class NameList : public FileNameSink {
+class NameList : public CFileNameSink {
  public:
   void Clear() override {
     m_names.clear();

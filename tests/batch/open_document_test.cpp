@@ -16,9 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process.h"
+#ifdef _WIN32
+#include "platform/win32/process_start.h"
+#else
+#include "platform/posix/process_start.h"
+#endif
 #include "tests/platform/registered_class_keys.h"
 #include "tests/platform/registered_xdg_tree.h"
+
+using namespace zentor;  // the engine and batch names under test
 
 namespace {
 

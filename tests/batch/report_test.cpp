@@ -10,6 +10,8 @@
 #include "batch/segment_stats.h"
 #include "tests/platform/scratch_folder.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 std::string ReadText(const std::string& path) {

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::CInterruptScope;

@@ -9,6 +9,8 @@
 
 #include "cli/run_command.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::ResolveJobCount;
@@ -23,18 +25,18 @@ TEST(ResolveJobCount, ExplicitCountsStayAndZeroTakesTheCores) {
 
 TEST(MakeBatchJob, CarriesTheResolvedJobCountAndTheListsPaths) {
   zentor::cli::Options options;
-  options.job.m_strSourceFile = "src";
+  options.job.strSourceFile = "src";
   options.nJobs = 3;
-  EXPECT_EQ(zentor::cli::MakeBatchJob(options, {}).m_nJobs, 3);
+  EXPECT_EQ(zentor::cli::MakeBatchJob(options, {}).nJobs, 3);
 
   options.nJobs = 0;
   options.bTargetsFrom = true;
   options.strTargetsFrom = "list.txt";
   const BatchJob job = zentor::cli::MakeBatchJob(options, {"b/x", "a"});
   const unsigned nCores = std::thread::hardware_concurrency();
-  EXPECT_EQ(job.m_nJobs, nCores == 0 ? 1 : static_cast<int>(std::min(nCores, 256u)));
-  EXPECT_EQ(job.m_strDirectory, "") << "each listed path is taken whole";
-  EXPECT_EQ(job.m_astrSelectedFiles, (std::vector<std::string>{"b/x", "a"}));
+  EXPECT_EQ(job.nJobs, nCores == 0 ? 1 : static_cast<int>(std::min(nCores, 256u)));
+  EXPECT_EQ(job.strDirectory, "") << "each listed path is taken whole";
+  EXPECT_EQ(job.astrSelectedFiles, (std::vector<std::string>{"b/x", "a"}));
 }
 
 }  // namespace

@@ -266,12 +266,12 @@ TEST(ParseCommandLine, TableOfCases) {
       const Options& o = parsed.options;
       EXPECT_EQ(o.strFilter, c.strFilter);
       EXPECT_EQ(o.bSubfolders, c.bSubfolders);
-      EXPECT_EQ(o.job.m_nWindowSize, c.nWindowSize);
-      EXPECT_EQ(o.job.m_dQuickFilter, c.dQuickFilter);
-      EXPECT_EQ(o.job.m_strReportPath, c.strOutput);
+      EXPECT_EQ(o.job.nWindowSize, c.nWindowSize);
+      EXPECT_EQ(o.job.dQuickFilter, c.dQuickFilter);
+      EXPECT_EQ(o.job.strReportPath, c.strOutput);
       EXPECT_EQ(o.bOpen, c.bOpen);
-      EXPECT_EQ(o.job.m_strSourceFile, c.strSource);
-      EXPECT_EQ(o.job.m_strDirectory, c.strDirectory);
+      EXPECT_EQ(o.job.strSourceFile, c.strSource);
+      EXPECT_EQ(o.job.strDirectory, c.strDirectory);
       EXPECT_EQ(o.bTargetsFrom, c.bTargetsFrom);
       EXPECT_EQ(o.strTargetsFrom, c.strTargetsFrom);
       EXPECT_EQ(o.bNullSeparated, c.bNullSeparated);

@@ -13,6 +13,8 @@
 #include "cli/utf8_text.h"
 #include "support/text_string.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using namespace zentor::cli;

@@ -10,6 +10,8 @@
 #include "engine/exact_pass.h"
 #include "engine/status_line.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::ApplyStatusText;
@@ -17,7 +19,7 @@ using zentor::cli::FormatProgressLine;
 using zentor::cli::ProgressState;
 
 // A status line that feeds every text it is given to the progress state.
-class ProgressStatusLine : public StatusLine {
+class ProgressStatusLine : public CStatusLine {
  public:
   explicit ProgressStatusLine(ProgressState& state) : m_state(state) {}
   std::string GetText() override { return m_strText; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::FormatTable;

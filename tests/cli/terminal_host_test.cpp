@@ -11,6 +11,8 @@
 
 #include "engine/exact_pass.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using zentor::cli::CTerminalHost;
@@ -50,7 +52,7 @@ std::string WithoutElapsedTime(const std::string& strText) {
 
 // Plays the status texts of a short run into the host.
 void PlayRun(CTerminalHost& host) {
-  StatusLine& status = *host.GetStatusLine();
+  CStatusLine& status = *host.GetStatusLine();
   status.SetText("Processing src.bin");
   status.SetText("Comparing 1 of 2 (a.txt) ");
   ShowExactPassProgress(status, 50.0, 0.25);
@@ -93,7 +95,7 @@ TEST(TerminalHost, WithoutATerminalOnlyMessagesAreWritten) {
 TEST(TerminalHost, KeepsTheStatusTextForTheEngine) {
   CapturedStream err;
   CTerminalHost host(err.File(), false, 0, false);
-  StatusLine& status = *host.GetStatusLine();
+  CStatusLine& status = *host.GetStatusLine();
   status.SetText("Comparing 1 of 1 (a) ");
   ShowExactPassProgress(status, 10.0, 0.5);
   ShowExactPassProgress(status, 20.0, 0.5);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

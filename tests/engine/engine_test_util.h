@@ -14,6 +14,8 @@
 #include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 using Bytes = std::vector<std::uint8_t>;
 
 // length bytes drawn from an alphabet of that many values (all 256, or
@@ -40,7 +42,7 @@ inline void PrepareIndex(CWindowSumIndex& index, const Bytes& bytes, std::uint32
                  static_cast<std::uint16_t>(n), nullptr);
 }
 
-class RecordingStatusLine : public StatusLine {
+class RecordingStatusLine : public CStatusLine {
  public:
   std::string GetText() override { return m_strText; }
   void SetText(const char* pszText) override {
@@ -65,15 +67,15 @@ struct EngineResult {
 // The places a segment array kept, in the order the runs were found.
 inline std::vector<std::pair<std::uint32_t, std::uint32_t>> PlacesOf(const SegmentArray& segments) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-  for (std::uint32_t k = 0; k < segments.m_nCount; ++k) {
-    places.emplace_back(segments.m_pPlaces[k].nSource, segments.m_pPlaces[k].nTarget);
+  for (std::uint32_t k = 0; k < segments.nCount; ++k) {
+    places.emplace_back(segments.pPlaces[k].nSource, segments.pPlaces[k].nTarget);
   }
   return places;
 }
 
 inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::uint32_t n,
                                  const CRequestFlags* pFlags = nullptr,
-                                 StatusLine* pStatus = nullptr) {
+                                 CStatusLine* pStatus = nullptr) {
   CWindowSumIndex sourceIndex;
   CWindowSumIndex targetIndex;
   PrepareIndex(sourceIndex, source, n);
@@ -91,8 +93,7 @@ inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::
                              static_cast<std::uint32_t>(target.size()),
                              n};
   result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pStatus);
-  result.segments.assign(segments.m_pnLengths.get(),
-                         segments.m_pnLengths.get() + segments.m_nCount);
+  result.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   result.places = PlacesOf(segments);
   return result;
 }

@@ -14,6 +14,8 @@
 
 #include "engine_test_util.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using Segments = std::vector<std::uint32_t>;
@@ -167,7 +169,7 @@ TEST_F(ExactPassProgress, StopDuringThePassGivesTheRunningValue) {
     const ExactPassInput in{&s, &t, m_source.data(), 260000, m_target.data(), 50000, 64};
     EngineResult e;
     e.dCc = ExactPass(in, coverage.data(), segments, &flags, &status);
-    e.segments.assign(segments.m_pnLengths.get(), segments.m_pnLengths.get() + segments.m_nCount);
+    e.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
     return e;
   }();
   requester.join();
@@ -180,20 +182,20 @@ TEST(SegmentArray, GrowsByATenthAndAtLeastOne) {
   SegmentArray segments;
   ASSERT_TRUE(segments.Allocate(1));
   for (std::uint32_t k = 0; k < 40; ++k) ASSERT_TRUE(segments.Append(k * 3));
-  EXPECT_EQ(segments.m_nCount, 40u);
-  EXPECT_GE(segments.m_nCapacity, 40u);
-  for (std::uint32_t k = 0; k < 40; ++k) EXPECT_EQ(segments.m_pnLengths[k], k * 3);
-  EXPECT_EQ(segments.m_pPlaces, nullptr);
+  EXPECT_EQ(segments.nCount, 40u);
+  EXPECT_GE(segments.nCapacity, 40u);
+  for (std::uint32_t k = 0; k < 40; ++k) EXPECT_EQ(segments.pnLengths[k], k * 3);
+  EXPECT_EQ(segments.pPlaces, nullptr);
   ASSERT_TRUE(segments.Allocate(1, true));
   for (std::uint32_t k = 0; k < 40; ++k) ASSERT_TRUE(segments.Append(k, {k * 5, k * 7}));
   for (std::uint32_t k = 0; k < 40; ++k) {
-    EXPECT_EQ(segments.m_pnLengths[k], k);
-    EXPECT_EQ(segments.m_pPlaces[k].nSource, k * 5);
-    EXPECT_EQ(segments.m_pPlaces[k].nTarget, k * 7);
+    EXPECT_EQ(segments.pnLengths[k], k);
+    EXPECT_EQ(segments.pPlaces[k].nSource, k * 5);
+    EXPECT_EQ(segments.pPlaces[k].nTarget, k * 7);
   }
   ASSERT_TRUE(segments.Allocate(100));
   for (std::uint32_t k = 0; k < 101; ++k) segments.Append(1);
-  EXPECT_EQ(segments.m_nCapacity, 110u);
+  EXPECT_EQ(segments.nCapacity, 110u);
 }
 
 }  // namespace

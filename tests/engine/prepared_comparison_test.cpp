@@ -14,6 +14,8 @@
 #include "engine_test_util.h"
 #include "support/text_string.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 struct FastResult {
@@ -26,7 +28,7 @@ struct FastResult {
 
 FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
                        double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                       StatusLine* pStatus = nullptr, unsigned nThreads = 1) {
+                       CStatusLine* pStatus = nullptr, unsigned nThreads = 1) {
   CPreparedSource prepared;
   EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
                                nThreads));
@@ -38,7 +40,7 @@ FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n
   r.bResult =
       CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
                          "t.bin", dQuickFilter, work, pFlags, pStatus, r.values, message, segments);
-  r.segments.assign(segments.m_pnLengths.get(), segments.m_pnLengths.get() + segments.m_nCount);
+  r.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   r.places = PlacesOf(segments);
   r.strMessage = message.m_pszData;
   return r;

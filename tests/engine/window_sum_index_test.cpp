@@ -10,6 +10,8 @@
 
 #include "engine_test_util.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;

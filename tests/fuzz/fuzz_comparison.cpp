@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   const EngineResult reference = CompareBytes(source, target, n);
   zentor_fuzz::Require(SameValue(fast.dQuick, reference.dQuick), "cc_quick agrees");
   zentor_fuzz::Require(SameValue(fast.dCc, reference.dCc), "cc agrees");
-  const std::vector<std::uint32_t> fastSegments(segments.m_pnLengths.get(),
-                                                segments.m_pnLengths.get() + segments.m_nCount);
+  const std::vector<std::uint32_t> fastSegments(segments.pnLengths.get(),
+                                                segments.pnLengths.get() + segments.nCount);
   zentor_fuzz::Require(fastSegments == reference.segments, "the shared runs agree");
   zentor_fuzz::Require(fast.dCc >= 0.0 && fast.dCc <= 1.0, "cc is a share");
   return 0;

@@ -8,6 +8,8 @@
 #include "batch/report.h"
 #include "tests/fuzz/fuzz_input.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 std::string ReadAll(std::FILE* pFile) {

@@ -12,6 +12,8 @@
 #include "platform/wildcard_match.h"
 #include "tests/fuzz/fuzz_input.h"
 
+using namespace zentor;  // the engine and batch names under test
+
 namespace {
 
 // "*" any run, "?" one character, ASCII letters without case: a table of

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "batch/open_document.h"
-#include "platform/registered_program.h"
+#include "platform/posix/xdg_folders.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "tests/platform/registered_class_keys.h"
 #include "tests/platform/registered_xdg_tree.h"
 
+using zentor::GetRegisteredOpenCommand;
+
 namespace {
 
 struct LookUpResult {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registered_program.h"
+#include "platform/posix/xdg_folders.h"
 
 class XdgTree {
  public:

@@ -1,9 +1,10 @@
 // Tests of the free text functions: TrimLine, FindText, CompareText and
-// TextLength.
+// TextLength, and the shared character tests and case folding.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "support/ascii.h"
 #include "support/text_string.h"
 
 namespace {
@@ -103,6 +104,31 @@ TEST(TextLength, CountsCharactersBeforeTheZero) {
   EXPECT_EQ(TextLength(""), 0);
   EXPECT_EQ(TextLength("abc"), 3);
   EXPECT_EQ(TextLength("ab\0cd"), 2);
+}
+
+// Only the 26 ASCII letters fold, whatever the locale: the neighbours of the
+// letter ranges and bytes above 127 stay as they are, since names, filters
+// and settings must compare alike on every system.
+TEST(Ascii, FoldsOnlyAsciiLettersAndTakesOnlyBlankAndTabAsBlanks) {
+  struct Case {
+    char c;
+    char cLower;
+    char cUpper;
+    bool bBlank;
+  };
+  const Case cases[] = {
+      {'A', 'a', 'A', false},          {'Z', 'z', 'Z', false},          {'a', 'a', 'A', false},
+      {'z', 'z', 'Z', false},          {'@', '@', '@', false},          {'[', '[', '[', false},
+      {'`', '`', '`', false},          {'{', '{', '{', false},          {'5', '5', '5', false},
+      {'\xC4', '\xC4', '\xC4', false}, {'\xE4', '\xE4', '\xE4', false}, {' ', ' ', ' ', true},
+      {'\t', '\t', '\t', true},        {'\v', '\v', '\v', false},       {'\r', '\r', '\r', false},
+      {'\0', '\0', '\0', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zentor::AsciiToLower(c.c), c.cLower) << static_cast<int>(c.c);
+    EXPECT_EQ(zentor::AsciiToUpper(c.c), c.cUpper) << static_cast<int>(c.c);
+    EXPECT_EQ(zentor::IsBlankOrTab(c.c), c.bBlank) << static_cast<int>(c.c);
+  }
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(MainDialogTest, OpensIdleWithTheAboutItemAndTheProgramIcon) {
   EXPECT_EQ(Text(IDC_DONATION_ADDRESS), DONATION_ADDRESS);
   EXPECT_EQ(Text(IDC_STATUS), "");
   EXPECT_EQ(dlg.m_flags.Word(), 0);
-  EXPECT_EQ(dlg.m_job.m_nWindowSize, 0) << "until a Run parses one";
-  EXPECT_EQ(dlg.m_job.m_dQuickFilter, 0.0);
+  EXPECT_EQ(dlg.m_job.nWindowSize, 0) << "until a Run parses one";
+  EXPECT_EQ(dlg.m_job.dQuickFilter, 0.0);
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 

@@ -57,11 +57,11 @@ TEST_P(RunNumbersTest, RunChecksBothNumbersBeforeAnythingStarts) {
   }
   EXPECT_EQ(WindowState(), "idle");
   EXPECT_EQ(dlg.m_flags.Word(), 0);
-  EXPECT_EQ(dlg.m_job.m_nWindowSize, c.nWindowSize);
+  EXPECT_EQ(dlg.m_job.nWindowSize, c.nWindowSize);
   if (std::isnan(c.dQuickFilter)) {
-    EXPECT_TRUE(std::isnan(dlg.m_job.m_dQuickFilter));
+    EXPECT_TRUE(std::isnan(dlg.m_job.dQuickFilter));
   } else {
-    EXPECT_EQ(dlg.m_job.m_dQuickFilter, c.dQuickFilter);
+    EXPECT_EQ(dlg.m_job.dQuickFilter, c.dQuickFilter);
   }
   EXPECT_EQ(Text(IDC_WINDOW_SIZE), c.pszWindowSize) << "the field keeps what was typed";
 }
@@ -90,8 +90,8 @@ TEST_F(RunControlTest, FieldWithoutANumberKeepsTheNumbersOfTheLastRun) {
   CZentorDlg& dlg = Open();
   EXPECT_EQ(Run("1000", "0.5"), (Lines{kNothingSelected}));
   EXPECT_EQ(Run("abc", "none"), (Lines{kNothingSelected})) << "1000 and 0.5 again";
-  EXPECT_EQ(dlg.m_job.m_nWindowSize, 1000);
-  EXPECT_EQ(dlg.m_job.m_dQuickFilter, 0.5);
+  EXPECT_EQ(dlg.m_job.nWindowSize, 1000);
+  EXPECT_EQ(dlg.m_job.dQuickFilter, 0.5);
   EXPECT_EQ(Run("5", "0"), (Lines{kWindowSizeMessage}));
   EXPECT_EQ(Run("abc", "0"), (Lines{kWindowSizeMessage})) << "5 is kept and still refused";
 }
@@ -105,9 +105,9 @@ TEST_F(RunControlTest, SelectedNamesReachTheJobInListOrder) {
   dlg.SetDlgItemText(IDC_SOURCE_FILE, (m_scratch / "missing.bin").c_str());
   dlg.SetDlgItemText(IDC_DIRECTORY, DataFolder().c_str());
   const Lines messages = Run("64", "0");
-  EXPECT_EQ(dlg.m_job.m_astrSelectedFiles, (Lines{"alpha.bin", "charlie.bin", "delta.bin"}));
-  EXPECT_EQ(dlg.m_job.m_strSourceFile, m_scratch / "missing.bin");
-  EXPECT_EQ(dlg.m_job.m_strDirectory, DataFolder());
+  EXPECT_EQ(dlg.m_job.astrSelectedFiles, (Lines{"alpha.bin", "charlie.bin", "delta.bin"}));
+  EXPECT_EQ(dlg.m_job.strSourceFile, m_scratch / "missing.bin");
+  EXPECT_EQ(dlg.m_job.strDirectory, DataFolder());
   EXPECT_EQ(messages, (Lines{"Unable to open file: " + (m_scratch / "missing.bin")}));
   EXPECT_TRUE(ui_test::OpenedDocuments().empty()) << "no report without a source";
 }
@@ -119,10 +119,10 @@ TEST_F(RunControlTest, RefusedQuickFilterKeepsTheInputsCopiedBeforeIt) {
   dlg.SetDlgItemText(IDC_SOURCE_FILE, "source.bin");
   dlg.SetDlgItemText(IDC_DIRECTORY, "folder");
   EXPECT_EQ(Run("100", "7"), (Lines{kQuickFilterMessage}));
-  EXPECT_EQ(dlg.m_job.m_strSourceFile, "source.bin");
-  EXPECT_EQ(dlg.m_job.m_astrSelectedFiles, (Lines{"one.bin"}));
-  EXPECT_EQ(dlg.m_job.m_strDirectory, "folder");
-  EXPECT_EQ(dlg.m_job.m_nWindowSize, 100);
+  EXPECT_EQ(dlg.m_job.strSourceFile, "source.bin");
+  EXPECT_EQ(dlg.m_job.astrSelectedFiles, (Lines{"one.bin"}));
+  EXPECT_EQ(dlg.m_job.strDirectory, "folder");
+  EXPECT_EQ(dlg.m_job.nWindowSize, 100);
   EXPECT_EQ(WindowState(), "idle");
 }
 
@@ -130,7 +130,7 @@ TEST_F(RunControlTest, RefusedWindowSizeCopiesNothing) {
   CZentorDlg& dlg = Open();
   dlg.SetDlgItemText(IDC_SOURCE_FILE, "source.bin");
   EXPECT_EQ(Run("10", "0"), (Lines{kWindowSizeMessage}));
-  EXPECT_EQ(dlg.m_job.m_strSourceFile, "");
+  EXPECT_EQ(dlg.m_job.strSourceFile, "");
 }
 
 TEST_F(RunControlTest, WorkerThatCannotStartIsReportedAndTheWindowReturnsToIdle) {

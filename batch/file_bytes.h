@@ -9,6 +9,8 @@
 
 #include "engine/large_buffer.h"
 
+namespace zentor {
+
 // Files of this size or more are refused: lengths are 32-bit and signed.
 inline constexpr std::uint64_t kMaxFileLength = 0x80000000u;
 
@@ -19,7 +21,9 @@ class CFileBytes {
   CFileBytes(const CFileBytes&) = delete;
   CFileBytes& operator=(const CFileBytes&) = delete;
 
-  // Opens a regular file for reading as raw bytes and takes its length.
+  // Takes the length of a regular file (platform/file_system.h) and opens it
+  // for reading as raw bytes. A folder, a device or a pipe is a file that
+  // cannot be opened.
   bool Open(const char* pszPath);
   std::uint64_t Length() const { return m_nLength; }
   bool TooLarge() const { return m_nLength >= kMaxFileLength; }
@@ -41,3 +45,5 @@ class CFileBytes {
   };
   std::unique_ptr<std::uint8_t[], Release> m_pBytes;
 };
+
+}  // namespace zentor

@@ -1,7 +1,5 @@
-// One target comparison on real files: every way out of it, with its result,
-// outputs and message.
-#include "engine/target_comparison.h"
-
+// One target comparison on real files (loaded here, compared by the engine):
+// every way out of it, with its result, outputs and message.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "engine_test_util.h"
+#include "batch/target_file.h"
 #include "support/text_string.h"
+#include "tests/engine/engine_test_util.h"
+
+using namespace zentor;  // the engine and batch names under test
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(TargetComparison, ExactlyTheWindowSize) {
   EXPECT_EQ(m_cc, -1.0);
   EXPECT_TRUE(Compare(path, 0.0));
   EXPECT_EQ(m_cc, 0.0);
-  EXPECT_EQ(m_segments.m_nCount, 0u);
+  EXPECT_EQ(m_segments.nCount, 0u);
   EXPECT_STREQ(m_message.m_pszData, "");
 }
 
@@ -109,8 +110,8 @@ TEST_F(TargetComparison, SourceAgainstItself) {
   EXPECT_EQ(m_length, m_source.size());
   EXPECT_EQ(m_quick, 1.0);
   EXPECT_EQ(m_cc, 1.0);
-  ASSERT_EQ(m_segments.m_nCount, 1u);
-  EXPECT_EQ(m_segments.m_pnLengths[0], m_source.size());
+  ASSERT_EQ(m_segments.nCount, 1u);
+  EXPECT_EQ(m_segments.pnLengths[0], m_source.size());
 }
 
 TEST_F(TargetComparison, QuickFilterBelowTheThreshold) {
@@ -137,8 +138,8 @@ TEST_F(TargetComparison, SecondTargetStartsWithClearedCoverageAndCount) {
   EXPECT_TRUE(Compare(Write("self.bin", m_source)));
   Bytes part(m_source.begin() + 1000, m_source.begin() + 1500);
   EXPECT_TRUE(Compare(Write("part.bin", part)));
-  ASSERT_EQ(m_segments.m_nCount, 1u);
-  EXPECT_EQ(m_segments.m_pnLengths[0], 500u);
+  ASSERT_EQ(m_segments.nCount, 1u);
+  EXPECT_EQ(m_segments.pnLengths[0], 500u);
   EXPECT_DOUBLE_EQ(m_cc, (500.0 - kWindow) / (4000.0 - kWindow));
 }
 

@@ -1,0 +1,83 @@
+// Loading a target for a comparison, with its messages and timing.
+#include "batch/target_file.h"
+
+#include <chrono>
+
+#include "batch/file_bytes.h"
+#include "engine/comparison_messages.h"
+#include "engine/target_comparison.h"
+#include "support/text_string.h"
+
+namespace zentor {
+
+namespace {
+
+// Milliseconds since the comparison began, as a signed 32-bit count.
+class CElapsed {
+ public:
+  std::int32_t Milliseconds() const {
+    const auto d = std::chrono::system_clock::now() - m_start;
+    return static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  }
+
+ private:
+  std::chrono::system_clock::time_point m_start = std::chrono::system_clock::now();
+};
+
+bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
+                std::uint32_t& nTargetLength, const LoadedTargetStep& step) {
+  CFileBytes file;
+  if (!file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
+  if (file.TooLarge()) {
+    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+  }
+  nTargetLength = file.Length32();
+  if (!file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  if (!file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
+  file.Close();
+  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  return step(file.Bytes(), file.Length32());
+}
+
+}  // namespace
+
+bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
+                       std::uint32_t& nTargetLength, std::int32_t& nTimeMs,
+                       const LoadedTargetStep& step) {
+  const CElapsed elapsed;
+  nTargetLength = 0;
+  const bool bResult = LoadAndRun(pszPath, pFlags, message, nTargetLength, step);
+  nTimeMs = elapsed.Milliseconds();
+  return bResult;
+}
+
+bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
+                   std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
+                   const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
+                   const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                   double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
+                   SegmentArray& segments) {
+  return CompareTargetFile(pszTargetPath, pFlags, message, nTargetLength, nTimeMs,
+                           [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
+                             return CompareLoadedTarget(pSource, nSourceLength, pCoverage,
+                                                        sourceIndex, pBytes, nLength, pszTargetPath,
+                                                        nWindow, pFlags, pStatus, dQuick,
+                                                        dQuickFilter, dCc, message, segments);
+                           });
+}
+
+bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
+                           CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                           PreparedComparisonResult& result, CTextString& message,
+                           SegmentArray& segments) {
+  return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,
+                           [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
+                             return CompareTargetBytes(source, pBytes, nLength, pszPath,
+                                                       dQuickFilter, work, pFlags, pStatus, result,
+                                                       message, segments);
+                           });
+}
+
+}  // namespace zentor
