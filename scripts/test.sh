@@ -16,6 +16,9 @@ bash scripts/setup.sh
 echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 
+echo "== include graph: no upward arrow, no circle"
+python3 scripts/check_includes.py --graph
+
 echo "== native build and tests"
 cmake -S . -B build -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
