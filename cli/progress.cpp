@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/printable_text.h"
+
 namespace zentor::cli {
 
 namespace {
@@ -45,16 +47,6 @@ bool ParseComparing(const char* pszText, ProgressState& state) {
   state.strName.assign(pszText + nStart, nLength - 2 - nStart);
   state.dPercent = -1.0;
   return true;
-}
-
-// The name as it may be shown on a terminal: control characters become '?'.
-std::string Printable(const std::string& strText) {
-  std::string strShown = strText;
-  for (char& c : strShown) {
-    const auto nCode = static_cast<unsigned char>(c);
-    if (nCode < 0x20 || nCode == 0x7F) c = '?';
-  }
-  return strShown;
 }
 
 std::string ElapsedText(long nSeconds) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "cli/printable_text.h"
 #include "support/format_text.h"
 
 namespace zentor::cli {
@@ -15,15 +16,6 @@ namespace {
 constexpr std::size_t kColumns = 10;
 const std::array<const char*, kColumns> kHeader = {
     "File", "Len", "cc", "cc_quick", "time(ms)", "nseg", "max_seg", "min_seg", "med_seg", "msg"};
-
-std::string Printable(const std::string& strText) {
-  std::string strCell = strText;
-  for (char& c : strCell) {
-    const auto nCode = static_cast<unsigned char>(c);
-    if (nCode < 0x20 || nCode == 0x7F) c = '?';
-  }
-  return strCell;
-}
 
 bool AlignedLeft(std::size_t nColumn) {
   return nColumn == 0 || nColumn == kColumns - 1;
