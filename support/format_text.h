@@ -17,7 +17,9 @@
 namespace zentor {
 
 // strText := the text that std::vsnprintf makes of the format and the
-// arguments, whole. False (and an empty text) when the format fails.
+// arguments, whole. False (and an empty text) when the format fails. The
+// attribute lets callers' formats be checked where they are written.
+ZENTOR_PRINTF_FORMAT(2, 0)
 bool FormatTextList(std::string& strText, const char* pszFormat, std::va_list args);
 
 // The text that std::snprintf makes of the format and the arguments, whole.
