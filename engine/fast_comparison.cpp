@@ -15,7 +15,6 @@ namespace zentor {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::uint32_t kWalkAhead = 16;
 
 // One match extended both ways over unmarked window starts; counts the steps
 // and returns the run's length.
@@ -30,7 +29,10 @@ class CExtender {
 
   // Extends the match of source window nPos with target window nTargetOffset
   // both ways; gives the run's length and where it begins.
-  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset, SegmentPlace& place) {
+  // nMarkEnd receives the end of the window starts it marked, which begin
+  // at the run's start.
+  std::uint32_t Extend(std::uint32_t nPos, std::uint32_t nTargetOffset, SegmentPlace& place,
+                       std::uint32_t& nMarkEnd) {
     SetBit(m_pCoverage, nPos);
     std::uint32_t p = nPos, u = nTargetOffset;
     while (p > 0 && u > 0 && !TestBit(m_pCoverage, p - 1) &&
@@ -48,6 +50,7 @@ class CExtender {
       ++b, ++v, ++m;
     }
     m_nCounter += m - (nPos + 1);
+    nMarkEnd = m;
     return b - nStart;
   }
 
@@ -70,23 +73,79 @@ double Ratio(std::uint32_t nPart, std::uint32_t nWhole) {
 
 void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWork& work) {
   const std::uint32_t n = source.Window();
-  std::uint64_t* pBits = work.SumBits().data();
-  std::fill(work.SumBits().begin(), work.SumBits().end(), 0);
   if (target.nLength <= n) return;
-  ForEachWindowSum(target.pBytes, target.nLength - n, n,
-                   [pBits](std::uint32_t, std::uint32_t nSum) { SetBit(pBits, nSum); });
+  std::uint64_t* pBits = work.SumBits().data();
+  std::vector<std::uint32_t>& sums = work.TargetSums();
+  const std::uint32_t nCount = target.nLength - n;
+  try {
+    sums.reserve(std::min<std::uint64_t>(nCount, std::uint64_t{n} * 255 + 1));
+  } catch (const std::bad_alloc&) {
+    // Without the list the bits are counted from the source's sums and
+    // cleared whole.
+    work.MarkUntidy();
+    ForEachWindowSum(target.pBytes, nCount, n,
+                     [pBits](std::uint32_t, std::uint32_t nSum) { SetBit(pBits, nSum); });
+    return;
+  }
+  ForEachWindowSum(target.pBytes, nCount, n, [pBits, &sums](std::uint32_t, std::uint32_t nSum) {
+    if (!TestBit(pBits, nSum)) {
+      SetBit(pBits, nSum);
+      sums.push_back(nSum);
+    }
+  });
 }
 
-double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
+// The source windows whose sum the target has: from the target's few sums
+// when they are fewer than the source's distinct sums, else from those.
+double QuickFromSums(const CPreparedSource& source, CTargetWork& work,
                      const CRequestFlags* pFlags) {
   if (source.Count() == 0) return std::numeric_limits<double>::quiet_NaN();
   if (StopRequested(pFlags)) return -1.0;
+  const std::vector<SumCount>& sourceSums = source.Sums();
   std::uint32_t nHits = 0;
-  for (const SumCount& s : source.Sums()) {
-    if (TestBit(work.SumBits().data(), s.nSum)) nHits += s.nCount;
+  if (!work.TargetSums().empty() && work.TargetSums().size() < sourceSums.size()) {
+    for (std::uint32_t nSum : work.TargetSums()) {
+      const auto it =
+          std::lower_bound(sourceSums.begin(), sourceSums.end(), nSum,
+                           [](const SumCount& s, std::uint32_t nValue) { return s.nSum < nValue; });
+      if (it != sourceSums.end() && it->nSum == nSum) nHits += it->nCount;
+    }
+  } else {
+    for (const SumCount& s : sourceSums) {
+      if (TestBit(work.SumBits().data(), s.nSum)) nHits += s.nCount;
+    }
   }
   return Ratio(nHits, source.Count());
 }
+
+// Keeps, for every source content that a target window holds, the first such
+// target window: in a list of the contents found when the target is small
+// beside the source, else by content number.
+class CFoundContents {
+ public:
+  CFoundContents(const CPreparedSource& source, CTargetWork& work, bool bByContent)
+      : m_pContentOf(source.ContentOf()),
+        m_pSeen(work.SeenBits().data()),
+        m_found(work.Found()),
+        m_pByContent(bByContent ? work.ByContent().data() : nullptr) {}
+
+  // Target window k holds the bytes of source window p.
+  void Note(std::uint32_t p, std::uint32_t k) {
+    const std::uint32_t c = m_pContentOf[p];
+    if (m_pByContent != nullptr) {
+      if (m_pByContent[c] == kNone) m_pByContent[c] = k;
+    } else if (!TestBit(m_pSeen, c)) {
+      m_found.push_back(std::uint64_t{c} << 32 | k);
+      SetBit(m_pSeen, c);
+    }
+  }
+
+ private:
+  const std::uint32_t* m_pContentOf;
+  std::uint64_t* m_pSeen;
+  LargeVector<std::uint64_t>& m_found;
+  std::uint32_t* m_pByContent;
+};
 
 // The matching of a target's windows, chunk by chunk. A target window that
 // follows a source window byte for byte is matched by one comparison; the
@@ -95,13 +154,14 @@ double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
 // region of the table. Only candidates are then compared byte by byte.
 class CWindowMatcher {
  public:
-  CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work)
+  CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                 CFoundContents& found)
       : m_table(source.Table()),
         m_s(source.Bytes()),
         m_t(target.pBytes),
         m_n(source.Window()),
         m_nSourceCount(source.Count()),
-        m_pMatches(work.Matches().data()),
+        m_found(found),
         m_fingerprint(source.Window()),
         m_anMixed(work.ChunkMixed().data()),
         m_anCandidate(work.ChunkCandidates().data()) {}
@@ -126,10 +186,7 @@ class CWindowMatcher {
         m_p = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
         m_bChain = m_p != CContentTable::kNone;
       }
-      if (m_bChain) {
-        std::uint32_t& nMatch = m_pMatches[m_p];
-        if (nMatch == kNone) nMatch = k;
-      }
+      if (m_bChain) m_found.Note(m_p, k);
     }
   }
 
@@ -157,7 +214,7 @@ class CWindowMatcher {
   const std::uint8_t* m_t;
   std::uint32_t m_n;
   std::uint32_t m_nSourceCount;
-  std::uint32_t* m_pMatches;
+  CFoundContents& m_found;
   CWindowFingerprint m_fingerprint;
   // m_p is a source window with the same bytes as the target window before;
   // the next target window then equals m_p + 1 when one more byte agrees.
@@ -170,99 +227,164 @@ class CWindowMatcher {
   std::uint32_t* m_anCandidate;        // and their candidates
 };
 
+// A target with more windows than this share of the source's keeps its
+// contents by content number, and the walk then reads the source's visiting
+// order from end to end; a smaller one lists the contents it holds.
+constexpr std::uint32_t kByContentShare = 8;
+
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                         const CRequestFlags* pFlags, bool* pbNoMemory) {
   const std::uint32_t nSourceCount = source.Count();
-  std::fill(work.Matches().begin(), work.Matches().begin() + nSourceCount, kNone);
   const std::uint32_t n = source.Window();
+  work.UseByContent(false);
   if (nSourceCount == 0 || target.nLength <= n) return true;
   const std::uint32_t nCount = target.nLength - n;
-  if (!work.FitChunk(std::min(nCount, CWindowMatcher::kChunk))) {
-    if (pbNoMemory) *pbNoMemory = true;
-    return false;
-  }
-  CWindowMatcher matcher(source, target, work);
-  std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
+  const bool bByContent = nCount > nSourceCount / kByContentShare;
   try {
+    if (!work.FitChunk(std::min(nCount, CWindowMatcher::kChunk)) ||
+        (bByContent && !work.FitByContent(nSourceCount))) {
+      if (pbNoMemory) *pbNoMemory = true;
+      return false;
+    }
+    if (bByContent) {
+      std::fill(work.ByContent().begin(), work.ByContent().begin() + nSourceCount, kNone);
+    } else {
+      work.Found().reserve(nCount);
+    }
+    work.UseByContent(bByContent);
+    CFoundContents found(source, work, bByContent);
+    CWindowMatcher matcher(source, target, work, found);
+    std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
     // A short first chunk tells how often look-ups come.
     for (std::uint32_t k = 0, nEnd = 0; k < nCount; k = nEnd) {
       if (StopRequested(pFlags)) return false;
       nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
       matcher.Chunk(k, nEnd, h);
     }
-  } catch (const std::bad_alloc&) {  // the chunk-wide look-ups' sorting memory
+  } catch (const std::bad_alloc&) {  // the found list or the look-ups' sorting memory
     if (pbNoMemory) *pbNoMemory = true;
     return false;
   }
   return true;
 }
 
-// The walk's memory is read in two steps fetched ahead: the coverage of the
-// entry far ahead, then the match of a nearer one that is not covered, so
-// that the reads of many entries overlap.
-inline void FetchAhead(std::uint32_t i, std::uint32_t nCount, const std::uint32_t* pVisit,
-                       const std::uint64_t* pCoverage, const std::uint32_t* pMatches) {
-  if (i + 2 * kWalkAhead < nCount) __builtin_prefetch(&pCoverage[pVisit[i + 2 * kWalkAhead] >> 6]);
-  if (i + kWalkAhead < nCount) {
-    const std::uint32_t nAhead = pVisit[i + kWalkAhead];
-    if (!TestBit(pCoverage, nAhead)) __builtin_prefetch(&pMatches[nAhead]);
+namespace {
+
+// The stop polls and progress texts of the exact pass: due before the entry
+// of visit rank i when i is a multiple of the polling interval. The walk
+// skips entries that cannot change anything, so it catches up with every
+// poll and text that the skipped entries were due, in order.
+class CWalkPolls {
+ public:
+  CWalkPolls(std::uint32_t nCount, const CRequestFlags* pFlags, CStatusLine* pStatus)
+      : m_nCount(nCount), m_pFlags(pFlags), m_pStatus(pStatus) {}
+
+  // Runs the polls due up to and including entry i; false, with the running
+  // value, when one of them finds a stop request.
+  bool Reach(std::uint64_t i, std::uint32_t nCounter, double& dValue) {
+    for (; m_nNext <= i; m_nNext += kExactPassStopInterval) {
+      if (StopRequested(m_pFlags)) {
+        dValue = m_nNext == 0 ? std::numeric_limits<double>::quiet_NaN()
+                              : static_cast<double>(nCounter) / static_cast<double>(m_nNext);
+        return false;
+      }
+      if (m_nNext > 0 && m_nNext % kExactPassProgressInterval == 0 && m_pStatus != nullptr) {
+        ShowExactPassProgress(*m_pStatus,
+                              static_cast<double>(m_nNext) / static_cast<double>(m_nCount) * 100.0,
+                              static_cast<double>(nCounter) / static_cast<double>(m_nNext));
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::uint32_t m_nCount;
+  const CRequestFlags* m_pFlags;
+  CStatusLine* m_pStatus;
+  std::uint64_t m_nNext = 0;
+};
+
+// The found contents by content number: a radix sort on the number's bits
+// that vary, or a plain sort when they are few.
+void SortFound(CTargetWork& work, std::uint32_t nSourceCount) {
+  LargeVector<std::uint64_t>& found = work.Found();
+  if (found.size() < 4096) {
+    std::sort(found.begin(), found.end());
+    return;
+  }
+  LargeVector<std::uint64_t>& room = work.SortRoom();
+  room.resize(found.size());
+  constexpr unsigned kDigitBits = 11;
+  std::vector<std::uint32_t> starts((1u << kDigitBits) + 1);
+  for (unsigned nShift = 32; (std::uint64_t{1} << (nShift - 32)) <= nSourceCount;
+       nShift += kDigitBits) {
+    std::fill(starts.begin(), starts.end(), 0u);
+    const auto digit = [nShift](std::uint64_t v) {
+      return static_cast<std::uint32_t>(v >> nShift) & ((1u << kDigitBits) - 1);
+    };
+    for (std::uint64_t v : found) ++starts[digit(v) + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    for (std::uint64_t v : found) room[starts[digit(v)]++] = v;
+    found.swap(room);
   }
 }
 
-// The lowest target offset of the content visited at i: identical windows are
-// visited one after the other from nFirst on, and each target window was
-// matched to one of them.
-std::uint32_t ContentMatch(const CPreparedSource& source, const std::uint32_t* pMatches,
-                           std::uint32_t nFirst) {
-  const std::uint32_t* pVisit = source.VisitOrder();
-  const std::uint64_t* pSame = source.SameAsPrevious();
-  std::uint32_t nMatch = pMatches[pVisit[nFirst]];
-  for (std::uint32_t j = nFirst + 1; j < source.Count() && TestBit(pSame, j); ++j)
-    nMatch = std::min(nMatch, pMatches[pVisit[j]]);
-  return nMatch;
+// Extends source window nPos with target window nMatch unless a
+// run found before covers it; false when the segment array cannot grow.
+bool ExtendUnlessCovered(CExtender& extender, CTargetWork& work, SegmentArray& segments,
+                         std::uint32_t nPos, std::uint32_t nMatch) {
+  if (TestBit(work.Coverage().data(), nPos)) return true;
+  SegmentPlace place;
+  std::uint32_t nMarkEnd = 0;
+  const std::uint32_t nLength = extender.Extend(nPos, nMatch, place, nMarkEnd);
+  try {
+    work.Marked().emplace_back(place.nSource, nMarkEnd);
+  } catch (const std::bad_alloc&) {
+    work.MarkUntidy();
+  }
+  return segments.Append(nLength, place);
 }
+
+}  // namespace
 
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                   SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
                   bool* pbNoMemory) {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
-  std::fill(work.Coverage().begin(), work.Coverage().end(), 0);
   const std::uint32_t nCount = source.Count();
   if (nCount == 0) return dNaN;
   CExtender extender(source, target, work.Coverage().data());
   const std::uint32_t* pVisit = source.VisitOrder();
   const std::uint64_t* pSame = source.SameAsPrevious();
-  const std::uint32_t* pMatches = work.Matches().data();
-  std::uint32_t nContentFirst = 0;  // where the identical windows of entry i begin
-  std::uint32_t nContentMatch = kNone;
-  bool bContentKnown = false;
-  const std::uint64_t* pCoverage = work.Coverage().data();
-  for (std::uint32_t i = 0; i < nCount; ++i) {
-    if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
-      return i == 0 ? dNaN : Ratio(extender.Counter(), i);
+  CWalkPolls polls(nCount, pFlags, pStatus);
+  double dStopped = dNaN;
+  const auto visit = [&](std::uint32_t i, std::uint32_t nMatch) {
+    if (ExtendUnlessCovered(extender, work, segments, pVisit[i], nMatch)) return true;
+    if (pbNoMemory) *pbNoMemory = true;
+    return false;
+  };
+  if (work.UsesByContent()) {
+    const std::uint32_t* pByContent = work.ByContent().data();
+    std::uint32_t nMatch = kNone;
+    for (std::uint32_t i = 0; i < nCount; ++i) {
+      if (i % kExactPassStopInterval == 0 && !polls.Reach(i, extender.Counter(), dStopped))
+        return dStopped;
+      if (!TestBit(pSame, i)) nMatch = pByContent[i];
+      if (nMatch != kNone && !visit(i, nMatch)) return dNaN;
     }
-    if (i > 0 && i % kExactPassProgressInterval == 0 && pStatus != nullptr) {
-      ShowExactPassProgress(*pStatus, Ratio(i, nCount) * 100.0, Ratio(extender.Counter(), i));
-    }
-    FetchAhead(i, nCount, pVisit, pCoverage, pMatches);
-    if (!TestBit(pSame, i)) {
-      nContentFirst = i;
-      bContentKnown = false;
-    }
-    const std::uint32_t nPos = pVisit[i];
-    if (TestBit(pCoverage, nPos)) continue;
-    if (!bContentKnown) {
-      nContentMatch = ContentMatch(source, pMatches, nContentFirst);
-      bContentKnown = true;
-    }
-    if (nContentMatch == kNone) continue;
-    SegmentPlace place;
-    const std::uint32_t nLength = extender.Extend(nPos, nContentMatch, place);
-    if (!segments.Append(nLength, place)) {
-      if (pbNoMemory) *pbNoMemory = true;
-      return dNaN;
+  } else {
+    SortFound(work, nCount);
+    for (std::uint64_t nFound : work.Found()) {
+      const auto nMatch = static_cast<std::uint32_t>(nFound);
+      std::uint32_t i = static_cast<std::uint32_t>(nFound >> 32);
+      do {
+        if (!polls.Reach(i, extender.Counter(), dStopped)) return dStopped;
+        if (!visit(i, nMatch)) return dNaN;
+        ++i;
+      } while (i < nCount && TestBit(pSame, i));
     }
   }
+  if (!polls.Reach(nCount - 1, extender.Counter(), dStopped)) return dStopped;
   return Ratio(extender.Counter(), nCount);
 }
 

@@ -1,8 +1,10 @@
 // Comparing one target's bytes with a prepared source: the same results as
 // indexing the target and running the quick and exact passes, without sorting
-// anything of the target. One scan marks the target's window sums; a second
-// finds, for every source content, the target window of lowest offset with the
-// same bytes; the exact pass then walks the source in its visiting order.
+// anything of the target, at a cost that follows the target's size rather
+// than the source's. One scan marks the target's window sums; a second finds,
+// for every source content the target holds, the target window of lowest
+// offset with the same bytes; the exact pass then visits just those contents
+// in the source's visiting order.
 #pragma once
 
 #include <cstdint>
@@ -20,18 +22,18 @@ struct TargetBytes {
   std::uint32_t nLength;
 };
 
-// Marks the sums of the target's windows (offsets 0 to Lt - n - 1).
+// Marks the sums of the target's windows (offsets 0 to Lt - n - 1). The
+// work must have been tidied since the last target.
 void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWork& work);
 
 // cc_quick from the marked sums: the share of source windows whose sum the
 // target has. -1.0 when a stop request is set, NaN when the source has no
 // window.
-double QuickFromSums(const CPreparedSource& source, const CTargetWork& work,
-                     const CRequestFlags* pFlags);
+double QuickFromSums(const CPreparedSource& source, CTargetWork& work, const CRequestFlags* pFlags);
 
 // Matches every target window with a source window of the same bytes, if
-// any: each source window keeps the first target window matched to it, and
-// the lowest target offset of a content is the least of its windows'. False
+// any, and keeps for each source content the first target window that holds
+// it. False
 // when a stop request ended the scan, or when memory ran out (*pbNoMemory
 // set).
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,

@@ -18,6 +18,7 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
     return FailWith(message, "File size is less than compare window size.");
   }
   if (!work.Fit(source)) return FailWith(message, kNoMemoryMessage, pszPath);
+  work.Tidy();
   const TargetBytes target{pBytes, nLength};
   MarkTargetSums(source, target, work);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);

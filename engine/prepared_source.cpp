@@ -62,7 +62,8 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   }
   if (!OrderBySum(order) || StopRequested(pFlags)) return false;
   NoteIdenticalNeighbours(ranks);
-  ranks = LargeVector<std::uint32_t>();
+  if (StopRequested(pFlags)) return false;
+  NumberContents(ranks);
   if (StopRequested(pFlags)) return false;
   return FillTable(isFirst, pFlags);
 }
@@ -75,6 +76,21 @@ void CPreparedSource::NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& 
     if (i + kAhead < nCount) __builtin_prefetch(&ranks[m_visit[i + kAhead]]);
     if (ranks[m_visit[i]] == ranks[m_visit[i - 1]]) SetBit(m_sameAsPrevious.data(), i);
   }
+}
+
+// Turns the content ranks, which are no longer needed, into the visit rank of
+// each window's content in place.
+void CPreparedSource::NumberContents(LargeVector<std::uint32_t>& ranks) {
+  const std::uint32_t nCount = Count();
+  constexpr std::uint32_t kAhead = 64;  // written all over: fetch ahead
+  std::uint32_t nContent = 0;
+  for (std::uint32_t i = 0; i < nCount; ++i) {
+    if (i + kAhead < nCount) __builtin_prefetch(&ranks[m_visit[i + kAhead]], 1);
+    if (!TestBit(m_sameAsPrevious.data(), i)) nContent = i;
+    ranks[m_visit[i]] = nContent;
+  }
+  ranks.resize(nCount);
+  m_contentOf = std::move(ranks);
 }
 
 // A stable counting sort of the content order by window sum; also lists the

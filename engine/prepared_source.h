@@ -1,7 +1,8 @@
 // The source of a run, prepared once for every target: the order in which the
 // exact pass visits its windows (by sum, then content, then offset), which
-// neighbours in that order are identical, its distinct sums with their counts
-// and a table that finds a window's content by fingerprint. Targets only read
+// neighbours in that order are identical, where in that order each window's
+// content is first visited, its distinct sums with their counts and a table
+// that finds a window's content by fingerprint. Targets only read
 // it, so any number of comparisons may share one.
 #pragma once
 
@@ -41,6 +42,11 @@ class CPreparedSource {
   // Bit i: the window visited i-th has the same bytes as the one before it
   // (identical windows are visited one after the other).
   const std::uint64_t* SameAsPrevious() const { return m_sameAsPrevious.data(); }
+  // By window offset: the visit rank of the first window with the same bytes.
+  // Contents are thus numbered in visiting order, and the windows of content
+  // c are visited at c, c + 1, ... as long as SameAsPrevious holds.
+  const std::uint32_t* ContentOf() const { return m_contentOf.data(); }
+  // By ascending sum.
   const std::vector<SumCount>& Sums() const { return m_sums; }
   const CContentTable& Table() const { return m_table; }
 
@@ -48,6 +54,7 @@ class CPreparedSource {
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads);
   bool OrderBySum(LargeVector<std::uint32_t>& order);
   void NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
+  void NumberContents(LargeVector<std::uint32_t>& ranks);
   bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags);
 
   const std::uint8_t* m_pBytes = nullptr;
@@ -55,6 +62,7 @@ class CPreparedSource {
   std::uint32_t m_nWindow = 0;
   LargeVector<std::uint32_t> m_visit;
   LargeVector<std::uint64_t> m_sameAsPrevious;
+  LargeVector<std::uint32_t> m_contentOf;
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };

@@ -1,11 +1,13 @@
 // The working memory of one comparison against a prepared source, kept from
 // target to target so that large buffers are allocated and first touched once
-// per run: the target's window sums as a bit set, the first target window
-// matched to each source window, the coverage of the source's window starts
-// and the fingerprints of one chunk of target windows.
+// per run. What a target costs must follow the target, not the source: the
+// bit sets of the source's size are kept clear between targets by undoing
+// only what the last target set, from the lists it left here.
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/large_buffer.h"
 
@@ -20,21 +22,51 @@ class CTargetWork {
   // Sizes the buffers of one chunk of target windows; false when memory runs
   // out.
   bool FitChunk(std::uint32_t nWindows);
+  // Sizes the list of the first target window of every content (by content
+  // number), used for targets about as large as the source; false when
+  // memory runs out.
+  bool FitByContent(std::uint32_t nContents);
 
-  // The buffers, sized by Fit and FitChunk; the comparison fills them.
-  LargeVector<std::uint64_t>& SumBits() { return m_sumBits; }
-  const LargeVector<std::uint64_t>& SumBits() const { return m_sumBits; }
-  LargeVector<std::uint32_t>& Matches() { return m_matches; }
+  // Clears what the last target left in the bit sets; every comparison
+  // starts with it.
+  void Tidy();
+
+  // Bit s: some target window has sum s. Each sum set is also listed once.
+  std::vector<std::uint64_t>& SumBits() { return m_sumBits; }
+  std::vector<std::uint32_t>& TargetSums() { return m_targetSums; }
+  // Bit p: window start p lies in a run found. Each run's marks [first, end)
+  // are listed.
   LargeVector<std::uint64_t>& Coverage() { return m_coverage; }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& Marked() { return m_marked; }
+  // Bit c: content c was found in the target, and is listed with the first
+  // target window that holds it as c << 32 | window.
+  LargeVector<std::uint64_t>& SeenBits() { return m_seen; }
+  LargeVector<std::uint64_t>& Found() { return m_found; }
+  LargeVector<std::uint64_t>& SortRoom() { return m_sortRoom; }
+  // By content number: the first target window that holds it (targets
+  // about as large as the source).
+  LargeVector<std::uint32_t>& ByContent() { return m_byContent; }
   LargeVector<std::uint64_t>& ChunkMixed() { return m_chunkMixed; }
   LargeVector<std::uint32_t>& ChunkCandidates() { return m_chunkCandidates; }
+  // A list above could not grow: Tidy clears the whole bit sets.
+  void MarkUntidy() { m_bUntidy = true; }
+  // Whether the target at hand keeps its contents by content number.
+  void UseByContent(bool bByContent) { m_bByContent = bByContent; }
+  bool UsesByContent() const { return m_bByContent; }
 
  private:
-  LargeVector<std::uint64_t> m_sumBits;     // bit s: some target window has sum s
-  LargeVector<std::uint32_t> m_matches;     // by source offset: first target window matched to it
-  LargeVector<std::uint64_t> m_coverage;    // bit p: window start p lies in a run found
-  LargeVector<std::uint64_t> m_chunkMixed;  // a chunk's mixed fingerprints
+  std::vector<std::uint64_t> m_sumBits;
+  std::vector<std::uint32_t> m_targetSums;
+  LargeVector<std::uint64_t> m_coverage;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_marked;
+  LargeVector<std::uint64_t> m_seen;
+  LargeVector<std::uint64_t> m_found;
+  LargeVector<std::uint64_t> m_sortRoom;
+  LargeVector<std::uint32_t> m_byContent;
+  LargeVector<std::uint64_t> m_chunkMixed;       // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
+  bool m_bUntidy = false;
+  bool m_bByContent = false;
 };
 
 }  // namespace zentor

@@ -14,6 +14,20 @@ inline void SetBit(std::uint64_t* pBits, std::uint32_t k) {
   pBits[k >> 6] |= std::uint64_t{1} << (k & 63);
 }
 
+inline void ClearBit(std::uint64_t* pBits, std::uint32_t k) {
+  pBits[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+}
+
+// Clears bits nFirst to nEnd - 1, a word at a time inside the range.
+inline void ClearBits(std::uint64_t* pBits, std::uint32_t nFirst, std::uint32_t nEnd) {
+  while (nFirst < nEnd && (nFirst & 63) != 0) ClearBit(pBits, nFirst++);
+  while (nEnd - nFirst >= 64) {
+    pBits[nFirst >> 6] = 0;
+    nFirst += 64;
+  }
+  while (nFirst < nEnd) ClearBit(pBits, nFirst++);
+}
+
 // Calls visit(k, sum) for the windows at offsets 0 to nCount - 1 of nWindow
 // bytes each, the sum rolled from one window to the next; the bytes must
 // reach offset nCount + nWindow - 1.

@@ -26,13 +26,11 @@ struct FastResult {
   std::string strMessage;
 };
 
-FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
-                       double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                       CStatusLine* pStatus = nullptr, unsigned nThreads = 1) {
-  CPreparedSource prepared;
-  EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
-                               nThreads));
-  CTargetWork work;
+// One target against a source prepared once, with working memory that the
+// caller keeps from target to target as a run does.
+FastResult CompareFastWith(const CPreparedSource& prepared, CTargetWork& work, const Bytes& target,
+                           double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
+                           CStatusLine* pStatus = nullptr) {
   SegmentArray segments;
   segments.Allocate(1, true);
   CTextString message;
@@ -44,6 +42,16 @@ FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n
   r.places = PlacesOf(segments);
   r.strMessage = message.m_pszData;
   return r;
+}
+
+FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
+                       double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
+                       CStatusLine* pStatus = nullptr, unsigned nThreads = 1) {
+  CPreparedSource prepared;
+  EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
+                               nThreads));
+  CTargetWork work;
+  return CompareFastWith(prepared, work, target, dQuickFilter, pFlags, pStatus);
 }
 
 bool SameValue(double a, double b) {
@@ -202,6 +210,78 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   EXPECT_EQ(got.segments, want.segments);
   EXPECT_EQ(got.places, want.places);
   EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
+}
+
+TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
+  // A target small beside the source: the walk visits only the contents it
+  // holds, yet stops and shows progress where the full walk does.
+  std::mt19937 rng(8);
+  const Bytes source = RandomBytes(rng, 700000, 256);
+  Bytes target;
+  for (std::size_t from : {5000u, 620000u, 390000u, 250000u}) {
+    target.insert(target.end(), source.begin() + from, source.begin() + from + 3000);
+    const Bytes filler = RandomBytes(rng, 50, 256);
+    target.insert(target.end(), filler.begin(), filler.end());
+  }
+  for (int nStopAt : {1, 3}) {  // texts come at entries 200000, 400000, 600000
+    CRequestFlags wantFlags, gotFlags;
+    RecordingStatusLine wantStatus, gotStatus;
+    int nWantTexts = 0, nGotTexts = 0;
+    wantStatus.m_onSet = [&] {
+      if (++nWantTexts == nStopAt) wantFlags.RequestStop();
+    };
+    gotStatus.m_onSet = [&] {
+      if (++nGotTexts == nStopAt) gotFlags.RequestStop();
+    };
+    const EngineResult want = CompareBytes(source, target, 64, &wantFlags, &wantStatus);
+    const FastResult got = CompareFast(source, target, 64, 0.0, &gotFlags, &gotStatus);
+    EXPECT_EQ(got.strMessage, "Stop requested.");
+    EXPECT_EQ(got.values.dCc, want.dCc);
+    EXPECT_EQ(got.segments, want.segments);
+    EXPECT_EQ(got.places, want.places);
+    EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
+  }
+}
+
+TEST(PreparedComparison, WorkingMemoryKeptFromTargetToTargetLeavesNoTrace) {
+  // One source and one working memory for targets of every size, some of
+  // them stopped half-way or filtered out, as in a run: each row equals a
+  // comparison from scratch.
+  std::mt19937 rng(21);
+  for (const int alphabet : {2, 256}) {
+    const Bytes base = RandomBytes(rng, 6000, alphabet);
+    const Bytes source = Remix(rng, base, alphabet);
+    const std::uint32_t n = alphabet == 2 ? 12 : 20;
+    CPreparedSource prepared;
+    ASSERT_TRUE(
+        prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
+    CTargetWork work;
+    for (int round = 0; round < 120; ++round) {
+      const std::size_t nFrom = rng() % source.size();
+      const std::size_t nLength = std::min<std::size_t>(
+          round % 4 == 0 ? rng() % 3000 : 20 + rng() % 200, source.size() - nFrom);
+      Bytes target(source.begin() + static_cast<long>(nFrom),
+                   source.begin() + static_cast<long>(nFrom + nLength));
+      if (round % 3 == 0) target = Remix(rng, target, alphabet);
+      if (target.size() < n) continue;
+      SCOPED_TRACE(testing::Message() << "alphabet " << alphabet << " round " << round);
+      if (round % 5 == 1) {
+        CRequestFlags flags;
+        flags.RequestStop();
+        EXPECT_FALSE(CompareFastWith(prepared, work, target, 0.0, &flags).bResult);
+        continue;
+      }
+      const double dFilter = round % 7 == 2 ? 0.99 : 0.0;
+      const EngineResult want = CompareBytes(source, target, n);
+      const FastResult got = CompareFastWith(prepared, work, target, dFilter);
+      ASSERT_TRUE(got.bResult) << got.strMessage;
+      ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick));
+      if (dFilter > 0.0 && want.dQuick < dFilter) continue;
+      ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
+      ASSERT_EQ(got.segments, want.segments);
+      ASSERT_EQ(got.places, want.places);
+    }
+  }
 }
 
 TEST(PreparedComparison, StopBeforeTheWalkReportsTheRequest) {
