@@ -22,16 +22,37 @@
 #include "platform/large_pages.h"
 #include "platform/memory.h"
 #include "platform/temp_folder.h"
-#include "support/format_text.h"
 #include "support/text_string.h"
 
 namespace zentor {
 
 namespace {
 
-void SetStatus(CRunHost& host, const char* pszText) {
-  if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
+void ShowIdle(CRunHost& host) {
+  host.ShowProgress(RunProgress{});
 }
+
+// Hands the engine's reports on to the host, with where the run stands.
+class CRunProgressSink : public CProgressSink {
+ public:
+  explicit CRunProgressSink(CRunHost& host) : m_host(host) {}
+
+  // A new stage of the run: shown at once, without an engine report.
+  void Start(const RunProgress& progress) {
+    m_progress = progress;
+    m_host.ShowProgress(m_progress);
+  }
+
+  void OnProgress(const WorkProgress& work) override {
+    m_progress.bWork = true;
+    m_progress.work = work;
+    m_host.ShowProgress(m_progress);
+  }
+
+ private:
+  CRunHost& m_host;
+  RunProgress m_progress;
+};
 
 // The source, read whole and prepared once for every comparison of the run.
 struct Source {
@@ -43,7 +64,8 @@ struct Source {
 // Reads and indexes the source. False on a failure (with its message) and
 // when a stop request ends the stage early (message untouched).
 bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
-                const CRequestFlags& flags, Source& source, CTextString& message) {
+                const CRequestFlags& flags, CProgressSink& progress, Source& source,
+                CTextString& message) {
   if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
     return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
@@ -57,7 +79,8 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
   if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
   if (!source.file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
-  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads) &&
+  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads,
+                               &progress) &&
       !flags.IsStopRequested()) {
     return FailWith(message, kNoMemoryMessage, pszPath);
   }
@@ -87,9 +110,11 @@ bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextSt
 // What one comparer needs from target to target: its working memory, its
 // segment array and the message of the target at hand.
 struct Comparer {
+  explicit Comparer(CRunHost& host) : progress(host) {}
   CTargetWork work;
   SegmentArray segments;
   CTextString message;
+  CRunProgressSink progress;
 };
 
 // A compared target, ready to be written.
@@ -120,10 +145,9 @@ class CBatchRun {
   bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
-  void CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus, TargetOutcome& outcome);
+  void CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome);
   void FinishRow(Comparer& comparer, TargetOutcome& outcome) const;
   void WriteRow(long nIndex, long nCount, TargetOutcome& outcome);
-  void ShowComparing(long nIndex, long nCount);
   BatchOutcome Finish(BatchOutcome outcome);
 
   const BatchJob& m_job;
@@ -136,15 +160,16 @@ class CBatchRun {
   bool m_bTimeStampedPath = false;
   CReportFile m_report;
   bool m_bReportCreated = false;
-  std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>();
+  std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>(m_host);
 };
 
 BatchOutcome CBatchRun::Run() {
   const char* pszSource = m_job.strSourceFile.c_str();
-  SetStatus(m_host, FormatText("Processing %s", pszSource).c_str());
+  CRunProgressSink progress(m_host);
+  progress.Start({RunProgress::Stage::kSource, pszSource});
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   const bool bSourceReady =
-      LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
+      LoadSource(pszSource, m_nWindow, nThreads, m_flags, progress, m_source, m_message);
   const bool bPathMade = MakeReportPath();
   if (m_flags.IsStopRequested()) {
     m_message.Assign("Stop requested");
@@ -213,18 +238,11 @@ bool CBatchRun::PrepareComparer(Comparer& comparer) const {
          comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.bKeepRuns);
 }
 
-void CBatchRun::ShowComparing(long nIndex, long nCount) {
-  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
-  SetStatus(m_host,
-            FormatText("Comparing %ld of %ld (%s) ", nIndex + 1, nCount, strEntry.c_str()).c_str());
-}
-
 BatchOutcome CBatchRun::CompareAll() {
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   for (long j = 0; j < nCount; ++j) {
-    ShowComparing(j, nCount);
     TargetOutcome outcome;
-    CompareOne(j, *m_comparer, m_host.GetStatusLine(), outcome);
+    CompareOne(j, 0, *m_comparer, outcome);
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
@@ -241,15 +259,15 @@ BatchOutcome CBatchRun::CompareAll() {
   return BatchOutcome::kCompleted;
 }
 
-// Several comparers at once; rows are written in list order, and the status
-// line counts the rows written. A skip request skips whatever is being
-// compared when it arrives.
+// Several comparers at once; rows are written in list order, and each
+// comparer shows the progress of its own target. A skip request skips
+// whatever is being compared when it arrives.
 BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   std::vector<std::unique_ptr<Comparer>> comparers(static_cast<std::size_t>(nWorkers));
   comparers[0] = std::move(m_comparer);
   for (std::size_t w = 1; w < comparers.size(); ++w) {
-    comparers[w].reset(new (std::nothrow) Comparer);
+    comparers[w].reset(new (std::nothrow) Comparer(m_host));
     if (!comparers[w] || !PrepareComparer(*comparers[w])) {
       FailWith(m_message, kNoMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
@@ -257,9 +275,8 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   }
   std::vector<TargetOutcome> outcomes(static_cast<std::size_t>(nCount));
   BatchOutcome result = BatchOutcome::kCompleted;
-  ShowComparing(0, nCount);
   const auto compare = [&](long j, int w) {
-    CompareOne(j, *comparers[static_cast<std::size_t>(w)], nullptr,
+    CompareOne(j, w, *comparers[static_cast<std::size_t>(w)],
                outcomes[static_cast<std::size_t>(j)]);
     if (m_flags.IsSkipRequested()) m_flags.Clear();
   };
@@ -277,7 +294,6 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
       return false;
     }
     m_message.Assign("");
-    if (j + 1 < nCount) ShowComparing(j + 1, nCount);
     return true;
   };
   CompareInParallel(nCount, nWorkers, compare, handOn);
@@ -286,9 +302,11 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
 
 // Compares one target into its outcome: the row with its message and, for a
 // full row, the segment statistics.
-void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus,
-                           TargetOutcome& outcome) {
+void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome) {
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
+  comparer.progress.Start(
+      {RunProgress::Stage::kTarget, strEntry.c_str(), nIndex, nCount, nComparer});
   CTextString targetPath;
   if (m_job.bNamesAsWritten) {
     targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());
@@ -302,9 +320,9 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus
   result.dQuick = row.dQuick;
   result.dCc = row.dCc;
   outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
-                    CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
-                                          m_job.dQuickFilter, comparer.work, &m_flags, pStatus,
-                                          result, comparer.message, comparer.segments);
+                    CompareTargetPrepared(
+                        m_source.prepared, targetPath.m_pszData, m_job.dQuickFilter, comparer.work,
+                        &m_flags, &comparer.progress, result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
@@ -366,7 +384,7 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
     m_host.OpenReport(m_reportPath.m_pszData);
   }
   if (!m_message.IsEmpty()) m_host.ShowMessage(m_message.m_pszData);
-  SetStatus(m_host, "");
+  ShowIdle(m_host);
   m_host.RunFinished();
   return outcome;
 }
@@ -376,7 +394,7 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
   if (job.astrSelectedFiles.empty()) {
     host.ShowMessage("You must select at least one file to process.");
-    SetStatus(host, "");
+    ShowIdle(host);
     host.RunFinished();
     return BatchOutcome::kNothingSelected;
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "batch/shared_runs.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
-#include "engine/status_line.h"
 
 namespace zentor {
 
@@ -45,11 +45,26 @@ struct BatchRow {
   bool bFailed = false;
 };
 
+// Where a run stands, as numbers: the source being prepared, or a target
+// being compared (by one of several comparers when the job runs them side by
+// side), with the engine's latest report on it; idle when the run is over.
+struct RunProgress {
+  enum class Stage { kIdle, kSource, kTarget };
+  Stage eStage = Stage::kIdle;
+  const char* pszName = "";  // the source's path, or the target's name as listed
+  long nTarget = 0;          // from 0, of nTargets
+  long nTargets = 0;
+  int nComparer = 0;   // which comparer, from 0
+  bool bWork = false;  // whether work holds a report of the engine's yet
+  WorkProgress work;
+};
+
 class CRunHost {
  public:
   virtual ~CRunHost() = default;
-  // The status line, or null when there is none.
-  virtual CStatusLine* GetStatusLine() = 0;
+  // Where the run stands. With several comparers, called from each of their
+  // threads, at the same time.
+  virtual void ShowProgress(const RunProgress& progress) = 0;
   // Shows a message and returns once the user has seen it.
   virtual void ShowMessage(const char* pszText) = 0;
   // Hands the finished report to the user (for example opens it).

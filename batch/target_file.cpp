@@ -56,27 +56,27 @@ bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextSt
 bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                    const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                   const CRequestFlags* pFlags, CProgressSink* pProgress, double& dQuick,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments) {
   return CompareTargetFile(pszTargetPath, pFlags, message, nTargetLength, nTimeMs,
                            [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
                              return CompareLoadedTarget(pSource, nSourceLength, pCoverage,
                                                         sourceIndex, pBytes, nLength, pszTargetPath,
-                                                        nWindow, pFlags, pStatus, dQuick,
+                                                        nWindow, pFlags, pProgress, dQuick,
                                                         dQuickFilter, dCc, message, segments);
                            });
 }
 
 bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                           CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
                            PreparedComparisonResult& result, CTextString& message,
                            SegmentArray& segments) {
   return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,
                            [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
                              return CompareTargetBytes(source, pBytes, nLength, pszPath,
-                                                       dQuickFilter, work, pFlags, pStatus, result,
-                                                       message, segments);
+                                                       dQuickFilter, work, pFlags, pProgress,
+                                                       result, message, segments);
                            });
 }
 

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "engine/prepared_comparison.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
-#include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
 class CTextString;
@@ -35,7 +35,7 @@ bool CompareTargetFile(const char* pszPath, const CRequestFlags* pFlags, CTextSt
 bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                    const char* pszTargetPath, std::uint32_t& nTargetLength, std::uint32_t nWindow,
-                   const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                   const CRequestFlags* pFlags, CProgressSink* pProgress, double& dQuick,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments);
 
@@ -43,7 +43,7 @@ bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
 // (CompareTargetBytes); true when the comparison finished (or the quick filter
 // ruled the exact pass out).
 bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                           CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
                            PreparedComparisonResult& result, CTextString& message,
                            SegmentArray& segments);
 

@@ -11,13 +11,14 @@ CTerminalHost::CTerminalHost(std::FILE* pErr, bool bShowProgress, int nColumns, 
       m_nColumns(nColumns),
       m_bOpenReport(bOpenReport) {}
 
-void CTerminalHost::CProgressStatus::SetText(const char* pszText) {
-  m_strText = pszText != nullptr ? pszText : "";
-  ApplyStatusText(m_strText.c_str(), m_host.m_progress);
-  m_host.ShowProgress();
+void CTerminalHost::ShowProgress(const RunProgress& progress) {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  ApplyProgress(progress, m_progress);
+  DrawProgress();
 }
 
 void CTerminalHost::ShowMessage(const char* pszText) {
+  const std::lock_guard<std::mutex> lock(m_mutex);
   ClearProgress();
   std::fprintf(m_pErr, "%s\n", pszText);
   std::fflush(m_pErr);
@@ -25,12 +26,16 @@ void CTerminalHost::ShowMessage(const char* pszText) {
 
 void CTerminalHost::OpenReport(const char* pszPath) {
   if (!m_bOpenReport) return;
-  ClearProgress();
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    ClearProgress();
+  }
   OpenWithRegisteredProgram(pszPath, ".xls",
                             [this](const char* pszMessage) { ShowMessage(pszMessage); });
 }
 
 void CTerminalHost::RunFinished() {
+  const std::lock_guard<std::mutex> lock(m_mutex);
   ClearProgress();
 }
 
@@ -41,7 +46,7 @@ void CTerminalHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
 
 // Rewrites the progress line in place: back to the start of the line, the new
 // text, and blanks over what is left of a longer previous text.
-void CTerminalHost::ShowProgress() {
+void CTerminalHost::DrawProgress() {
   if (!m_bShowProgress) return;
   const auto elapsed = std::chrono::steady_clock::now() - m_start;
   const long nSeconds =

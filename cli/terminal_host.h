@@ -1,11 +1,12 @@
-// The command line's side of a batch run: the status texts become a progress
-// line on standard error (when it is a terminal), messages become lines on
-// standard error, the rows are kept for the table, and the report is opened
-// only when the user asked for it.
+// The command line's side of a batch run: the run's progress becomes a
+// progress line on standard error (when it is a terminal), messages become
+// lines on standard error, the rows are kept for the table, and the report is
+// opened only when the user asked for it.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ class CTerminalHost : public CRunHost {
   // registered for ".xls" at the end of the run.
   CTerminalHost(std::FILE* pErr, bool bShowProgress, int nColumns, bool bOpenReport);
 
-  CStatusLine* GetStatusLine() override { return &m_status; }
+  void ShowProgress(const RunProgress& progress) override;
   void ShowMessage(const char* pszText) override;
   void OpenReport(const char* pszPath) override;
   void RunFinished() override;
@@ -33,25 +34,14 @@ class CTerminalHost : public CRunHost {
   const std::string& ReportPath() const { return m_strReportPath; }
 
  private:
-  class CProgressStatus : public CStatusLine {
-   public:
-    explicit CProgressStatus(CTerminalHost& host) : m_host(host) {}
-    std::string GetText() override { return m_strText; }
-    void SetText(const char* pszText) override;
-
-   private:
-    CTerminalHost& m_host;
-    std::string m_strText;
-  };
-
-  void ShowProgress();
+  void DrawProgress();
   void ClearProgress();
 
   std::FILE* m_pErr;
   bool m_bShowProgress;
   int m_nColumns;
   bool m_bOpenReport;
-  CProgressStatus m_status{*this};
+  std::mutex m_mutex;  // comparers report from their own threads
   ProgressState m_progress;
   std::string m_strShownLine;     // the progress line now on the terminal
   std::size_t m_nShownWidth = 0;  // columns written since the line was last cleared

@@ -312,15 +312,22 @@ void CWindowRanker::TakeResult(std::uint32_t nCount, LargeVector<std::uint32_t>&
 
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
-                 unsigned nThreads, const CRequestFlags* pFlags) {
+                 unsigned nThreads, const CRequestFlags* pFlags, CProgressSink* pProgress) {
   try {
     CWindowRanker ranker(pBytes, nLength, nThreads, pFlags);
     std::uint32_t h = ranker.Start(nWindow);
+    // The first sort, then one round per doubling and one to reach n.
+    std::uint64_t nRounds = 2;
+    for (std::uint32_t g = h; 2 * g <= nWindow; g *= 2) ++nRounds;
+    std::uint64_t nRound = 1;
+    ReportProgress(pProgress, {WorkStage::kPreparing, nRound, nRounds});
     while (2 * h <= nWindow && !ranker.Resolved()) {
       ranker.Refine(h, nLength - 2 * h + 1);
       h *= 2;
+      ReportProgress(pProgress, {WorkStage::kPreparing, ++nRound, nRounds});
     }
     if (h < nWindow && !ranker.Resolved()) ranker.Refine(nWindow - h, nLength - nWindow + 1);
+    ReportProgress(pProgress, {WorkStage::kPreparing, nRounds, nRounds});
     ranker.TakeResult(nLength - nWindow, ranks, order);
     return true;
   } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/large_buffer.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 
 namespace zentor {
@@ -17,9 +18,11 @@ namespace zentor {
 // cannot be allocated, or when a stop is requested through pFlags (polled
 // once per block of windows, so a stop acts within a fraction of a second);
 // both are then left empty. Needs n >= 1 and L > n. nThreads threads share
-// each round's work.
+// each round's work. pProgress hears of every round done, out of the most
+// rounds that the window may take.
 bool RankWindows(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                  LargeVector<std::uint32_t>& ranks, LargeVector<std::uint32_t>& order,
-                 unsigned nThreads = 1, const CRequestFlags* pFlags = nullptr);
+                 unsigned nThreads = 1, const CRequestFlags* pFlags = nullptr,
+                 CProgressSink* pProgress = nullptr);
 
 }  // namespace zentor

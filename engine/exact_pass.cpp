@@ -2,14 +2,11 @@
 #include "engine/exact_pass.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "support/text_string.h"
 
 namespace zentor {
 
@@ -231,16 +228,8 @@ bool CExactPassRun::Visit(std::uint32_t i) {
 
 }  // namespace
 
-void ShowExactPassProgress(CStatusLine& status, double dPercent, double dCc) {
-  char szProgress[100];
-  std::snprintf(szProgress, sizeof szProgress, " %2.0lf%% complete, cc=%7.5lf", dPercent, dCc);
-  CTextString text(status.GetText().c_str());
-  text.ReplaceAfterLast(" :", szProgress);
-  status.SetText(text.m_pszData);
-}
-
 double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
-                 const CRequestFlags* pFlags, CStatusLine* pStatus, bool* pbNoMemory) {
+                 const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory) {
   std::memset(pCoverage, 0, input.nSourceLength);
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
   CExactPassRun run(input, pCoverage, segments);
@@ -254,11 +243,8 @@ double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentAr
     if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
       return i == 0 ? dNaN : static_cast<double>(run.Counter()) / static_cast<double>(i);
     }
-    if (i > 0 && i % kExactPassProgressInterval == 0 && pStatus != nullptr) {
-      const double dDone = static_cast<double>(i) / static_cast<double>(nCount);
-      ShowExactPassProgress(*pStatus, dDone * 100.0,
-                            static_cast<double>(run.Counter()) / static_cast<double>(i));
-    }
+    if (i > 0 && i % kExactPassProgressInterval == 0)
+      ReportWalk(pProgress, i, nCount, run.Counter());
     if (!run.Visit(i)) {
       if (pbNoMemory) *pbNoMemory = true;
       return dNaN;

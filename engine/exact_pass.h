@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
-#include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
 namespace zentor {
@@ -33,10 +33,14 @@ struct ExactPassInput {
 // byte per source byte; the segment array receives one length per run. When
 // memory runs out, *pbNoMemory is set and the pass ends at once.
 double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
-                 const CRequestFlags* pFlags, CStatusLine* pStatus, bool* pbNoMemory = nullptr);
+                 const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory = nullptr);
 
-// The progress text of the pass, " %2.0lf%% complete, cc=%7.5lf", put after the
-// last " :" of the status line's text (or after an added " :").
-void ShowExactPassProgress(CStatusLine& status, double dPercent, double dCc);
+// The progress of the pass at entry i of nCount, with counter extension steps
+// so far.
+inline void ReportWalk(CProgressSink* pProgress, std::uint32_t i, std::uint32_t nCount,
+                       std::uint32_t nCounter) {
+  ReportProgress(pProgress, {WorkStage::kWalking, i, nCount,
+                             static_cast<double>(nCounter) / static_cast<double>(i)});
+}
 
 }  // namespace zentor

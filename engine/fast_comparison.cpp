@@ -233,7 +233,7 @@ class CWindowMatcher {
 constexpr std::uint32_t kByContentShare = 8;
 
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                        const CRequestFlags* pFlags, bool* pbNoMemory) {
+                        const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory) {
   const std::uint32_t nSourceCount = source.Count();
   const std::uint32_t n = source.Window();
   work.UseByContent(false);
@@ -260,6 +260,8 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
       if (StopRequested(pFlags)) return false;
       nEnd = std::min(nCount, k + (k == 0 ? CWindowMatcher::kChunk / 16 : CWindowMatcher::kChunk));
       matcher.Chunk(k, nEnd, h);
+      if (nCount > CWindowMatcher::kChunk)
+        ReportProgress(pProgress, {WorkStage::kMatching, nEnd, nCount});
     }
   } catch (const std::bad_alloc&) {  // the found list or the look-ups' sorting memory
     if (pbNoMemory) *pbNoMemory = true;
@@ -270,14 +272,14 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
 
 namespace {
 
-// The stop polls and progress texts of the exact pass: due before the entry
+// The stop polls and progress reports of the exact pass: due before the entry
 // of visit rank i when i is a multiple of the polling interval. The walk
 // skips entries that cannot change anything, so it catches up with every
-// poll and text that the skipped entries were due, in order.
+// poll and report that the skipped entries were due, in order.
 class CWalkPolls {
  public:
-  CWalkPolls(std::uint32_t nCount, const CRequestFlags* pFlags, CStatusLine* pStatus)
-      : m_nCount(nCount), m_pFlags(pFlags), m_pStatus(pStatus) {}
+  CWalkPolls(std::uint32_t nCount, const CRequestFlags* pFlags, CProgressSink* pProgress)
+      : m_nCount(nCount), m_pFlags(pFlags), m_pProgress(pProgress) {}
 
   // Runs the polls due up to and including entry i; false, with the running
   // value, when one of them finds a stop request.
@@ -288,10 +290,8 @@ class CWalkPolls {
                               : static_cast<double>(nCounter) / static_cast<double>(m_nNext);
         return false;
       }
-      if (m_nNext > 0 && m_nNext % kExactPassProgressInterval == 0 && m_pStatus != nullptr) {
-        ShowExactPassProgress(*m_pStatus,
-                              static_cast<double>(m_nNext) / static_cast<double>(m_nCount) * 100.0,
-                              static_cast<double>(nCounter) / static_cast<double>(m_nNext));
+      if (m_nNext > 0 && m_nNext % kExactPassProgressInterval == 0) {
+        ReportWalk(m_pProgress, static_cast<std::uint32_t>(m_nNext), m_nCount, nCounter);
       }
     }
     return true;
@@ -300,7 +300,7 @@ class CWalkPolls {
  private:
   std::uint32_t m_nCount;
   const CRequestFlags* m_pFlags;
-  CStatusLine* m_pStatus;
+  CProgressSink* m_pProgress;
   std::uint64_t m_nNext = 0;
 };
 
@@ -348,7 +348,7 @@ bool ExtendUnlessCovered(CExtender& extender, CTargetWork& work, SegmentArray& s
 }  // namespace
 
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                  SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                  SegmentArray& segments, const CRequestFlags* pFlags, CProgressSink* pProgress,
                   bool* pbNoMemory) {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
   const std::uint32_t nCount = source.Count();
@@ -356,7 +356,7 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   CExtender extender(source, target, work.Coverage().data());
   const std::uint32_t* pVisit = source.VisitOrder();
   const std::uint64_t* pSame = source.SameAsPrevious();
-  CWalkPolls polls(nCount, pFlags, pStatus);
+  CWalkPolls polls(nCount, pFlags, pProgress);
   double dStopped = dNaN;
   const auto visit = [&](std::uint32_t i, std::uint32_t nMatch) {
     if (ExtendUnlessCovered(extender, work, segments, pVisit[i], nMatch)) return true;

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "engine/prepared_source.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
-#include "engine/status_line.h"
 #include "engine/target_work.h"
 
 namespace zentor {
@@ -33,17 +33,17 @@ double QuickFromSums(const CPreparedSource& source, CTargetWork& work, const CRe
 
 // Matches every target window with a source window of the same bytes, if
 // any, and keeps for each source content the first target window that holds
-// it. False
+// it; a target of several chunks reports each chunk done. False
 // when a stop request ended the scan, or when memory ran out (*pbNoMemory
 // set).
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                        const CRequestFlags* pFlags, bool* pbNoMemory);
+                        const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory);
 
 // The exact pass over the matches: cc as the exact pass gives it, the run
 // lengths appended to segments. *pbNoMemory is set when the segment array
 // cannot grow.
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
-                  SegmentArray& segments, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                  SegmentArray& segments, const CRequestFlags* pFlags, CProgressSink* pProgress,
                   bool* pbNoMemory);
 
 }  // namespace zentor

@@ -9,7 +9,7 @@ namespace zentor {
 
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
-                        CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                        CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments) {
   if (nLength < source.Window()) {
@@ -26,12 +26,13 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
   if (dQuickFilter > 0.0 && dQuickFilter > result.dQuick) return true;
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
   bool bNoMemory = false;
-  if (!MatchTargetWindows(source, target, work, pFlags, &bNoMemory) || StopRequested(pFlags)) {
+  if (!MatchTargetWindows(source, target, work, pFlags, pProgress, &bNoMemory) ||
+      StopRequested(pFlags)) {
     if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
     return FailWith(message, kStopRequestedMessage);
   }
   segments.nCount = 0;
-  result.dCc = WalkSource(source, target, work, segments, pFlags, pStatus, &bNoMemory);
+  result.dCc = WalkSource(source, target, work, segments, pFlags, pProgress, &bNoMemory);
   if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
   return true;

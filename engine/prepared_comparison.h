@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/prepared_source.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
-#include "engine/status_line.h"
 #include "engine/target_work.h"
 
 class CTextString;
@@ -33,7 +33,7 @@ inline std::uint64_t TargetMemoryNeeded(std::uint32_t nLength) {
 // Compares the bytes of a loaded target. pszPath only completes messages.
 bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pBytes,
                         std::uint32_t nLength, const char* pszPath, double dQuickFilter,
-                        CTargetWork& work, const CRequestFlags* pFlags, CStatusLine* pStatus,
+                        CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
                         PreparedComparisonResult& result, CTextString& message,
                         SegmentArray& segments);
 

@@ -25,16 +25,40 @@ LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t 
   return sums;
 }
 
+// The preparation's progress in thousandths: the ranking takes the first
+// 600, the steps after it share the rest.
+constexpr std::uint64_t kSteps = 1000;
+constexpr std::uint64_t kRanked = 600;
+
+void ReportStep(CProgressSink* pProgress, std::uint64_t nDone) {
+  ReportProgress(pProgress, {WorkStage::kPreparing, nDone, kSteps});
+}
+
+// The ranking's rounds, scaled into the preparation's first part.
+class CRankingProgress : public CProgressSink {
+ public:
+  explicit CRankingProgress(CProgressSink* pOuter) : m_pOuter(pOuter) {}
+  void OnProgress(const WorkProgress& progress) override {
+    ReportStep(m_pOuter, static_cast<std::uint64_t>(progress.Share() * kRanked));
+  }
+
+ private:
+  CProgressSink* m_pOuter;
+};
+
 }  // namespace
 
 bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
-                              std::uint32_t nWindow, const CRequestFlags* pFlags,
-                              unsigned nThreads) {
+                              std::uint32_t nWindow, const CRequestFlags* pFlags, unsigned nThreads,
+                              CProgressSink* pProgress) {
   m_pBytes = pBytes;
   m_nLength = nLength;
   m_nWindow = nWindow;
   try {
-    return OrderAndGroup(pFlags, nThreads);
+    ReportStep(pProgress, 0);
+    if (!OrderAndGroup(pFlags, nThreads, pProgress)) return false;
+    ReportStep(pProgress, kSteps);
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -43,12 +67,16 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 // Ranks the windows by content, orders them by (sum, content, offset), notes
 // which neighbours are identical and puts the first window of each content
 // into the table.
-bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads) {
+bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads,
+                                    CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
   LargeVector<std::uint32_t> ranks, order;
-  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads, pFlags)) {
+  CRankingProgress ranking(pProgress);
+  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads, pFlags,
+                                 pProgress != nullptr ? &ranking : nullptr)) {
     return false;
   }
+  ReportStep(pProgress, kRanked);
   if (StopRequested(pFlags)) return false;
   // order holds the offsets by (rank, offset): the first of each rank is the
   // lowest offset of that content.
@@ -60,12 +88,16 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
     if (k == 0 || nRank != nPreviousRank) SetBit(isFirst.data(), order[k]);
     nPreviousRank = nRank;
   }
+  ReportStep(pProgress, 650);
   if (!OrderBySum(order) || StopRequested(pFlags)) return false;
+  ReportStep(pProgress, 720);
   NoteIdenticalNeighbours(ranks);
   if (StopRequested(pFlags)) return false;
+  ReportStep(pProgress, 760);
   NumberContents(ranks);
   if (StopRequested(pFlags)) return false;
-  return FillTable(isFirst, pFlags);
+  ReportStep(pProgress, 800);
+  return FillTable(isFirst, pFlags, pProgress);
 }
 
 void CPreparedSource::NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks) {
@@ -129,7 +161,7 @@ bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
 // table is written region by region instead of all over at once. A stop
 // request is polled after each chunk.
 bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
-                                const CRequestFlags* pFlags) {
+                                const CRequestFlags* pFlags, CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
   for (std::uint64_t nWord : isFirst)
@@ -170,6 +202,7 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
       if (chunk.size() == kChunk) {
         flush();
         if (StopRequested(pFlags)) return false;
+        ReportStep(pProgress, 800 + std::uint64_t{k} * (kSteps - 800) / nCount);
       }
     }
     h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);

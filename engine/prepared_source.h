@@ -11,6 +11,7 @@
 
 #include "engine/content_table.h"
 #include "engine/large_buffer.h"
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 
 namespace zentor {
@@ -26,9 +27,10 @@ class CPreparedSource {
   // must stay alive and unchanged while the preparation is used. False when
   // memory runs out or a stop request ends the work early (the caller tells
   // the two apart by the request).
-  // nThreads threads share the work.
+  // nThreads threads share the work; pProgress hears of every step done.
   bool Prepare(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-               const CRequestFlags* pFlags, unsigned nThreads = 1);
+               const CRequestFlags* pFlags, unsigned nThreads = 1,
+               CProgressSink* pProgress = nullptr);
 
   const std::uint8_t* Bytes() const { return m_pBytes; }
   std::uint32_t Length() const { return m_nLength; }
@@ -51,11 +53,12 @@ class CPreparedSource {
   const CContentTable& Table() const { return m_table; }
 
  private:
-  bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads);
+  bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads, CProgressSink* pProgress);
   bool OrderBySum(LargeVector<std::uint32_t>& order);
   void NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
   void NumberContents(LargeVector<std::uint32_t>& ranks);
-  bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags);
+  bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags,
+                 CProgressSink* pProgress);
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;

@@ -17,7 +17,7 @@ struct Comparison {
   const char* pszPath;
   std::uint32_t nWindow;
   const CRequestFlags* pFlags;
-  CStatusLine* pStatus;
+  CProgressSink* pProgress;
   double dQuickFilter;
   CTextString& message;
   SegmentArray& segments;
@@ -52,7 +52,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
   bool bNoMemory = false;
   const ExactPassInput input{&c.sourceIndex, &target, c.pSource, c.nSourceLength,
                              pBytes,         nLength, c.nWindow};
-  dCc = ExactPass(input, c.pCoverage, c.segments, c.pFlags, c.pStatus, &bNoMemory);
+  dCc = ExactPass(input, c.pCoverage, c.segments, c.pFlags, c.pProgress, &bNoMemory);
   if (bNoMemory) return FailWith(c.message, kNoMemoryMessage, c.pszPath);
   if (StopRequested(c.pFlags)) return FailWith(c.message, kStopRequestedMessage);
   return true;
@@ -64,11 +64,11 @@ bool CompareLoadedTarget(const std::uint8_t* pSource, std::uint32_t nSourceLengt
                          std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                          const std::uint8_t* pTarget, std::uint32_t nTargetLength,
                          const char* pszTargetPath, std::uint32_t nWindow,
-                         const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                         const CRequestFlags* pFlags, CProgressSink* pProgress, double& dQuick,
                          double dQuickFilter, double& dCc, CTextString& message,
                          SegmentArray& segments) {
   const Comparison c{pSource, nSourceLength, pCoverage,    sourceIndex, pszTargetPath, nWindow,
-                     pFlags,  pStatus,       dQuickFilter, message,     segments};
+                     pFlags,  pProgress,     dQuickFilter, message,     segments};
   return CompareLoaded(c, pTarget, nTargetLength, dQuick, dCc);
 }
 

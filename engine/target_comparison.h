@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
-#include "engine/status_line.h"
 #include "engine/window_sum_index.h"
 
 class CTextString;
@@ -25,7 +25,7 @@ bool CompareLoadedTarget(const std::uint8_t* pSource, std::uint32_t nSourceLengt
                          std::uint8_t* pCoverage, const CWindowSumIndex& sourceIndex,
                          const std::uint8_t* pTarget, std::uint32_t nTargetLength,
                          const char* pszTargetPath, std::uint32_t nWindow,
-                         const CRequestFlags* pFlags, CStatusLine* pStatus, double& dQuick,
+                         const CRequestFlags* pFlags, CProgressSink* pProgress, double& dQuick,
                          double dQuickFilter, double& dCc, CTextString& message,
                          SegmentArray& segments);
 

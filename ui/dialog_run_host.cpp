@@ -3,31 +3,27 @@
 // the dialog's request flags.
 #include "ui/dialog_run_host.h"
 
-#include <vector>
+#include <utility>
 
 #include "res/resource.h"
+#include "ui/status_text.h"
 #include "ui/zentor_dlg.h"
 
 using zentor::BatchJob;
-using zentor::CStatusLine;
 using zentor::RunBatch;
-
-std::string CDialogRunHost::CStatusControl::GetText() {
-  const int nLength = m_pStatic->GetWindowTextLength();
-  std::vector<char> text(static_cast<std::size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
-  m_pStatic->GetWindowText(text.data(), static_cast<int>(text.size()));
-  return text.data();
-}
-
-void CDialogRunHost::CStatusControl::SetText(const char* pszText) {
-  m_pStatic->SetWindowText(pszText);
-}
+using zentor::RunProgress;
 
 CDialogRunHost::CDialogRunHost(CZentorDlg& dlg)
-    : m_dlg(dlg), m_status(dlg.GetDlgItem(IDC_STATUS)) {}
+    : m_dlg(dlg), m_pStatus(dlg.GetDlgItem(IDC_STATUS)) {}
 
-CStatusLine* CDialogRunHost::GetStatusLine() {
-  return m_status.Exists() ? &m_status : nullptr;
+// The worker words its progress; a text equal to the one shown is not sent.
+void CDialogRunHost::ShowProgress(const RunProgress& progress) {
+  if (m_pStatus == nullptr) return;
+  std::string strText = RunStatusText(progress);
+  if (m_bShown && strText == m_strShown) return;
+  m_pStatus->SetWindowText(strText.c_str());
+  m_strShown = std::move(strText);
+  m_bShown = true;
 }
 
 void CDialogRunHost::ShowMessage(const char* pszText) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "engine/status_line.h"
 
 class CWnd;
 class CZentorDlg;
@@ -17,24 +16,14 @@ class CDialogRunHost : public zentor::CRunHost {
  public:
   explicit CDialogRunHost(CZentorDlg& dlg);
 
-  zentor::CStatusLine* GetStatusLine() override;
+  void ShowProgress(const zentor::RunProgress& progress) override;
   void ShowMessage(const char* pszText) override;
   void OpenReport(const char* pszPath) override;
   void RunFinished() override;
 
  private:
-  // The text of a static control.
-  class CStatusControl : public zentor::CStatusLine {
-   public:
-    explicit CStatusControl(CWnd* pStatic) : m_pStatic(pStatic) {}
-    bool Exists() const { return m_pStatic != nullptr; }
-    std::string GetText() override;
-    void SetText(const char* pszText) override;
-
-   private:
-    CWnd* m_pStatic;
-  };
-
   CZentorDlg& m_dlg;
-  CStatusControl m_status;
+  CWnd* m_pStatus;         // the status line; null when the window has none
+  std::string m_strShown;  // its text as last set
+  bool m_bShown = false;   // whether the run has set it yet
 };

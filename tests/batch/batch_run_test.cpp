@@ -34,18 +34,32 @@ std::string Join(const std::string& folder, const std::string& name) {
   return path.m_pszData;
 }
 
+// Where the run stands, in a few words: the stage and its subject.
+std::string StageText(const RunProgress& progress) {
+  switch (progress.eStage) {
+    case RunProgress::Stage::kSource:
+      return std::string("Processing ") + progress.pszName;
+    case RunProgress::Stage::kTarget:
+      return "Comparing " + std::to_string(progress.nTarget + 1) + " of " +
+             std::to_string(progress.nTargets) + " (" + progress.pszName + ") ";
+    case RunProgress::Stage::kIdle:
+      break;
+  }
+  return std::string();
+}
+
 // A host that records what the run tells it; hooks let a test act at a point.
-class RecordingHost : public CRunHost, public CStatusLine {
+class RecordingHost : public CRunHost {
  public:
-  CStatusLine* GetStatusLine() override { return this; }
-  std::string GetText() override { return Text(); }
-  void SetText(const char* pszText) override {
+  void ShowProgress(const RunProgress& progress) override {
+    const std::string strText = StageText(progress);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_strStatus = pszText;
-      m_statusTexts.push_back(pszText);
+      m_strStatus = strText;
+      if (!progress.bWork) m_statusTexts.push_back(strText);
+      if (progress.bWork) m_work.push_back(progress.work);
     }
-    if (m_onStatus) m_onStatus(pszText);
+    if (m_onStatus) m_onStatus(strText);
   }
   void ShowMessage(const char* pszText) override { m_messages.push_back(pszText); }
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
@@ -65,6 +79,7 @@ class RecordingHost : public CRunHost, public CStatusLine {
   std::mutex m_mutex;
   std::string m_strStatus;
   std::vector<std::string> m_statusTexts, m_messages, m_opened;
+  std::vector<WorkProgress> m_work;  // the engine's reports, in order
   std::vector<BatchRow> m_rows;
   std::vector<std::pair<long, std::vector<SharedRun>>> m_runs;  // each row's, as handed on
   std::atomic<int> m_nFinished{0};
@@ -168,6 +183,17 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   EXPECT_EQ(m_host.m_nFinished, 1);
   EXPECT_EQ(m_host.m_statusTexts[0], "Processing " + m_sourcePath);
   EXPECT_EQ(m_host.m_statusTexts[1], "Comparing 1 of 7 (same.txt) ");
+  // The source's preparation reports its share, from nothing to all of it.
+  ASSERT_FALSE(m_host.m_work.empty());
+  EXPECT_EQ(m_host.m_work.front().eStage, WorkStage::kPreparing);
+  EXPECT_EQ(m_host.m_work.front().nDone, 0u);
+  std::uint64_t nLastDone = 0;
+  for (const WorkProgress& work : m_host.m_work) {
+    if (work.eStage != WorkStage::kPreparing) break;
+    EXPECT_GE(work.nDone, nLastDone);
+    nLastDone = work.nDone;
+  }
+  EXPECT_EQ(nLastDone, m_host.m_work.front().nTotal);
 }
 
 // Pieces of the source in another order, so that the exact pass finds the

@@ -1,5 +1,5 @@
-// Reading the status texts of a run into the progress line: the texts come
-// from the same formats the run and the engine use, and the line fits the
+// The run's progress gathered into the progress line: the stage, each
+// running target's share, the elapsed time and a name, fitted to the
 // terminal.
 #include "cli/progress.h"
 
@@ -7,97 +7,87 @@
 
 #include <string>
 
-#include "engine/exact_pass.h"
-#include "engine/status_line.h"
-
-using namespace zentor;  // the engine and batch names under test
+using namespace zentor;  // the batch names under test
 
 namespace {
 
-using zentor::cli::ApplyStatusText;
+using zentor::cli::ApplyProgress;
 using zentor::cli::FormatProgressLine;
 using zentor::cli::ProgressState;
 
-// A status line that feeds every text it is given to the progress state.
-class ProgressStatusLine : public CStatusLine {
- public:
-  explicit ProgressStatusLine(ProgressState& state) : m_state(state) {}
-  std::string GetText() override { return m_strText; }
-  void SetText(const char* pszText) override {
-    m_strText = pszText;
-    ApplyStatusText(pszText, m_state);
-  }
+RunProgress Source(const char* pszName) {
+  return {RunProgress::Stage::kSource, pszName};
+}
 
- private:
-  ProgressState& m_state;
-  std::string m_strText;
-};
+RunProgress Target(long nTarget, long nTargets, const char* pszName, int nComparer = 0) {
+  return {RunProgress::Stage::kTarget, pszName, nTarget, nTargets, nComparer};
+}
 
-TEST(ProgressState, FollowsTheTextsOfARun) {
+RunProgress With(RunProgress progress, WorkStage eStage, std::uint64_t nDone,
+                 std::uint64_t nTotal) {
+  progress.bWork = true;
+  progress.work = {eStage, nDone, nTotal, 0.15};
+  return progress;
+}
+
+TEST(ProgressState, FollowsTheStagesOfARun) {
   ProgressState state;
-  ProgressStatusLine status(state);
-  status.SetText("Processing /data/source.bin");
+  ApplyProgress(Source("/data/source.bin"), state);
   EXPECT_EQ(state.stage, ProgressState::Stage::kSource);
-  EXPECT_EQ(state.strName, "/data/source.bin");
+  EXPECT_EQ(state.strSource, "/data/source.bin");
+  EXPECT_LT(state.dSourcePercent, 0.0);
+  ApplyProgress(With(Source("/data/source.bin"), WorkStage::kPreparing, 300, 1000), state);
+  EXPECT_EQ(state.dSourcePercent, 30.0);
 
-  status.SetText("Comparing 2 of 6 (sub/notes (old).txt) ");
+  ApplyProgress(Target(1, 6, "sub/notes (old).txt"), state);
   EXPECT_EQ(state.stage, ProgressState::Stage::kComparing);
-  EXPECT_EQ(state.nFile, 2);
+  ASSERT_EQ(state.running.size(), 1u);
+  EXPECT_EQ(state.running[0].nFile, 2);
   EXPECT_EQ(state.nFiles, 6);
-  EXPECT_EQ(state.strName, "sub/notes (old).txt");
-  EXPECT_LT(state.dPercent, 0.0);
+  EXPECT_EQ(state.running[0].strName, "sub/notes (old).txt");
+  EXPECT_LT(state.running[0].dPercent, 0.0);
 
-  ShowExactPassProgress(status, 40.0, 0.15);
-  EXPECT_EQ(state.dPercent, 40.0);
-  EXPECT_EQ(state.strName, "sub/notes (old).txt");
-  ShowExactPassProgress(status, 100.0, 0.5);
-  EXPECT_EQ(state.dPercent, 100.0);
-  EXPECT_EQ(state.nFile, 2);
+  ApplyProgress(With(Target(1, 6, "sub/notes (old).txt"), WorkStage::kWalking, 40, 100), state);
+  EXPECT_EQ(state.running[0].dPercent, 40.0);
+  ApplyProgress(With(Target(1, 6, "sub/notes (old).txt"), WorkStage::kMatching, 1, 2), state);
+  EXPECT_EQ(state.running[0].dPercent, 40.0) << "only the exact pass's share is shown";
 
-  status.SetText("Comparing 3 of 6 (b.txt) ");
-  EXPECT_EQ(state.nFile, 3);
-  EXPECT_EQ(state.strName, "b.txt");
-  EXPECT_LT(state.dPercent, 0.0) << "a new file starts without a percentage";
+  ApplyProgress(Target(2, 6, "b.txt"), state);
+  EXPECT_EQ(state.running[0].nFile, 3);
+  EXPECT_EQ(state.running[0].strName, "b.txt");
+  EXPECT_LT(state.running[0].dPercent, 0.0) << "a new file starts without a percentage";
 
-  status.SetText("");
+  ApplyProgress(RunProgress{}, state);
   EXPECT_EQ(state.stage, ProgressState::Stage::kIdle);
-}
-
-TEST(ProgressState, NamesThatLookLikeProgressDoNotConfuseIt) {
-  ProgressState state;
-  ProgressStatusLine status(state);
-  status.SetText("Comparing 1 of 1 (a :b.txt) ");
-  EXPECT_EQ(state.strName, "a :b.txt");
-  EXPECT_LT(state.dPercent, 0.0);
-  ShowExactPassProgress(status, 7.0, 0.0);
-  EXPECT_EQ(state.dPercent, 7.0);
-}
-
-TEST(ProgressState, UnknownTextsLeaveItAlone) {
-  ProgressState state;
-  ApplyStatusText("Comparing 4 of 9 (x) ", state);
-  for (const char* pszText : {"Something else", "Comparing x of y (z) ", "Comparing 1 of 2 (z)",
-                              " :  5% complete, cc=0.1"}) {
-    ApplyStatusText(pszText, state);
-    EXPECT_EQ(state.nFile, 4) << pszText;
-    EXPECT_EQ(state.strName, "x") << pszText;
-  }
+  EXPECT_TRUE(state.running.empty());
 }
 
 TEST(FormatProgressLine, ShowsFilePercentTimeAndName) {
   ProgressState state;
   EXPECT_EQ(FormatProgressLine(state, 5, 80), "");
-  ApplyStatusText("Processing src.bin", state);
+  ApplyProgress(Source("src.bin"), state);
   EXPECT_EQ(FormatProgressLine(state, 3, 80), "Reading source  0:03  src.bin");
-  ApplyStatusText("Comparing 2 of 6 (sub/notes.txt) ", state);
+  ApplyProgress(With(Source("src.bin"), WorkStage::kPreparing, 420, 1000), state);
+  EXPECT_EQ(FormatProgressLine(state, 3, 80), "Reading source   42%  0:03  src.bin");
+  ApplyProgress(Target(1, 6, "sub/notes.txt"), state);
   EXPECT_EQ(FormatProgressLine(state, 72, 80), "[2/6]        1:12  sub/notes.txt");
-  ApplyStatusText("Comparing 2 of 6 (sub/notes.txt)  : 40% complete, cc=0.15000", state);
+  ApplyProgress(With(Target(1, 6, "sub/notes.txt"), WorkStage::kWalking, 2, 5), state);
   EXPECT_EQ(FormatProgressLine(state, 3725, 80), "[2/6]   40%  1:02:05  sub/notes.txt");
+}
+
+TEST(FormatProgressLine, ShowsEveryRunningTargetWithSeveralComparers) {
+  ProgressState state;
+  ApplyProgress(Target(1, 6, "a.txt", 0), state);
+  ApplyProgress(With(Target(2, 6, "b.txt", 1), WorkStage::kWalking, 7, 100), state);
+  ApplyProgress(With(Target(1, 6, "a.txt", 0), WorkStage::kWalking, 40, 100), state);
+  EXPECT_EQ(FormatProgressLine(state, 12, 80), "[2/6]   40%  [3/6]    7%  0:12  a.txt");
+  ApplyProgress(Target(3, 6, "c.txt", 0), state);
+  EXPECT_EQ(FormatProgressLine(state, 12, 80), "[4/6]        [3/6]    7%  0:12  c.txt");
 }
 
 TEST(FormatProgressLine, FitsTheTerminal) {
   ProgressState state;
-  ApplyStatusText("Comparing 10 of 12 (a/very/long/folder/name/and/the/file.txt) ", state);
+  ApplyProgress(Target(9, 12, "a/very/long/folder/name/and/the/file.txt"), state);
   const std::string strLine = FormatProgressLine(state, 0, 40);
   EXPECT_EQ(strLine, "[10/12]        0:00  ...nd/the/file.txt");
   EXPECT_EQ(strLine.size(), 39u);
@@ -107,7 +97,7 @@ TEST(FormatProgressLine, FitsTheTerminal) {
 
 TEST(FormatProgressLine, ControlCharactersInNamesAreNotSent) {
   ProgressState state;
-  ApplyStatusText("Comparing 1 of 1 (bad\x1b]0;title\x07.txt) ", state);
+  ApplyProgress(Target(0, 1, "bad\x1b]0;title\x07.txt"), state);
   EXPECT_EQ(FormatProgressLine(state, 0, 80), "[1/1]        0:00  bad?]0;title?.txt");
 }
 

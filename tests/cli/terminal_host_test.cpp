@@ -9,8 +9,6 @@
 #include <regex>
 #include <string>
 
-#include "engine/exact_pass.h"
-
 using namespace zentor;  // the engine and batch names under test
 
 namespace {
@@ -50,20 +48,29 @@ std::string WithoutElapsedTime(const std::string& strText) {
   return std::regex_replace(strText, std::regex("  0:0[0-9]  "), "  0:00  ");
 }
 
-// Plays the status texts of a short run into the host.
+RunProgress Target(long nTarget, long nTargets, const char* pszName) {
+  return {RunProgress::Stage::kTarget, pszName, nTarget, nTargets};
+}
+
+RunProgress Walking(RunProgress progress, std::uint64_t nDone, std::uint64_t nTotal) {
+  progress.bWork = true;
+  progress.work = {WorkStage::kWalking, nDone, nTotal, 0.25};
+  return progress;
+}
+
+// Plays the progress of a short run into the host.
 void PlayRun(CTerminalHost& host) {
-  CStatusLine& status = *host.GetStatusLine();
-  status.SetText("Processing src.bin");
-  status.SetText("Comparing 1 of 2 (a.txt) ");
-  ShowExactPassProgress(status, 50.0, 0.25);
+  host.ShowProgress({RunProgress::Stage::kSource, "src.bin"});
+  host.ShowProgress(Target(0, 2, "a.txt"));
+  host.ShowProgress(Walking(Target(0, 2, "a.txt"), 50, 100));
   BatchRow row;
   row.strFile = "a.txt";
   host.RowWritten(0, 2, row);
-  status.SetText("Comparing 2 of 2 (bb.txt) ");
+  host.ShowProgress(Target(1, 2, "bb.txt"));
   row.strFile = "bb.txt";
   host.RowWritten(1, 2, row);
   host.ShowMessage("Stop requested.");
-  status.SetText("");
+  host.ShowProgress({});
   host.RunFinished();
 }
 
@@ -89,17 +96,6 @@ TEST(TerminalHost, WithoutATerminalOnlyMessagesAreWritten) {
   CTerminalHost host(err.File(), false, 0, false);
   PlayRun(host);
   EXPECT_EQ(err.Text(), "Stop requested.\n");
-  EXPECT_EQ(host.GetStatusLine()->GetText(), "");
-}
-
-TEST(TerminalHost, KeepsTheStatusTextForTheEngine) {
-  CapturedStream err;
-  CTerminalHost host(err.File(), false, 0, false);
-  CStatusLine& status = *host.GetStatusLine();
-  status.SetText("Comparing 1 of 1 (a) ");
-  ShowExactPassProgress(status, 10.0, 0.5);
-  ShowExactPassProgress(status, 20.0, 0.5);
-  EXPECT_EQ(status.GetText(), "Comparing 1 of 1 (a)  : 20% complete, cc=0.50000");
 }
 
 TEST(TerminalHost, RemembersTheReportAndOpensItOnlyWhenAsked) {

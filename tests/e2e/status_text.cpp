@@ -8,7 +8,7 @@ namespace {
 
 const std::regex kComparing(
     "Comparing (\\d+) of (\\d+) \\((.*)\\) ( : +\\d{1,3}% complete, cc= *-?\\d+\\.\\d{5})?");
-constexpr const char* kProcessing = "Processing ";
+const std::regex kProcessing("Processing (.*?)( : +\\d{1,3}% complete)?");
 
 }  // namespace
 
@@ -17,9 +17,10 @@ StatusText ParseStatusText(const std::string& strText) {
   std::smatch match;
   if (strText.empty()) {
     status.kind = StatusText::Kind::kEmpty;
-  } else if (strText.rfind(kProcessing, 0) == 0) {
+  } else if (std::regex_match(strText, match, kProcessing)) {
     status.kind = StatusText::Kind::kProcessing;
-    status.strSubject = strText.substr(std::char_traits<char>::length(kProcessing));
+    status.strSubject = match[1];
+    status.bProgress = match[2].matched;
   } else if (std::regex_match(strText, match, kComparing)) {
     status.kind = StatusText::Kind::kComparing;
     status.nIndex = std::strtol(match.str(1).c_str(), nullptr, 10);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/exact_pass.h"
-#include "engine/status_line.h"
+#include "engine/progress.h"
 #include "engine/window_sum_index.h"
 
 using namespace zentor;  // the engine and batch names under test
@@ -42,17 +42,15 @@ inline void PrepareIndex(CWindowSumIndex& index, const Bytes& bytes, std::uint32
                  static_cast<std::uint16_t>(n), nullptr);
 }
 
-class RecordingStatusLine : public CStatusLine {
+// Records every progress report; a hook lets a test act at each.
+class RecordingProgress : public CProgressSink {
  public:
-  std::string GetText() override { return m_strText; }
-  void SetText(const char* pszText) override {
-    m_strText = pszText;
-    m_texts.push_back(m_strText);
+  void OnProgress(const WorkProgress& progress) override {
+    m_reports.push_back(progress);
     if (m_onSet) m_onSet();
   }
 
-  std::string m_strText;
-  std::vector<std::string> m_texts;
+  std::vector<WorkProgress> m_reports;
   std::function<void()> m_onSet;
 };
 
@@ -75,7 +73,7 @@ inline std::vector<std::pair<std::uint32_t, std::uint32_t>> PlacesOf(const Segme
 
 inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::uint32_t n,
                                  const CRequestFlags* pFlags = nullptr,
-                                 CStatusLine* pStatus = nullptr) {
+                                 CProgressSink* pProgress = nullptr) {
   CWindowSumIndex sourceIndex;
   CWindowSumIndex targetIndex;
   PrepareIndex(sourceIndex, source, n);
@@ -92,7 +90,7 @@ inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::
                              target.data(),
                              static_cast<std::uint32_t>(target.size()),
                              n};
-  result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pStatus);
+  result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pProgress);
   result.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   result.places = PlacesOf(segments);
   return result;

@@ -124,21 +124,16 @@ class ExactPassProgress : public testing::Test {
   Bytes m_source, m_target;
 };
 
-TEST_F(ExactPassProgress, ShowsProgressAfterTheLastMarker) {
-  RecordingStatusLine status;
-  status.m_strText = "Comparing 2 of 7 (a.bin) ";
-  CompareBytes(m_source, m_target, 64, nullptr, &status);
-  ASSERT_EQ(status.m_texts.size(), 1u);
+TEST_F(ExactPassProgress, ReportsEntriesVisitedAndTheRunningValue) {
+  RecordingProgress progress;
+  CompareBytes(m_source, m_target, 64, nullptr, &progress);
   const std::uint32_t count = 260000 - 64;
-  char expected[200];
-  std::snprintf(expected, sizeof expected,
-                "Comparing 2 of 7 (a.bin)  : %2.0lf%% complete, cc=%7.5lf",
-                200000.0 / count * 100.0, (50000.0 - 64.0) / 200000.0);
-  EXPECT_EQ(status.m_texts[0], expected);
+  const WorkProgress expected{WorkStage::kWalking, 200000, count, (50000.0 - 64.0) / 200000.0};
+  EXPECT_EQ(progress.m_reports, std::vector<WorkProgress>{expected});
 }
 
 TEST_F(ExactPassProgress, StopDuringThePassGivesTheRunningValue) {
-  RecordingStatusLine status;
+  RecordingProgress status;
   CRequestFlags flags;
   const EngineResult r = CompareBytes(m_source, m_target, 64, nullptr, &status);
   // At the progress text, a second thread requests the stop; the pass goes on

@@ -30,14 +30,14 @@ struct FastResult {
 // caller keeps from target to target as a run does.
 FastResult CompareFastWith(const CPreparedSource& prepared, CTargetWork& work, const Bytes& target,
                            double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                           CStatusLine* pStatus = nullptr) {
+                           CProgressSink* pProgress = nullptr) {
   SegmentArray segments;
   segments.Allocate(1, true);
   CTextString message;
   FastResult r;
-  r.bResult =
-      CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
-                         "t.bin", dQuickFilter, work, pFlags, pStatus, r.values, message, segments);
+  r.bResult = CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
+                                 "t.bin", dQuickFilter, work, pFlags, pProgress, r.values, message,
+                                 segments);
   r.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   r.places = PlacesOf(segments);
   r.strMessage = message.m_pszData;
@@ -46,12 +46,12 @@ FastResult CompareFastWith(const CPreparedSource& prepared, CTargetWork& work, c
 
 FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n,
                        double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                       CStatusLine* pStatus = nullptr, unsigned nThreads = 1) {
+                       CProgressSink* pProgress = nullptr, unsigned nThreads = 1) {
   CPreparedSource prepared;
   EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
                                nThreads));
   CTargetWork work;
-  return CompareFastWith(prepared, work, target, dQuickFilter, pFlags, pStatus);
+  return CompareFastWith(prepared, work, target, dQuickFilter, pFlags, pProgress);
 }
 
 bool SameValue(double a, double b) {
@@ -198,7 +198,7 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   Bytes target = Remix(rng, source, 256);
   target.insert(target.end(), source.begin() + 1000, source.begin() + 150000);
   CRequestFlags wantFlags, gotFlags;
-  RecordingStatusLine wantStatus, gotStatus;
+  RecordingProgress wantStatus, gotStatus;
   wantStatus.m_onSet = [&] { wantFlags.RequestStop(); };
   gotStatus.m_onSet = [&] { gotFlags.RequestStop(); };
   const EngineResult want = CompareBytes(source, target, 32, &wantFlags, &wantStatus);
@@ -209,7 +209,7 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   EXPECT_GT(got.values.dCc, 0.0);
   EXPECT_EQ(got.segments, want.segments);
   EXPECT_EQ(got.places, want.places);
-  EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
+  EXPECT_EQ(gotStatus.m_reports, wantStatus.m_reports);
 }
 
 TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
@@ -225,7 +225,7 @@ TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
   }
   for (int nStopAt : {1, 3}) {  // texts come at entries 200000, 400000, 600000
     CRequestFlags wantFlags, gotFlags;
-    RecordingStatusLine wantStatus, gotStatus;
+    RecordingProgress wantStatus, gotStatus;
     int nWantTexts = 0, nGotTexts = 0;
     wantStatus.m_onSet = [&] {
       if (++nWantTexts == nStopAt) wantFlags.RequestStop();
@@ -239,7 +239,7 @@ TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
     EXPECT_EQ(got.values.dCc, want.dCc);
     EXPECT_EQ(got.segments, want.segments);
     EXPECT_EQ(got.places, want.places);
-    EXPECT_EQ(gotStatus.m_texts, wantStatus.m_texts);
+    EXPECT_EQ(gotStatus.m_reports, wantStatus.m_reports);
   }
 }
 
