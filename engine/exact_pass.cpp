@@ -241,7 +241,7 @@ double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentAr
   if (nCount == 0) return dNaN;
   for (std::uint32_t i = 0; i < nCount; ++i) {
     if (i % kExactPassStopInterval == 0 && StopRequested(pFlags)) {
-      return i == 0 ? dNaN : static_cast<double>(run.Counter()) / static_cast<double>(i);
+      return i == 0 ? dNaN : RunningCc(run.Counter(), nCount);
     }
     if (i > 0 && i % kExactPassProgressInterval == 0)
       ReportWalk(pProgress, i, nCount, run.Counter());

@@ -27,20 +27,27 @@ struct ExactPassInput {
   std::uint32_t nWindow;  // at most 65535
 };
 
-// Returns cc: extension steps divided by the number of source entries, or by
-// the entries visited when a stop request ended the pass early (NaN when that
-// was none, or when the source index is empty). The coverage buffer holds one
+// Returns cc: extension steps divided by the number of source entries. When a
+// stop request ends the pass early, the steps so far divided by the same
+// number: the share of the window starts covered so far, a lower bound that
+// never exceeds 1 (NaN when no entry was visited, or when the source index is
+// empty). The coverage buffer holds one
 // byte per source byte; the segment array receives one length per run. When
 // memory runs out, *pbNoMemory is set and the pass ends at once.
 double ExactPass(const ExactPassInput& input, std::uint8_t* pCoverage, SegmentArray& segments,
                  const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory = nullptr);
 
+// The running value of the pass after nCounter extension steps: the share of
+// all nCount window starts covered so far.
+inline double RunningCc(std::uint32_t nCounter, std::uint32_t nCount) {
+  return static_cast<double>(nCounter) / static_cast<double>(nCount);
+}
+
 // The progress of the pass at entry i of nCount, with counter extension steps
 // so far.
 inline void ReportWalk(CProgressSink* pProgress, std::uint32_t i, std::uint32_t nCount,
                        std::uint32_t nCounter) {
-  ReportProgress(pProgress, {WorkStage::kWalking, i, nCount,
-                             static_cast<double>(nCounter) / static_cast<double>(i)});
+  ReportProgress(pProgress, {WorkStage::kWalking, i, nCount, RunningCc(nCounter, nCount)});
 }
 
 }  // namespace zentor

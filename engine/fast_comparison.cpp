@@ -69,6 +69,10 @@ double Ratio(std::uint32_t nPart, std::uint32_t nWhole) {
   return static_cast<double>(nPart) / static_cast<double>(nWhole);
 }
 
+double Ratio64(std::uint64_t nPart, std::uint64_t nWhole) {
+  return static_cast<double>(nPart) / static_cast<double>(nWhole);
+}
+
 }  // namespace
 
 void MarkTargetSums(const CPreparedSource& source, TargetBytes target, CTargetWork& work) {
@@ -156,7 +160,12 @@ class CWindowMatcher {
  public:
   CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                  CFoundContents& found)
-      : m_table(source.Table()),
+      : m_summary(work.Summary()),
+        m_targetCover(source.Window()),
+        m_pSourceLast(source.Bytes() + source.Length() - source.Window()),
+        m_nSourceLastMixed(
+            MixFingerprint(CWindowFingerprint(source.Window()).Of(m_pSourceLast, source.Window()))),
+        m_table(source.Table()),
         m_s(source.Bytes()),
         m_t(target.pBytes),
         m_n(source.Window()),
@@ -187,7 +196,19 @@ class CWindowMatcher {
         m_bChain = m_p != CContentTable::kNone;
       }
       if (m_bChain) m_found.Note(m_p, k);
+      const bool bSourceLast = IsSourceLast(m_anMixed[k - nFirst], k);
+      if (m_bChain || bSourceLast) m_targetCover.Add(k);
     }
+  }
+
+  // The target's last window, at nLast, with the fingerprint h: looked up
+  // like the others, though the walk never needs it.
+  void Last(std::uint32_t nLast, std::uint64_t h, const std::uint32_t* pContentOf) {
+    const std::uint64_t nMixed = MixFingerprint(h);
+    const std::uint32_t p = m_table.Find(nMixed, m_t + nLast, m_s, m_n);
+    if (p != CContentTable::kNone) m_summary.nLastContent = pContentOf[p];
+    if (IsSourceLast(nMixed, nLast) || p != CContentTable::kNone) m_targetCover.Add(nLast);
+    m_summary.nTargetCovered = m_targetCover.Count();
   }
 
   static constexpr std::uint32_t kChunk = 1u << 18;
@@ -203,12 +224,24 @@ class CWindowMatcher {
       m_anCandidate[j] = m_table.Candidate(m_anMixed[j]);
   }
 
+  // Whether target window k holds the bytes of the source's last window,
+  // which the table leaves out; notes it when it does.
+  bool IsSourceLast(std::uint64_t nMixed, std::uint32_t k) {
+    if (nMixed != m_nSourceLastMixed || std::memcmp(m_t + k, m_pSourceLast, m_n) != 0) return false;
+    m_summary.bSourceLastShared = true;
+    return true;
+  }
+
   std::uint32_t Resolve(std::uint32_t nCandidate, std::uint32_t i, std::uint32_t k) const {
     if (nCandidate == CContentTable::kNone) return CContentTable::kNone;
     if (nCandidate == CContentTable::kSeveral) return m_table.Find(m_anMixed[i], m_t + k, m_s, m_n);
     return std::memcmp(m_s + nCandidate, m_t + k, m_n) == 0 ? nCandidate : CContentTable::kNone;
   }
 
+  MatchSummary& m_summary;
+  CCoveredBytes m_targetCover;
+  const std::uint8_t* m_pSourceLast;
+  std::uint64_t m_nSourceLastMixed;
   const CContentTable& m_table;
   const std::uint8_t* m_s;
   const std::uint8_t* m_t;
@@ -237,7 +270,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
   const std::uint32_t nSourceCount = source.Count();
   const std::uint32_t n = source.Window();
   work.UseByContent(false);
-  if (nSourceCount == 0 || target.nLength <= n) return true;
+  if (nSourceCount == 0 || target.nLength < n) return true;
   const std::uint32_t nCount = target.nLength - n;
   const bool bByContent = nCount > nSourceCount / kByContentShare;
   try {
@@ -263,6 +296,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
       if (nCount > CWindowMatcher::kChunk)
         ReportProgress(pProgress, {WorkStage::kMatching, nEnd, nCount});
     }
+    matcher.Last(nCount, h, source.ContentOf());
   } catch (const std::bad_alloc&) {  // the found list or the look-ups' sorting memory
     if (pbNoMemory) *pbNoMemory = true;
     return false;
@@ -286,8 +320,8 @@ class CWalkPolls {
   bool Reach(std::uint64_t i, std::uint32_t nCounter, double& dValue) {
     for (; m_nNext <= i; m_nNext += kExactPassStopInterval) {
       if (StopRequested(m_pFlags)) {
-        dValue = m_nNext == 0 ? std::numeric_limits<double>::quiet_NaN()
-                              : static_cast<double>(nCounter) / static_cast<double>(m_nNext);
+        dValue =
+            m_nNext == 0 ? std::numeric_limits<double>::quiet_NaN() : RunningCc(nCounter, m_nCount);
         return false;
       }
       if (m_nNext > 0 && m_nNext % kExactPassProgressInterval == 0) {
@@ -347,9 +381,82 @@ bool ExtendUnlessCovered(CExtender& extender, CTargetWork& work, SegmentArray& s
 
 }  // namespace
 
+namespace {
+// The walk; running out of memory for its lists throws.
+double WalkSourceOrThrow(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                         SegmentArray& segments, const CRequestFlags* pFlags,
+                         CProgressSink* pProgress, bool* pbNoMemory);
+}  // namespace
+
 double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                   SegmentArray& segments, const CRequestFlags* pFlags, CProgressSink* pProgress,
                   bool* pbNoMemory) {
+  try {
+    return WalkSourceOrThrow(source, target, work, segments, pFlags, pProgress, pbNoMemory);
+  } catch (const std::bad_alloc&) {  // the list of shared window starts
+    if (pbNoMemory) *pbNoMemory = true;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+namespace {
+
+// Calls add(p) for every window of content c, by visit rank.
+template <class Add>
+void ForEachWindowOf(const CPreparedSource& source, std::uint32_t c, const Add& add) {
+  std::uint32_t i = c;
+  do {
+    add(source.VisitOrder()[i]);
+    ++i;
+  } while (i < source.Count() && TestBit(source.SameAsPrevious(), i));
+}
+
+// The source's bytes in windows the target holds: the windows of every
+// content found, that of the target's last window, and the source's own
+// last window, merged in the order of their starts.
+std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
+  const MatchSummary& summary = work.Summary();
+  CCoveredBytes cover(source.Window(), work.KeepsSpans() ? &work.SourceSpans() : nullptr);
+  const std::uint32_t c = summary.nLastContent;
+  if (work.UsesByContent()) {
+    std::uint64_t* pBits = work.SeenBits().data();
+    if (c != kNone && work.ByContent()[c] == kNone)
+      ForEachWindowOf(source, c, [pBits](std::uint32_t p) { SetBit(pBits, p); });
+    const std::size_t nWords = (std::size_t{source.Count()} + 63) / 64;
+    for (std::size_t w = 0; w < nWords; ++w) {
+      for (std::uint64_t nWord = pBits[w]; nWord != 0; nWord &= nWord - 1)
+        cover.Add(static_cast<std::uint32_t>(w * 64 + __builtin_ctzll(nWord)));
+    }
+  } else {
+    LargeVector<std::uint32_t>& starts = work.SharedStarts();
+    if (c != kNone && !TestBit(work.SeenBits().data(), c))
+      ForEachWindowOf(source, c, [&starts](std::uint32_t p) { starts.push_back(p); });
+    std::sort(starts.begin(), starts.end());
+    for (std::uint32_t p : starts) cover.Add(p);
+  }
+  if (summary.bSourceLastShared) cover.Add(source.Length() - source.Window());
+  return cover.Count();
+}
+
+}  // namespace
+
+bool ComputeShares(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                   double& dSourceShare, double& dTargetShare) {
+  try {
+    dSourceShare = Ratio64(SourceCovered(source, work), source.Length());
+    dTargetShare = Ratio64(work.Summary().nTargetCovered, target.nLength);
+    return true;
+  } catch (const std::bad_alloc&) {
+    work.MarkUntidy();
+    return false;
+  }
+}
+
+namespace {
+
+double WalkSourceOrThrow(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                         SegmentArray& segments, const CRequestFlags* pFlags,
+                         CProgressSink* pProgress, bool* pbNoMemory) {
   const double dNaN = std::numeric_limits<double>::quiet_NaN();
   const std::uint32_t nCount = source.Count();
   if (nCount == 0) return dNaN;
@@ -364,13 +471,16 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
     return false;
   };
   if (work.UsesByContent()) {
+    work.MarkUntidy();  // the seen bits hold window starts: cleared whole
     const std::uint32_t* pByContent = work.ByContent().data();
     std::uint32_t nMatch = kNone;
     for (std::uint32_t i = 0; i < nCount; ++i) {
       if (i % kExactPassStopInterval == 0 && !polls.Reach(i, extender.Counter(), dStopped))
         return dStopped;
       if (!TestBit(pSame, i)) nMatch = pByContent[i];
-      if (nMatch != kNone && !visit(i, nMatch)) return dNaN;
+      if (nMatch == kNone) continue;
+      SetBit(work.SeenBits().data(), pVisit[i]);  // a window the target holds, by start
+      if (!visit(i, nMatch)) return dNaN;
     }
   } else {
     SortFound(work, nCount);
@@ -379,6 +489,7 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
       std::uint32_t i = static_cast<std::uint32_t>(nFound >> 32);
       do {
         if (!polls.Reach(i, extender.Counter(), dStopped)) return dStopped;
+        work.SharedStarts().push_back(pVisit[i]);
         if (!visit(i, nMatch)) return dNaN;
         ++i;
       } while (i < nCount && TestBit(pSame, i));
@@ -387,5 +498,7 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
   if (!polls.Reach(nCount - 1, extender.Counter(), dStopped)) return dStopped;
   return Ratio(extender.Counter(), nCount);
 }
+
+}  // namespace
 
 }  // namespace zentor

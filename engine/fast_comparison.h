@@ -46,4 +46,12 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
                   SegmentArray& segments, const CRequestFlags* pFlags, CProgressSink* pProgress,
                   bool* pbNoMemory);
 
+// After a walk that ran to its end: the share of the source's bytes that lie
+// in n-byte windows whose bytes the target also holds, and the same for the
+// target's bytes. Every window counts, the last one of each file included.
+// The source's stretches are kept in the work when it keeps spans. False
+// when memory runs out.
+bool ComputeShares(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
+                   double& dSourceShare, double& dTargetShare);
+
 }  // namespace zentor

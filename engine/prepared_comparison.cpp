@@ -15,6 +15,8 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
   if (nLength < source.Window()) {
     result.dQuick = 0.0;
     result.dCc = 0.0;
+    result.dSrcShared = 0.0;
+    result.dTgtShared = 0.0;
     return FailWith(message, "File size is less than compare window size.");
   }
   if (!work.Fit(source)) return FailWith(message, kNoMemoryMessage, pszPath);
@@ -35,6 +37,10 @@ bool CompareTargetBytes(const CPreparedSource& source, const std::uint8_t* pByte
   result.dCc = WalkSource(source, target, work, segments, pFlags, pProgress, &bNoMemory);
   if (bNoMemory) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  // Without the memory for them the shares stay unknown; the row stands.
+  if (!ComputeShares(source, target, work, result.dSrcShared, result.dTgtShared)) {
+    result.dSrcShared = result.dTgtShared = std::numeric_limits<double>::quiet_NaN();
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/prepared_source.h"
 #include "engine/progress.h"
@@ -20,6 +21,11 @@ struct PreparedComparisonResult {
   double dQuick = 1.0;  // outputs a way out does not reach keep their values
   double dCc = -1.0;
   std::int32_t nTimeMs = 0;
+  // The shares of the source's and the target's bytes that lie in windows
+  // the other file holds; NaN unless the exact pass ran to its end (0 for a
+  // target shorter than the window).
+  double dSrcShared = std::numeric_limits<double>::quiet_NaN();
+  double dTgtShared = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The memory that comparing a target of nLength bytes takes beyond what a

@@ -57,6 +57,9 @@ void CTargetWork::Tidy() {
   m_targetSums.clear();
   m_marked.clear();
   m_found.clear();
+  m_sharedStarts.clear();
+  m_sourceSpans.clear();
+  m_summary = MatchSummary{};
 }
 
 }  // namespace zentor

@@ -9,11 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/covered_bytes.h"
 #include "engine/large_buffer.h"
 
 namespace zentor {
 
 class CPreparedSource;
+
+// What the matching of a target tells beyond the contents found: how many of
+// the target's bytes lie in windows the source holds, whether the source's
+// last window (which the table leaves out) is among the target's, and the
+// content of the target's last window (which the matching leaves out).
+struct MatchSummary {
+  std::uint64_t nTargetCovered = 0;
+  bool bSourceLastShared = false;
+  std::uint32_t nLastContent = 0xFFFFFFFFu;
+};
 
 class CTargetWork {
  public:
@@ -46,6 +57,13 @@ class CTargetWork {
   // By content number: the first target window that holds it (targets
   // about as large as the source).
   LargeVector<std::uint32_t>& ByContent() { return m_byContent; }
+  // The starts of the source windows the target holds (small targets), and
+  // the stretches they cover when they are kept.
+  LargeVector<std::uint32_t>& SharedStarts() { return m_sharedStarts; }
+  std::vector<ByteSpan>& SourceSpans() { return m_sourceSpans; }
+  void KeepSpans(bool bKeep) { m_bKeepSpans = bKeep; }
+  bool KeepsSpans() const { return m_bKeepSpans; }
+  MatchSummary& Summary() { return m_summary; }
   LargeVector<std::uint64_t>& ChunkMixed() { return m_chunkMixed; }
   LargeVector<std::uint32_t>& ChunkCandidates() { return m_chunkCandidates; }
   // A list above could not grow: Tidy clears the whole bit sets.
@@ -63,6 +81,10 @@ class CTargetWork {
   LargeVector<std::uint64_t> m_found;
   LargeVector<std::uint64_t> m_sortRoom;
   LargeVector<std::uint32_t> m_byContent;
+  LargeVector<std::uint32_t> m_sharedStarts;
+  std::vector<ByteSpan> m_sourceSpans;
+  bool m_bKeepSpans = false;
+  MatchSummary m_summary;
   LargeVector<std::uint64_t> m_chunkMixed;       // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
   bool m_bUntidy = false;

@@ -128,7 +128,7 @@ TEST_F(ExactPassProgress, ReportsEntriesVisitedAndTheRunningValue) {
   RecordingProgress progress;
   CompareBytes(m_source, m_target, 64, nullptr, &progress);
   const std::uint32_t count = 260000 - 64;
-  const WorkProgress expected{WorkStage::kWalking, 200000, count, (50000.0 - 64.0) / 200000.0};
+  const WorkProgress expected{WorkStage::kWalking, 200000, count, (50000.0 - 64.0) / count};
   EXPECT_EQ(progress.m_reports, std::vector<WorkProgress>{expected});
 }
 
@@ -169,7 +169,8 @@ TEST_F(ExactPassProgress, StopDuringThePassGivesTheRunningValue) {
   }();
   requester.join();
   EXPECT_TRUE(flags.IsStopRequested());
-  EXPECT_DOUBLE_EQ(stopped.dCc, (50000.0 - 64.0) / 210000.0);
+  // The share of all window starts covered when the stop came: never above 1.
+  EXPECT_DOUBLE_EQ(stopped.dCc, (50000.0 - 64.0) / (260000.0 - 64.0));
   EXPECT_EQ(stopped.segments, r.segments) << "the one run was found before the stop";
 }
 

@@ -212,6 +212,26 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   EXPECT_EQ(gotStatus.m_reports, wantStatus.m_reports);
 }
 
+TEST(PreparedComparison, AStoppedValueIsTheShareCoveredSoFarNeverAboveOne) {
+  // The first window visited extends over the whole file: every window start
+  // is covered long before the stop, which comes at the walk's first report.
+  std::mt19937 rng(12);
+  const Bytes source = RandomBytes(rng, 500000, 256);
+  for (const bool bReference : {true, false}) {
+    CRequestFlags flags;
+    RecordingProgress progress;
+    progress.m_onSet = [&] {
+      if (progress.m_reports.back().eStage == WorkStage::kWalking) flags.RequestStop();
+    };
+    const double dCc = bReference
+                           ? CompareBytes(source, source, 32, &flags, &progress).dCc
+                           : CompareFast(source, source, 32, 0.0, &flags, &progress).values.dCc;
+    EXPECT_EQ(dCc, 1.0) << (bReference ? "reference" : "prepared");
+    EXPECT_EQ(progress.m_reports.back(),
+              (WorkProgress{WorkStage::kWalking, 200000, 500000 - 32, 1.0}));
+  }
+}
+
 TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
   // A target small beside the source: the walk visits only the contents it
   // holds, yet stops and shows progress where the full walk does.

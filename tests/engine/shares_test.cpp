@@ -1,0 +1,183 @@
+// The two shares of a comparison against a prepared source, against a plain
+// version written from their definition: the share of the source's bytes that
+// lie in some n-byte window whose bytes also occur in the target, and the same
+// for the target against the source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+
+#include "engine/prepared_comparison.h"
+#include "engine_test_util.h"
+#include "support/text_string.h"
+
+using namespace zentor;  // the engine names under test
+
+namespace {
+
+// Every window of n bytes of b, at every offset from 0 to |b| - n.
+std::set<Bytes> WindowsOf(const Bytes& b, std::size_t n) {
+  std::set<Bytes> windows;
+  for (std::size_t p = 0; p + n <= b.size(); ++p)
+    windows.emplace(b.begin() + static_cast<long>(p), b.begin() + static_cast<long>(p + n));
+  return windows;
+}
+
+double PlainShare(const Bytes& a, const Bytes& b, std::size_t n) {
+  if (a.empty()) return 0.0;
+  const std::set<Bytes> windows = WindowsOf(b, n);
+  std::vector<bool> covered(a.size(), false);
+  for (std::size_t p = 0; p + n <= a.size(); ++p) {
+    if (windows.count(
+            Bytes(a.begin() + static_cast<long>(p), a.begin() + static_cast<long>(p + n))) != 0) {
+      for (std::size_t q = p; q < p + n; ++q) covered[q] = true;
+    }
+  }
+  std::size_t nCovered = 0;
+  for (bool b2 : covered) nCovered += b2 ? 1 : 0;
+  return static_cast<double>(nCovered) / static_cast<double>(a.size());
+}
+
+struct Shares {
+  double dSource = 0, dTarget = 0;
+};
+
+// Both shares through one working memory, kept from target to target.
+class SharesOf {
+ public:
+  SharesOf(const Bytes& source, std::uint32_t n) {
+    EXPECT_TRUE(
+        m_prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
+    m_segments.Allocate(1);
+  }
+  Shares Of(const Bytes& target) {
+    PreparedComparisonResult result;
+    CTextString message;
+    CompareTargetBytes(m_prepared, target.data(), static_cast<std::uint32_t>(target.size()), "t",
+                       0.0, m_work, nullptr, nullptr, result, message, m_segments);
+    return {result.dSrcShared, result.dTgtShared};
+  }
+
+ private:
+  CPreparedSource m_prepared;
+  CTargetWork m_work;
+  SegmentArray m_segments;
+};
+
+// Stretches of the base, some repeated, some with a byte changed, between
+// random filler.
+Bytes Pieces(std::mt19937& rng, const Bytes& base, int alphabet, int nPieces) {
+  Bytes out = RandomBytes(rng, rng() % 20, alphabet);
+  for (int k = 0; k < nPieces && !base.empty(); ++k) {
+    const std::size_t from = rng() % base.size();
+    const std::size_t length = std::min<std::size_t>(rng() % 90, base.size() - from);
+    out.insert(out.end(), base.begin() + static_cast<long>(from),
+               base.begin() + static_cast<long>(from + length));
+    if (length > 0 && rng() % 3 == 0) out[out.size() - 1 - rng() % length] ^= 1;
+    const Bytes filler = RandomBytes(rng, rng() % 20, alphabet);
+    out.insert(out.end(), filler.begin(), filler.end());
+  }
+  return out;
+}
+
+TEST(Shares, EqualThePlainDefinitionOnRandomCases) {
+  std::mt19937 rng(1717);
+  const int alphabets[] = {1, 2, 3, 4, 256};
+  for (int round = 0; round < 400; ++round) {
+    const int alphabet = alphabets[round % 5];
+    const auto n = static_cast<std::uint32_t>(1 + rng() % 16);
+    const Bytes source = Pieces(rng, RandomBytes(rng, 200 + rng() % 400, alphabet), alphabet, 6);
+    if (source.size() <= n) continue;
+    SharesOf shares(source, n);
+    // Small and large targets through one working memory: both ways of
+    // keeping the contents found, and what one target leaves for the next.
+    for (int t = 0; t < 6; ++t) {
+      Bytes target = t == 5 ? source : Pieces(rng, source, alphabet, t == 0 ? 12 : 1 + t % 3);
+      if (t == 4) target = RandomBytes(rng, n + rng() % 3, alphabet);  // one window or a few
+      if (target.size() < n) continue;
+      SCOPED_TRACE(testing::Message() << "round " << round << " target " << t << " n " << n
+                                      << " Ls " << source.size() << " Lt " << target.size());
+      const Shares got = shares.Of(target);
+      ASSERT_DOUBLE_EQ(got.dSource, PlainShare(source, target, n));
+      ASSERT_DOUBLE_EQ(got.dTarget, PlainShare(target, source, n));
+    }
+  }
+}
+
+TEST(Shares, WholeFilesAndNothingShared) {
+  std::mt19937 rng(3);
+  const Bytes source = RandomBytes(rng, 5000, 256);
+  SharesOf shares(source, 32);
+  Shares got = shares.Of(source);
+  EXPECT_EQ(got.dSource, 1.0);
+  EXPECT_EQ(got.dTarget, 1.0);
+  // A target that holds the whole source and more.
+  Bytes larger = RandomBytes(rng, 3000, 256);
+  larger.insert(larger.end(), source.begin(), source.end());
+  got = shares.Of(larger);
+  EXPECT_EQ(got.dSource, 1.0);
+  EXPECT_DOUBLE_EQ(got.dTarget, 5000.0 / 8000.0);
+  // Shares only a stretch of n - 1 bytes: nothing.
+  Bytes unrelated = RandomBytes(rng, 4000, 256);
+  std::copy(source.begin() + 100, source.begin() + 131, unrelated.begin() + 50);
+  got = shares.Of(unrelated);
+  EXPECT_EQ(got.dSource, 0.0);
+  EXPECT_EQ(got.dTarget, 0.0);
+  // The source's last window alone, at the target's end: the windows that
+  // the exact pass leaves out still count.
+  const Bytes tail(source.end() - 32, source.end());
+  Bytes ending = RandomBytes(rng, 100, 256);
+  ending.insert(ending.end(), tail.begin(), tail.end());
+  got = shares.Of(ending);
+  EXPECT_DOUBLE_EQ(got.dSource, 32.0 / 5000.0);
+  EXPECT_DOUBLE_EQ(got.dTarget, 32.0 / 132.0);
+  // Shorter than the window: no window, nothing shared.
+  got = shares.Of(Bytes(source.begin(), source.begin() + 31));
+  EXPECT_EQ(got.dSource, 0.0);
+  EXPECT_EQ(got.dTarget, 0.0);
+}
+
+TEST(Shares, NeverFallAsTheWindowShrinks) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 40; ++round) {
+    const int alphabet = round % 2 == 0 ? 2 : 256;
+    const Bytes source = Pieces(rng, RandomBytes(rng, 600, alphabet), alphabet, 8);
+    const Bytes target = Pieces(rng, source, alphabet, 8);
+    Shares last{0.0, 0.0};
+    for (std::uint32_t n = 40; n >= 1; --n) {
+      if (source.size() <= n || target.size() < n) continue;
+      SharesOf shares(source, n);
+      const Shares got = shares.Of(target);
+      EXPECT_GE(got.dSource, last.dSource) << "round " << round << " n " << n;
+      EXPECT_GE(got.dTarget, last.dTarget) << "round " << round << " n " << n;
+      last = got;
+    }
+  }
+}
+
+TEST(Shares, UnknownWhenTheExactPassDidNotRun) {
+  std::mt19937 rng(5);
+  const Bytes source = RandomBytes(rng, 2000, 256);
+  CPreparedSource prepared;
+  ASSERT_TRUE(prepared.Prepare(source.data(), 2000, 16, nullptr));
+  CTargetWork work;
+  SegmentArray segments;
+  segments.Allocate(1);
+  CTextString message;
+  const Bytes unrelated = RandomBytes(rng, 2000, 256);
+  PreparedComparisonResult filtered;
+  CompareTargetBytes(prepared, unrelated.data(), 2000, "t", 0.99, work, nullptr, nullptr, filtered,
+                     message, segments);
+  EXPECT_TRUE(std::isnan(filtered.dSrcShared));
+  CRequestFlags flags;
+  flags.RequestStop();
+  PreparedComparisonResult stopped;
+  CompareTargetBytes(prepared, source.data(), 2000, "t", 0.0, work, &flags, nullptr, stopped,
+                     message, segments);
+  EXPECT_TRUE(std::isnan(stopped.dSrcShared));
+  EXPECT_TRUE(std::isnan(stopped.dTgtShared));
+}
+
+}  // namespace
