@@ -7,8 +7,8 @@
 #
 #   bash bench/many_targets.sh [--quick]
 #
-# --quick    window 1000 only, 50 small targets (zstd on 10 of them) and the
-#            first 100 mixed targets, for a run of a few minutes
+# --quick    window 1000 only, zstd on 10 of the small targets and the first
+#            100 mixed targets, for a run of a few minutes
 # Environment:
 #   ZENTOR_BENCH_SMALL_TARGETS   small targets per job (default 200, at most 200)
 #   ZENTOR_BENCH_ZSTD_TARGETS    small targets that zstd runs on (default: all)
@@ -34,7 +34,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 if [ "$quick" = 1 ]; then
-  small_count=${ZENTOR_BENCH_SMALL_TARGETS:-50}
+  small_count=${ZENTOR_BENCH_SMALL_TARGETS:-200}
   zstd_count=${ZENTOR_BENCH_ZSTD_TARGETS:-10}
   small_windows=${ZENTOR_BENCH_SMALL_WINDOWS:-1000}
   mixed_count=${ZENTOR_BENCH_MIXED_TARGETS:-100}
