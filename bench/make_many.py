@@ -33,6 +33,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_data import random_bytes, shipped_text  # noqa: E402
 
