@@ -2,13 +2,15 @@
 # Whole-program comparison: times zentor beside zstd --patch-from (the speed
 # anchor), the textbook version and the floor on the same pairs of files, in one
 # sitting, with wall time and peak memory from /usr/bin/time, checks that
-# zentor's report row equals the textbook's, and prints Markdown tables.
+# zentor's report row equals the textbook's, and prints Markdown tables; then
+# the tables of jobs with many targets (bench/many_targets.sh).
 #
-#   bash bench/compare.sh [--quick] [--no-textbook]
+#   bash bench/compare.sh [--quick] [--no-textbook] [--no-many]
 #
 # --quick           window 1000 only (ZENTOR_BENCH_WINDOWS and ZENTOR_BENCH_SHAPES
-#                   still choose), for a short run
+#                   still choose), for a short run; many_targets.sh --quick
 # --no-textbook     leave the textbook out (it is slow on repetitive content)
+# --no-many         leave the jobs with many targets out
 # Environment:
 #   ZENTOR_BENCH_MIB              size of the generated files in MiB (default 16)
 #   ZENTOR_BENCH_WINDOWS          window sizes (default "16 256 1000 65535")
@@ -16,17 +18,20 @@
 #   ZENTOR_BENCH_TEXTBOOK_LIMIT   seconds after which a textbook run is stopped
 #                                 (default 600)
 #   ZENTOR_BENCH_QUICK=1          the same as --quick
+# many_targets.sh reads its own settings (see its --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '7,18p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '8,21p' "$0" | sed 's/^# \{0,1\}//'; }
 
 quick=${ZENTOR_BENCH_QUICK:-0}
 with_textbook=1
+with_many=1
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) quick=1 ;;
     --no-textbook) with_textbook=0 ;;
+    --no-many) with_many=0 ;;
     -h | --help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -213,6 +218,20 @@ done
   printf '%s\n' "${eight_rows[@]}"
 } | tee build-bench/compare-results.md
 
+many_status=0
+if [ "$with_many" = 1 ]; then
+  many_options=()
+  [ "$quick" = 1 ] && many_options+=(--quick)
+  rm -f build-bench/many-targets-results.md
+  bash bench/many_targets.sh "${many_options[@]}" || many_status=$?
+  if [ -f build-bench/many-targets-results.md ]; then
+    cat build-bench/many-targets-results.md >>build-bench/compare-results.md
+  fi
+fi
+
+if [ "$many_status" -ne 0 ]; then
+  mismatches+=("the jobs with many targets: see their messages above")
+fi
 if [ ${#mismatches[@]} -gt 0 ]; then
   echo >&2
   echo "!!!!!!!! MISMATCH: results differ or a reference failed !!!!!!!!" >&2

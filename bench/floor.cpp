@@ -1,9 +1,10 @@
-// The floor: the least work any comparison of two files does. Reads both files
-// whole and computes, for every window of n bytes of each, a rolling byte sum
-// and a 64-bit rolling polynomial hash, folded into one checksum that it
-// prints so that none of the work can be left out.
+// The floor: the least work any comparison of files does. Reads the source and
+// each target whole and computes, for every window of n bytes of each, a
+// rolling byte sum and a 64-bit rolling polynomial hash, folded into one
+// checksum that it prints so that none of the work can be left out. With
+// several targets the source is read once, as a job of many targets does.
 //
-//   floor WINDOW SOURCE TARGET
+//   floor WINDOW SOURCE TARGET...
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +42,8 @@ std::uint64_t FoldWindows(const std::vector<std::uint8_t>& bytes, std::uint32_t 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: floor WINDOW SOURCE TARGET\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: floor WINDOW SOURCE TARGET...\n");
     return 2;
   }
   const long window = std::strtol(argv[1], nullptr, 10);
@@ -51,13 +52,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto n = static_cast<std::uint32_t>(window);
-  std::vector<std::uint8_t> source;
-  std::vector<std::uint8_t> target;
-  if (!ReadWholeFile(argv[2], source) || !ReadWholeFile(argv[3], target)) {
-    std::fprintf(stderr, "floor: cannot read %s or %s\n", argv[2], argv[3]);
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(argv[2], bytes)) {
+    std::fprintf(stderr, "floor: cannot read %s\n", argv[2]);
     return 1;
   }
-  const std::uint64_t checksum = FoldWindows(target, n, FoldWindows(source, n, 0));
+  std::uint64_t checksum = FoldWindows(bytes, n, 0);
+  for (int i = 3; i < argc; ++i) {
+    if (!ReadWholeFile(argv[i], bytes)) {
+      std::fprintf(stderr, "floor: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    checksum = FoldWindows(bytes, n, checksum);
+  }
   std::printf("%016llx\n", static_cast<unsigned long long>(checksum));
   return 0;
 }
