@@ -12,9 +12,9 @@
 #include "batch/report.h"
 #include "batch/segment_stats.h"
 #include "batch/target_file.h"
+#include "engine/comparer.h"
 #include "engine/comparison_messages.h"
 #include "engine/large_buffer.h"
-#include "engine/prepared_comparison.h"
 #include "engine/prepared_source.h"
 #include "engine/segment_array.h"
 #include "engine/target_work.h"
@@ -93,7 +93,7 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
 // when memory runs out. Anything else the comparison tells itself. Targets
 // below kCheckedLength are too small to matter and are not checked, which
 // keeps a run over many small files as fast as it was.
-bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextString& message) {
+bool FitsInMemory(const char* pszPath, std::uint32_t& nTargetLength, CTextString& message) {
   constexpr std::int64_t kCheckedLength = std::int64_t{64} << 20;
   std::int64_t nLength = 0;
   std::uint64_t nAvailable = 0;
@@ -103,18 +103,20 @@ bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextSt
   }
   const auto nLength32 = static_cast<std::uint32_t>(nLength);
   if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
-  result.nTargetLength = nLength32;
+  nTargetLength = nLength32;
   return FailWith(message, kNoMemoryMessage, pszPath);
 }
 
-// What one comparer needs from target to target: its working memory, its
-// segment array and the message of the target at hand.
+// What one comparer of the run keeps from target to target: the engine's
+// comparer with its working memory, where it reports its progress, and the
+// message of the target at hand.
 struct Comparer {
-  explicit Comparer(CRunHost& host) : progress(host) {}
-  CTargetWork work;
-  SegmentArray segments;
-  CTextString message;
+  Comparer(CRunHost& host, const CPreparedSource& source, const ComparerSettings& settings,
+           const CRequestFlags& flags)
+      : progress(host), comparer(source, settings, &flags, &progress) {}
   CRunProgressSink progress;
+  CComparer comparer;
+  CTextString message;
 };
 
 // A compared target, ready to be written.
@@ -142,7 +144,7 @@ class CBatchRun {
  private:
   bool MakeReportPath();
   bool CreateReport();
-  bool PrepareComparer(Comparer& comparer) const;
+  std::unique_ptr<Comparer> MakeComparer() const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
   void CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome);
@@ -160,7 +162,7 @@ class CBatchRun {
   bool m_bTimeStampedPath = false;
   CReportFile m_report;
   bool m_bReportCreated = false;
-  std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>(m_host);
+  std::unique_ptr<Comparer> m_comparer;
 };
 
 BatchOutcome CBatchRun::Run() {
@@ -186,7 +188,8 @@ BatchOutcome CBatchRun::Run() {
   m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
                         m_job.strDirectory.c_str(),
                         static_cast<long>(m_job.astrSelectedFiles.size())});
-  if (!PrepareComparer(*m_comparer)) {
+  m_comparer = MakeComparer();
+  if (!m_comparer) {
     FailWith(m_message, kNoMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
@@ -231,11 +234,14 @@ bool CBatchRun::CreateReport() {
   return false;
 }
 
-// The working memory of a comparer, sized and touched once for the run.
-bool CBatchRun::PrepareComparer(Comparer& comparer) const {
-  const double dCapacity = static_cast<double>(m_source.nLength) / m_nWindow + 1.0;
-  return comparer.work.Fit(m_source.prepared) &&
-         comparer.segments.Allocate(static_cast<std::uint32_t>(dCapacity), m_job.bKeepRuns);
+// A comparer with its working memory, sized and touched once for the run;
+// null when the memory cannot be had.
+std::unique_ptr<Comparer> CBatchRun::MakeComparer() const {
+  const ComparerSettings settings{m_job.dQuickFilter, m_job.bKeepRuns};
+  std::unique_ptr<Comparer> comparer(new (std::nothrow)
+                                         Comparer(m_host, m_source.prepared, settings, m_flags));
+  if (comparer && !comparer->comparer.Ready()) comparer.reset();
+  return comparer;
 }
 
 BatchOutcome CBatchRun::CompareAll() {
@@ -267,8 +273,8 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   std::vector<std::unique_ptr<Comparer>> comparers(static_cast<std::size_t>(nWorkers));
   comparers[0] = std::move(m_comparer);
   for (std::size_t w = 1; w < comparers.size(); ++w) {
-    comparers[w].reset(new (std::nothrow) Comparer(m_host));
-    if (!comparers[w] || !PrepareComparer(*comparers[w])) {
+    comparers[w] = MakeComparer();
+    if (!comparers[w]) {
       FailWith(m_message, kNoMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
@@ -316,19 +322,13 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
   comparer.message.Assign("");
-  PreparedComparisonResult result;
-  result.dQuick = row.dQuick;
-  result.dCc = row.dCc;
-  outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
-                    CompareTargetPrepared(
-                        m_source.prepared, targetPath.m_pszData, m_job.dQuickFilter, comparer.work,
-                        &m_flags, &comparer.progress, result, comparer.message, comparer.segments);
-  row.nLength = result.nTargetLength;
+  ComparisonResult result;
+  outcome.bResult = FitsInMemory(targetPath.m_pszData, row.nLength, comparer.message) &&
+                    CompareTargetPrepared(comparer.comparer, targetPath.m_pszData, &m_flags, result,
+                                          row.nLength, row.nTimeMs, comparer.message);
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
-  row.nTimeMs = result.nTimeMs;
   const bool bInterrupted = m_flags.IsStopRequested();
-  if (m_flags.IsSkipRequested()) comparer.message.ReplaceAll("Stop requested", "File skipped");
   FinishRow(comparer, outcome);
   // A target shorter than the window was compared (it shares nothing); one
   // that was interrupted was not refused.
@@ -340,12 +340,12 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
 void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   BatchRow& row = outcome.row;
   row.bFull = row.dCc != -1.0 && outcome.bResult;
-  if (row.bFull && !ComputeSegmentStats(comparer.segments.pnLengths.get(), comparer.segments.nCount,
-                                        outcome.stats)) {
+  const SegmentArray& segments = comparer.comparer.Segments();
+  if (row.bFull && !ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, outcome.stats)) {
     row.bFull = false;
     FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
-  if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(comparer.segments, outcome.runs)) {
+  if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(segments, outcome.runs)) {
     row.bFull = false;
     FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }

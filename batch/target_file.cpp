@@ -25,6 +25,12 @@ class CElapsed {
   std::chrono::system_clock::time_point m_start = std::chrono::system_clock::now();
 };
 
+// A stop request noticed while loading: stop, or skip when the request is one.
+bool FailStopped(const CRequestFlags* pFlags, CTextString& message) {
+  const bool bSkip = pFlags != nullptr && pFlags->IsSkipRequested();
+  return FailWith(message, bSkip ? kSkippedMessage : kStopRequestedMessage);
+}
+
 bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& message,
                 std::uint32_t& nTargetLength, const LoadedTargetStep& step) {
   CFileBytes file;
@@ -34,10 +40,10 @@ bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& m
   }
   nTargetLength = file.Length32();
   if (!file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
-  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  if (StopRequested(pFlags)) return FailStopped(pFlags, message);
   if (!file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
   file.Close();
-  if (StopRequested(pFlags)) return FailWith(message, kStopRequestedMessage);
+  if (StopRequested(pFlags)) return FailStopped(pFlags, message);
   return step(file.Bytes(), file.Length32());
 }
 
@@ -68,15 +74,15 @@ bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                            });
 }
 
-bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
-                           PreparedComparisonResult& result, CTextString& message,
-                           SegmentArray& segments) {
-  return CompareTargetFile(pszPath, pFlags, message, result.nTargetLength, result.nTimeMs,
+bool CompareTargetPrepared(CComparer& comparer, const char* pszPath, const CRequestFlags* pFlags,
+                           ComparisonResult& result, std::uint32_t& nTargetLength,
+                           std::int32_t& nTimeMs, CTextString& message) {
+  return CompareTargetFile(pszPath, pFlags, message, nTargetLength, nTimeMs,
                            [&](const std::uint8_t* pBytes, std::uint32_t nLength) {
-                             return CompareTargetBytes(source, pBytes, nLength, pszPath,
-                                                       dQuickFilter, work, pFlags, pProgress,
-                                                       result, message, segments);
+                             result = comparer.Compare(pBytes, nLength);
+                             DescribeOutcome(result.eOutcome, pszPath, message);
+                             return result.eOutcome == ComparisonOutcome::kCompared ||
+                                    result.eOutcome == ComparisonOutcome::kFiltered;
                            });
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/prepared_comparison.h"
+#include "engine/comparer.h"
 #include "engine/progress.h"
 #include "engine/request_flags.h"
 #include "engine/segment_array.h"
@@ -39,12 +39,11 @@ bool CompareTarget(const std::uint8_t* pSource, std::uint32_t nSourceLength,
                    double dQuickFilter, double& dCc, std::int32_t& nTimeMs, CTextString& message,
                    SegmentArray& segments);
 
-// Loads the target at pszPath and compares it with the prepared source
-// (CompareTargetBytes); true when the comparison finished (or the quick filter
-// ruled the exact pass out).
-bool CompareTargetPrepared(const CPreparedSource& source, const char* pszPath, double dQuickFilter,
-                           CTargetWork& work, const CRequestFlags* pFlags, CProgressSink* pProgress,
-                           PreparedComparisonResult& result, CTextString& message,
-                           SegmentArray& segments);
+// Loads the target at pszPath and compares it with the comparer's source;
+// true when the comparison finished (or the quick filter ruled the exact pass
+// out). The message tells why it did not: the loading's or the outcome's.
+bool CompareTargetPrepared(CComparer& comparer, const char* pszPath, const CRequestFlags* pFlags,
+                           ComparisonResult& result, std::uint32_t& nTargetLength,
+                           std::int32_t& nTimeMs, CTextString& message);
 
 }  // namespace zentor

@@ -9,10 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/comparer.h"
 #include "engine/exact_pass.h"
-#include "engine/prepared_comparison.h"
 #include "engine/window_sum_index.h"
-#include "support/text_string.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -87,14 +86,10 @@ void Target(benchmark::State& state, const Bytes& source, const Bytes& target) {
   const auto n = static_cast<std::uint32_t>(state.range(0));
   CPreparedSource prepared;
   prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr);
-  CTargetWork work;
-  SegmentArray segments;
-  segments.Allocate(static_cast<std::uint32_t>(source.size() / n + 1));
+  CComparer comparer(prepared, ComparerSettings{}, nullptr, nullptr);
   for (auto _ : state) {
-    PreparedComparisonResult result;
-    CTextString message;
-    CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()), "t", 0.0,
-                       work, nullptr, nullptr, result, message, segments);
+    const ComparisonResult result =
+        comparer.Compare(target.data(), static_cast<std::uint32_t>(target.size()));
     state.counters["cc"] = result.dCc;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -11,4 +11,24 @@ bool FailWith(CTextString& message, const char* pszText, const char* pszPath) {
   return false;
 }
 
+void DescribeOutcome(ComparisonOutcome eOutcome, const char* pszPath, CTextString& message) {
+  switch (eOutcome) {
+    case ComparisonOutcome::kCompared:
+    case ComparisonOutcome::kFiltered:
+      return;
+    case ComparisonOutcome::kTooShort:
+      FailWith(message, kTooShortMessage);
+      return;
+    case ComparisonOutcome::kNoMemory:
+      FailWith(message, kNoMemoryMessage, pszPath);
+      return;
+    case ComparisonOutcome::kStopped:
+      FailWith(message, kStopRequestedMessage);
+      return;
+    case ComparisonOutcome::kSkipped:
+      FailWith(message, kSkippedMessage);
+      return;
+  }
+}
+
 }  // namespace zentor

@@ -2,14 +2,14 @@
 // row value by row value: many random cases with small alphabets, repeated
 // stretches and identical windows at several offsets, windows that share a
 // fingerprint without sharing their bytes, the quick filter and stop requests.
-#include "engine/prepared_comparison.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <string>
 
+#include "engine/comparer.h"
+#include "engine/comparison_messages.h"
 #include "engine/window_fingerprint.h"
 #include "engine_test_util.h"
 #include "support/text_string.h"
@@ -19,27 +19,25 @@ using namespace zentor;  // the engine and batch names under test
 namespace {
 
 struct FastResult {
-  bool bResult = false;
-  PreparedComparisonResult values;
+  bool bResult = false;  // compared, or filtered out
+  ComparisonResult values;
   std::vector<std::uint32_t> segments;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
   std::string strMessage;
 };
 
-// One target against a source prepared once, with working memory that the
-// caller keeps from target to target as a run does.
-FastResult CompareFastWith(const CPreparedSource& prepared, CTargetWork& work, const Bytes& target,
-                           double dQuickFilter = 0.0, const CRequestFlags* pFlags = nullptr,
-                           CProgressSink* pProgress = nullptr) {
-  SegmentArray segments;
-  segments.Allocate(1, true);
-  CTextString message;
+// One target through a comparer that the caller keeps from target to target
+// as a run does.
+FastResult CompareWith(CComparer& comparer, const Bytes& target) {
   FastResult r;
-  r.bResult = CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()),
-                                 "t.bin", dQuickFilter, work, pFlags, pProgress, r.values, message,
-                                 segments);
+  r.values = comparer.Compare(target.data(), static_cast<std::uint32_t>(target.size()));
+  r.bResult = r.values.eOutcome == ComparisonOutcome::kCompared ||
+              r.values.eOutcome == ComparisonOutcome::kFiltered;
+  const SegmentArray& segments = comparer.Segments();
   r.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   r.places = PlacesOf(segments);
+  CTextString message;
+  DescribeOutcome(r.values.eOutcome, "t.bin", message);
   r.strMessage = message.m_pszData;
   return r;
 }
@@ -50,8 +48,8 @@ FastResult CompareFast(const Bytes& source, const Bytes& target, std::uint32_t n
   CPreparedSource prepared;
   EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
                                nThreads));
-  CTargetWork work;
-  return CompareFastWith(prepared, work, target, dQuickFilter, pFlags, pProgress);
+  CComparer comparer(prepared, {dQuickFilter, true}, pFlags, pProgress);
+  return CompareWith(comparer, target);
 }
 
 bool SameValue(double a, double b) {
@@ -264,9 +262,8 @@ TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
 }
 
 TEST(PreparedComparison, WorkingMemoryKeptFromTargetToTargetLeavesNoTrace) {
-  // One source and one working memory for targets of every size, some of
-  // them stopped half-way or filtered out, as in a run: each row equals a
-  // comparison from scratch.
+  // One source and one comparer for targets of every size, some of them
+  // stopped, as in a run: each row equals a comparison from scratch.
   std::mt19937 rng(21);
   for (const int alphabet : {2, 256}) {
     const Bytes base = RandomBytes(rng, 6000, alphabet);
@@ -275,7 +272,8 @@ TEST(PreparedComparison, WorkingMemoryKeptFromTargetToTargetLeavesNoTrace) {
     CPreparedSource prepared;
     ASSERT_TRUE(
         prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
-    CTargetWork work;
+    CRequestFlags flags;
+    CComparer comparer(prepared, {0.0, true}, &flags, nullptr);
     for (int round = 0; round < 120; ++round) {
       const std::size_t nFrom = rng() % source.size();
       const std::size_t nLength = std::min<std::size_t>(
@@ -286,17 +284,15 @@ TEST(PreparedComparison, WorkingMemoryKeptFromTargetToTargetLeavesNoTrace) {
       if (target.size() < n) continue;
       SCOPED_TRACE(testing::Message() << "alphabet " << alphabet << " round " << round);
       if (round % 5 == 1) {
-        CRequestFlags flags;
         flags.RequestStop();
-        EXPECT_FALSE(CompareFastWith(prepared, work, target, 0.0, &flags).bResult);
+        EXPECT_FALSE(CompareWith(comparer, target).bResult);
+        flags.Clear();
         continue;
       }
-      const double dFilter = round % 7 == 2 ? 0.99 : 0.0;
       const EngineResult want = CompareBytes(source, target, n);
-      const FastResult got = CompareFastWith(prepared, work, target, dFilter);
+      const FastResult got = CompareWith(comparer, target);
       ASSERT_TRUE(got.bResult) << got.strMessage;
       ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick));
-      if (dFilter > 0.0 && want.dQuick < dFilter) continue;
       ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
       ASSERT_EQ(got.segments, want.segments);
       ASSERT_EQ(got.places, want.places);

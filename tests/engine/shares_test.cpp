@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 
-#include "engine/prepared_comparison.h"
+#include "engine/comparer.h"
 #include "engine_test_util.h"
-#include "support/text_string.h"
 
 using namespace zentor;  // the engine names under test
 
@@ -44,26 +44,23 @@ struct Shares {
   double dSource = 0, dTarget = 0;
 };
 
-// Both shares through one working memory, kept from target to target.
+// Both shares through one comparer, kept from target to target.
 class SharesOf {
  public:
   SharesOf(const Bytes& source, std::uint32_t n) {
     EXPECT_TRUE(
         m_prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr));
-    m_segments.Allocate(1);
+    m_comparer = std::make_unique<CComparer>(m_prepared, ComparerSettings{}, nullptr, nullptr);
   }
   Shares Of(const Bytes& target) {
-    PreparedComparisonResult result;
-    CTextString message;
-    CompareTargetBytes(m_prepared, target.data(), static_cast<std::uint32_t>(target.size()), "t",
-                       0.0, m_work, nullptr, nullptr, result, message, m_segments);
+    const ComparisonResult result =
+        m_comparer->Compare(target.data(), static_cast<std::uint32_t>(target.size()));
     return {result.dSrcShared, result.dTgtShared};
   }
 
  private:
   CPreparedSource m_prepared;
-  CTargetWork m_work;
-  SegmentArray m_segments;
+  std::unique_ptr<CComparer> m_comparer;
 };
 
 // Stretches of the base, some repeated, some with a byte changed, between
@@ -162,20 +159,15 @@ TEST(Shares, UnknownWhenTheExactPassDidNotRun) {
   const Bytes source = RandomBytes(rng, 2000, 256);
   CPreparedSource prepared;
   ASSERT_TRUE(prepared.Prepare(source.data(), 2000, 16, nullptr));
-  CTargetWork work;
-  SegmentArray segments;
-  segments.Allocate(1);
-  CTextString message;
-  const Bytes unrelated = RandomBytes(rng, 2000, 256);
-  PreparedComparisonResult filtered;
-  CompareTargetBytes(prepared, unrelated.data(), 2000, "t", 0.99, work, nullptr, nullptr, filtered,
-                     message, segments);
-  EXPECT_TRUE(std::isnan(filtered.dSrcShared));
   CRequestFlags flags;
+  CComparer comparer(prepared, {0.99, false}, &flags, nullptr);
+  const Bytes unrelated = RandomBytes(rng, 2000, 256);
+  const ComparisonResult filtered = comparer.Compare(unrelated.data(), 2000);
+  EXPECT_EQ(filtered.eOutcome, ComparisonOutcome::kFiltered);
+  EXPECT_TRUE(std::isnan(filtered.dSrcShared));
   flags.RequestStop();
-  PreparedComparisonResult stopped;
-  CompareTargetBytes(prepared, source.data(), 2000, "t", 0.0, work, &flags, nullptr, stopped,
-                     message, segments);
+  const ComparisonResult stopped = comparer.Compare(source.data(), 2000);
+  EXPECT_EQ(stopped.eOutcome, ComparisonOutcome::kStopped);
   EXPECT_TRUE(std::isnan(stopped.dSrcShared));
   EXPECT_TRUE(std::isnan(stopped.dTgtShared));
 }

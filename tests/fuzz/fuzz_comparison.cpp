@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/prepared_comparison.h"
-#include "support/text_string.h"
+#include "engine/comparer.h"
 #include "tests/engine/engine_test_util.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -33,20 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   zentor_fuzz::Require(
       prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr, 1),
       "the source is prepared");
-  static CTargetWork work;  // kept from input to input, as a run keeps it from target to target
-  SegmentArray segments;
-  segments.Allocate(1);
-  CTextString message;
-  PreparedComparisonResult fast;
-  const bool bResult =
-      CompareTargetBytes(prepared, target.data(), static_cast<std::uint32_t>(target.size()), "t",
-                         0.0, work, nullptr, nullptr, fast, message, segments);
+  CComparer comparer(prepared, ComparerSettings{}, nullptr, nullptr);
+  const ComparisonResult fast =
+      comparer.Compare(target.data(), static_cast<std::uint32_t>(target.size()));
+  const SegmentArray& segments = comparer.Segments();
   if (target.size() < n) {
-    zentor_fuzz::Require(!bResult && fast.dCc == 0.0 && fast.dQuick == 0.0,
-                         "a target shorter than the window gives 0 and fails");
+    zentor_fuzz::Require(
+        fast.eOutcome == ComparisonOutcome::kTooShort && fast.dCc == 0.0 && fast.dQuick == 0.0,
+        "a target shorter than the window gives 0 and fails");
     return 0;
   }
-  zentor_fuzz::Require(bResult, "the fast comparison succeeds");
+  zentor_fuzz::Require(fast.eOutcome == ComparisonOutcome::kCompared,
+                       "the fast comparison succeeds");
   const EngineResult reference = CompareBytes(source, target, n);
   zentor_fuzz::Require(SameValue(fast.dQuick, reference.dQuick), "cc_quick agrees");
   zentor_fuzz::Require(SameValue(fast.dCc, reference.dCc), "cc agrees");
