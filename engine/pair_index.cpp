@@ -53,19 +53,22 @@ std::uint32_t CommonBackward(const std::uint8_t* pEnd, const std::uint8_t* qEnd,
   return i;
 }
 
-// The bytes that a set of stretches covers; sorts and merges them.
-std::uint32_t CoveredLength(std::vector<PairWork::Stretch>& stretches) {
-  std::sort(
-      stretches.begin(), stretches.end(),
-      [](const PairWork::Stretch& x, const PairWork::Stretch& y) { return x.nBegin < y.nBegin; });
-  std::uint64_t nCovered = 0, nTo = 0;
-  for (const PairWork::Stretch& s : stretches) {
-    const std::uint64_t nFrom = std::max<std::uint64_t>(s.nBegin, nTo);
-    if (s.nEnd > nFrom) {
-      nCovered += s.nEnd - nFrom;
-      nTo = s.nEnd;
+// Sorts and merges a set of stretches (touching ones become one); gives the
+// bytes they cover.
+std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
+  std::sort(stretches.begin(), stretches.end(),
+            [](const CoveredStretch& x, const CoveredStretch& y) { return x.nBegin < y.nBegin; });
+  std::size_t nMerged = 0;
+  for (const CoveredStretch& s : stretches) {
+    if (nMerged > 0 && s.nBegin <= stretches[nMerged - 1].nEnd) {
+      stretches[nMerged - 1].nEnd = std::max(stretches[nMerged - 1].nEnd, s.nEnd);
+    } else {
+      stretches[nMerged++] = s;
     }
   }
+  stretches.resize(nMerged);
+  std::uint64_t nCovered = 0;
+  for (const CoveredStretch& s : stretches) nCovered += s.nEnd - s.nBegin;
   return static_cast<std::uint32_t>(nCovered);
 }
 
@@ -143,7 +146,7 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
 // every anchor of the entry's class.
 void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                              std::vector<PairWork::Stretch>& stretches) const {
+                              std::vector<CoveredStretch>& stretches) const {
   if (entry.nChains == kSingle) {
     stretches.push_back({entry.nAnchor - nHigh, entry.nAnchor - nLow + m_nWindow});
     return;
@@ -183,15 +186,19 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   } catch (const std::bad_alloc&) {
     return false;
   }
-  pair.nCoveredA = CoveredLength(work.stretchesA);
-  pair.nCoveredB = CoveredLength(work.stretchesB);
+  pair.nCoveredA = MergeStretches(work.stretchesA);
+  pair.nCoveredB = MergeStretches(work.stretchesB);
+  pair.nStretchesA = static_cast<std::uint32_t>(work.stretchesA.size());
+  pair.nStretchesB = static_cast<std::uint32_t>(work.stretchesB.size());
   return true;
 }
 
 bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files,
                          const CRequestFlags* pFlags, PairWork& work,
-                         std::vector<PairShares>& pairs) const {
+                         std::vector<PairShares>& pairs,
+                         std::vector<CoveredStretch>* pStretches) const {
   pairs.clear();
+  if (pStretches != nullptr) pStretches->clear();
   if (nFile + 1 >= m_anFileStart.size()) return true;
   try {
     CollectItems(nFile, work);
@@ -210,6 +217,10 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
     if (pair.nCoveredA > 0) {
       try {
         pairs.push_back(pair);
+        if (pStretches != nullptr) {
+          pStretches->insert(pStretches->end(), work.stretchesA.begin(), work.stretchesA.end());
+          pStretches->insert(pStretches->end(), work.stretchesB.begin(), work.stretchesB.end());
+        }
       } catch (const std::bad_alloc&) {
         return false;
       }

@@ -34,6 +34,16 @@ struct PairShares {
   std::uint32_t nFileB = 0;
   std::uint32_t nCoveredA = 0;
   std::uint32_t nCoveredB = 0;
+  // With stretches asked for: how many covered stretches of A, then of B, this
+  // pair added to them (each merged, by offset).
+  std::uint32_t nStretchesA = 0;
+  std::uint32_t nStretchesB = 0;
+};
+
+// A stretch of a file, bytes nBegin to nEnd (excluded).
+struct CoveredStretch {
+  std::uint32_t nBegin;
+  std::uint32_t nEnd;
 };
 
 // What PairsOf needs from call to call; one per thread.
@@ -43,12 +53,8 @@ struct PairWork {
     std::uint32_t nEntryA;
     std::uint32_t nEntryB;
   };
-  struct Stretch {
-    std::uint32_t nBegin;
-    std::uint32_t nEnd;
-  };
   std::vector<Item> items;
-  std::vector<Stretch> stretchesA, stretchesB;
+  std::vector<CoveredStretch> stretchesA, stretchesB;
 };
 
 class CPairIndex {
@@ -65,10 +71,12 @@ class CPairIndex {
 
   // Every pair (nFile, b) with b > nFile that shares at least one window, by
   // ascending b, with its covered bytes; files[i] holds the bytes that file i
-  // was added with. False without memory, or when a stop is requested (pairs
-  // then holds what was found so far).
+  // was added with. With pStretches, each pair's covered stretches of both
+  // files are appended to it, pair after pair. False without memory, or when
+  // a stop is requested (pairs then holds what was found so far).
   bool PairsOf(std::uint32_t nFile, const std::vector<FileView>& files, const CRequestFlags* pFlags,
-               PairWork& work, std::vector<PairShares>& pairs) const;
+               PairWork& work, std::vector<PairShares>& pairs,
+               std::vector<CoveredStretch>* pStretches = nullptr) const;
 
   // Entries (classes of all files) and chains held; for progress and memory.
   std::size_t EntryCount() const { return m_entries.size(); }
@@ -87,7 +95,7 @@ class CPairIndex {
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
                  const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
   void AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                    std::vector<PairWork::Stretch>& stretches) const;
+                    std::vector<CoveredStretch>& stretches) const;
 
   std::uint32_t m_nWindow;
   std::vector<Entry> m_entries;

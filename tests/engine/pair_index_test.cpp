@@ -44,15 +44,34 @@ std::map<PairKey, Covered> IndexPairs(const std::vector<Bytes>& files, std::uint
   std::map<PairKey, Covered> pairs;
   PairWork work;
   std::vector<PairShares> found;
+  std::vector<CoveredStretch> stretches;
   for (std::uint32_t a = 0; a < files.size(); ++a) {
-    EXPECT_TRUE(index.PairsOf(a, views, nullptr, work, found));
+    EXPECT_TRUE(index.PairsOf(a, views, nullptr, work, found, &stretches));
     std::uint32_t nPrevious = a;
+    std::size_t nStretch = 0;
+    // Each file's stretches of a pair: in order, apart, and as long as its
+    // covered bytes.
+    const auto checkStretches = [&](std::uint32_t nCount, std::uint32_t nCovered) {
+      std::uint64_t nSum = 0;
+      for (std::uint32_t k = 0; k < nCount; ++k, ++nStretch) {
+        const CoveredStretch& s = stretches.at(nStretch);
+        EXPECT_LT(s.nBegin, s.nEnd);
+        if (k > 0) {
+          EXPECT_LT(stretches[nStretch - 1].nEnd, s.nBegin);
+        }
+        nSum += s.nEnd - s.nBegin;
+      }
+      EXPECT_EQ(nSum, nCovered);
+    };
     for (const PairShares& p : found) {
+      checkStretches(p.nStretchesA, p.nCoveredA);
+      checkStretches(p.nStretchesB, p.nCoveredB);
       EXPECT_EQ(p.nFileA, a);
       EXPECT_GT(p.nFileB, nPrevious) << "pairs come once each, by ascending partner";
       nPrevious = p.nFileB;
       pairs[{p.nFileA, p.nFileB}] = {p.nCoveredA, p.nCoveredB};
     }
+    EXPECT_EQ(nStretch, stretches.size());
   }
   return pairs;
 }
