@@ -82,7 +82,6 @@ bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
       return false;
     }
     m_chains.insert(m_chains.end(), anchors.chains.begin(), anchors.chains.end());
-    m_entries.reserve(m_entries.size() + anchors.classes.size());
     for (const AnchorClass& c : anchors.classes) {
       const std::uint32_t nChains =
           c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);

@@ -36,16 +36,40 @@ struct Shape {
 };
 
 // Marks each k-mer that has a period of at most nLongestPeriod: for a period q
-// the bytes match the bytes q further on throughout its first k - q bytes.
+// its first k - q bytes equal the k - q bytes q further on. For the usual k of
+// 16 the test is two 8-byte comparisons per period (bytes 0 to 7 against q to
+// q + 7, and 8 - q to 15 - q against 8 to 15), which cover the k - q bytes
+// together; a k-mer that fails the first of them for every period, as nearly
+// all do, is decided at once.
 void MarkPeriodicPieces(const std::uint8_t* x, std::uint32_t nLength, const Shape& shape,
                         std::vector<std::uint8_t>& abPeriodic) {
   const std::uint32_t nPieces = nLength - shape.k + 1;
   abPeriodic.assign(nPieces, 0);
-  for (std::uint32_t q = 1; q <= shape.nLongestPeriod; ++q) {
-    std::uint32_t nRun = 0;  // bytes from i on that match the byte q further
-    for (std::uint32_t i = nLength - q; i-- > 0;) {
-      nRun = x[i] == x[i + q] ? nRun + 1 : 0;
-      if (i < nPieces && nRun >= shape.k - q) abPeriodic[i] = 1;
+  const auto load = [x](std::uint32_t i) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, x + i, 8);
+    return w;
+  };
+  std::uint32_t nFast = 0;  // pieces [0, nFast) are tested by words
+  if (shape.k == 16 && shape.nLongestPeriod == 8 && nLength >= 24) nFast = nLength - 23;
+  for (std::uint32_t p = 0; p < nFast; ++p) {
+    const std::uint64_t w = load(p);
+    bool bAny = false;
+    for (std::uint32_t q = 1; q <= 8; ++q) bAny |= w == load(p + q);
+    if (!bAny) continue;
+    for (std::uint32_t q = 1; q <= 8; ++q) {
+      if (w == load(p + q) && load(p + 8 - q) == load(p + 8)) {
+        abPeriodic[p] = 1;
+        break;
+      }
+    }
+  }
+  // The last pieces, and every piece of another shape, byte by byte.
+  for (std::uint32_t p = nFast; p < nPieces; ++p) {
+    for (std::uint32_t q = 1; q <= shape.nLongestPeriod && !abPeriodic[p]; ++q) {
+      std::uint32_t i = p;
+      while (i < p + shape.k - q && x[i] == x[i + q]) ++i;
+      if (i == p + shape.k - q) abPeriodic[p] = 1;
     }
   }
 }
@@ -69,16 +93,21 @@ class CClassBuilder {
   }
 
   // An occurrence of windows anchor - r, r from nLow to nHigh, under nKey.
+  // The table is keyed by the fingerprint of the occurrence's bytes as well,
+  // so that many classes under one key (one piece of text in many contexts)
+  // do not crowd one slot.
   void Add(std::uint64_t nKey, std::uint32_t nAnchor, std::uint32_t nLow, std::uint32_t nHigh) {
     if (m_anchors.classes.size() * 2 >= m_slots.size()) Grow();
     const std::uint32_t nSpan = m_shape.n + nHigh - nLow;
     const std::uint8_t* pSpan = m_x + nAnchor - nHigh;
-    std::size_t i = Slot(nKey, nLow, nHigh);
+    const std::uint64_t nPrint =
+        MixFingerprint(m_span.Of(pSpan, nSpan) ^ nKey ^ (std::uint64_t{nLow} << 40) ^ nHigh);
+    std::size_t i = static_cast<std::size_t>(nPrint) & (m_slots.size() - 1);
     for (;; i = (i + 1) & (m_slots.size() - 1)) {
       const std::uint32_t nClass = m_slots[i];
       if (nClass == kEmpty) break;
       const AnchorClass& c = m_anchors.classes[nClass];
-      if (c.nKey == nKey && c.nLow == nLow && c.nHigh == nHigh &&
+      if (m_anPrints[nClass] == nPrint && c.nKey == nKey && c.nLow == nLow && c.nHigh == nHigh &&
           std::memcmp(m_x + c.nAnchor - nHigh, pSpan, nSpan) == 0) {
         m_occurrences.push_back({nClass, nAnchor});
         return;
@@ -92,6 +121,7 @@ class CClassBuilder {
     c.nHigh = static_cast<std::uint16_t>(nHigh);
     c.nChains = kSingle;
     m_anchors.classes.push_back(c);
+    m_anPrints.push_back(nPrint);
     m_slots[i] = nClass;
     m_occurrences.push_back({nClass, nAnchor});
   }
@@ -109,6 +139,7 @@ class CClassBuilder {
       for (const Occurrence& o : m_occurrences) anAnchors[anNext[o.nClass]++] = o.nAnchor;
     }
     std::vector<Occurrence>().swap(m_occurrences);
+    std::vector<std::uint64_t>().swap(m_anPrints);
     for (std::size_t c = 0; c < nClasses; ++c) {
       if (anStart[c + 1] - anStart[c] < 2) continue;
       const std::size_t nHeader = m_anchors.chains.size();
@@ -133,17 +164,11 @@ class CClassBuilder {
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
-  std::size_t Slot(std::uint64_t nKey, std::uint32_t nLow, std::uint32_t nHigh) const {
-    const std::uint64_t nMixed = MixFingerprint(nKey ^ (std::uint64_t{nLow} << 40) ^ nHigh);
-    return static_cast<std::size_t>(nMixed) & (m_slots.size() - 1);
-  }
-
   void Grow() {
     std::vector<std::uint32_t> slots(m_slots.size() * 2, kEmpty);
     m_slots.swap(slots);
     for (std::uint32_t c = 0; c < m_anchors.classes.size(); ++c) {
-      const AnchorClass& ac = m_anchors.classes[c];
-      std::size_t i = Slot(ac.nKey, ac.nLow, ac.nHigh);
+      std::size_t i = static_cast<std::size_t>(m_anPrints[c]) & (m_slots.size() - 1);
       while (m_slots[i] != kEmpty) i = (i + 1) & (m_slots.size() - 1);
       m_slots[i] = c;
     }
@@ -152,7 +177,9 @@ class CClassBuilder {
   const std::uint8_t* m_x;
   const Shape& m_shape;
   FileAnchors& m_anchors;
+  CWindowFingerprint m_span{1};  // only its Of, for spans of any length
   std::vector<std::uint32_t> m_slots;
+  std::vector<std::uint64_t> m_anPrints;  // each class's table fingerprint
   std::vector<Occurrence> m_occurrences;
 };
 
