@@ -24,6 +24,8 @@ enum class OptionKind {
   kSegments,
   kJson,
   kHtml,
+  kAllPairs,
+  kMinShared,
   kHelp,
   kVersion,
   kManual
@@ -48,6 +50,8 @@ const OptionName kOptionNames[] = {
     {"--segments", OptionKind::kSegments, true},
     {"--json", OptionKind::kJson, false},
     {"--html", OptionKind::kHtml, true},
+    {"--all-pairs", OptionKind::kAllPairs, false},
+    {"--min-shared", OptionKind::kMinShared, true},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
     {"--manual", OptionKind::kManual, false},
@@ -74,7 +78,9 @@ struct DeferredChecks {
   std::optional<std::string> window;
   std::optional<std::string> quickFilter;
   std::optional<std::string> jobs;
+  std::optional<std::string> minShared;
   bool bFilterGiven = false;
+  bool bQuickFilterGiven = false;
 };
 
 void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
@@ -92,6 +98,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kQuickFilter:
       numbers.quickFilter = strValue;
+      numbers.bQuickFilterGiven = true;
       break;
     case OptionKind::kOutput:
       options.job.strReportPath = strValue;
@@ -117,6 +124,12 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kHtml:
       options.strHtml = strValue;
+      break;
+    case OptionKind::kAllPairs:
+      options.bAllPairs = true;
+      break;
+    case OptionKind::kMinShared:
+      numbers.minShared = strValue;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
@@ -165,9 +178,29 @@ bool TakeListOperand(const std::vector<std::string>& operands, Options& options,
   return false;
 }
 
+// With --all-pairs: DIRECTORY alone, or nothing with --targets-from.
+bool TakeAllPairsOperands(const std::vector<std::string>& operands, Options& options,
+                          std::string& strMessage) {
+  if (options.bTargetsFrom && !operands.empty()) {
+    strMessage = "extra operand '" + operands[0] +
+                 "': with --all-pairs and --targets-from the list names the files";
+  } else if (options.bTargetsFrom) {
+    return true;
+  } else if (operands.empty()) {
+    strMessage = "missing operand DIRECTORY";
+  } else if (operands.size() > 1) {
+    strMessage = "extra operand '" + operands[1] + "': with --all-pairs there is no SOURCE";
+  } else {
+    options.job.strDirectory = operands[0];
+    return true;
+  }
+  return false;
+}
+
 // SOURCE and DIRECTORY, exactly two of them; SOURCE alone with --targets-from.
 bool TakeOperands(const std::vector<std::string>& operands, Options& options,
                   std::string& strMessage) {
+  if (options.bAllPairs) return TakeAllPairsOperands(operands, options, strMessage);
   if (options.bTargetsFrom) return TakeListOperand(operands, options, strMessage);
   if (operands.empty()) {
     strMessage = "missing operands SOURCE and DIRECTORY";
@@ -180,6 +213,23 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
     options.job.strDirectory = operands[1];
     return true;
   }
+  return false;
+}
+
+// The options that only go with --all-pairs, or never with it. False with a
+// usage message.
+bool CheckAllPairsCombination(const DeferredChecks& numbers, const Options& options,
+                              std::string& strMessage) {
+  if (!options.bAllPairs) {
+    if (!numbers.minShared) return true;
+    strMessage = "option '--min-shared' needs '--all-pairs'";
+    return false;
+  }
+  const char* pszOption = nullptr;
+  if (numbers.bQuickFilterGiven) pszOption = "--quick-filter";
+  if (!options.strSegments.empty()) pszOption = "--segments";
+  if (pszOption == nullptr) return true;
+  strMessage = std::string("option '") + pszOption + "' does not apply with '--all-pairs'";
   return false;
 }
 
@@ -197,7 +247,7 @@ bool CheckCombination(const DeferredChecks& numbers, const Options& options,
     strMessage = "option '--null' needs '--targets-from'";
     return false;
   }
-  return true;
+  return CheckAllPairsCombination(numbers, options, strMessage);
 }
 
 // The number of jobs, when given; false with a usage message.
@@ -209,9 +259,10 @@ bool CheckJobs(const DeferredChecks& numbers, Options& options, std::string& str
   return true;
 }
 
-// Checks the two numbers by the job rules, each text taken whole; false with
-// the message for the first one that is wrong.
-bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, std::string& strMessage) {
+// Checks the numbers by the job rules, each text taken whole, and the minimum
+// share; false with the message for the first one that is wrong.
+bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, double& dMinShared,
+                  std::string& strMessage) {
   const char* pszProblem = nullptr;
   if (numbers.window) {
     pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, job.nWindowSize);
@@ -219,6 +270,15 @@ bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, std::string& str
   if (pszProblem == nullptr && numbers.quickFilter) {
     pszProblem =
         TakeQuickFilter(numbers.quickFilter->c_str(), NumberForm::kWhole, job.dQuickFilter);
+  }
+  if (pszProblem == nullptr && numbers.minShared) {
+    double dValue = 0.0;
+    if (!ReadQuickFilter(numbers.minShared->c_str(), NumberForm::kWhole, dValue) ||
+        !(dValue >= 0.0 && dValue <= 1.0)) {
+      pszProblem = kMinSharedMessage;
+    } else {
+      dMinShared = dValue;
+    }
   }
   if (pszProblem != nullptr) strMessage = pszProblem;
   return pszProblem == nullptr;
@@ -264,7 +324,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       !CheckJobs(numbers, parsed.options, strMessage)) {
     return UsageError(strMessage);
   }
-  if (!CheckNumbers(numbers, parsed.options.job, parsed.strMessage)) {
+  if (!CheckNumbers(numbers, parsed.options.job, parsed.options.dMinShared, parsed.strMessage)) {
     parsed.command = Command::kBadValue;
   }
   return parsed;

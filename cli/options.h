@@ -37,7 +37,14 @@ struct Options {
   std::string strSegments;      // the list of shared runs; empty: none
   bool bJson = false;           // the rows as JSON Lines on standard output, not the table
   std::string strHtml;          // the HTML report; empty: none
+  // --all-pairs: every file of DIRECTORY (or of the list) against every other;
+  // there is no SOURCE.
+  bool bAllPairs = false;
+  double dMinShared = 0.0;  // with --all-pairs: pairs whose shares are both below it are left out
 };
+
+// The range of --min-shared and the message that refuses a value outside it.
+inline constexpr char kMinSharedMessage[] = "Minimum share must be between 0 and 1";
 
 enum class Command {
   kRun,         // options hold a complete job

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "batch/file_listing.h"
+#include "cli/all_pairs_command.h"
 #include "cli/candidates.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
@@ -148,6 +149,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
     case Command::kRun:
       break;
   }
+  if (parsed.options.bAllPairs) return RunAllPairsCommand(parsed.options, pOut, pErr);
   return RunJob(parsed.options, pOut, pErr);
 }
 

@@ -1,0 +1,200 @@
+// The all-pairs run: reading and anchoring the files on the workers while the
+// caller adds them to the index in list order, then each file's pairs on the
+// workers while the caller hands them on in list order.
+#include "batch/all_pairs_run.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "batch/file_bytes.h"
+#include "batch/file_listing.h"
+#include "batch/parallel_targets.h"
+#include "engine/window_anchors.h"
+#include "engine/window_shares.h"
+
+namespace zentor {
+
+namespace {
+
+// One file of the run: its bytes (kept for the pair checks) and, until the
+// index takes them, its anchors.
+struct RunFile {
+  CFileBytes bytes;
+  FileAnchors anchors;
+  bool bFailed = false;
+  FileProblem problem = FileProblem::kOpen;
+};
+
+// What a file's pair search leaves for the caller.
+struct FilePairs {
+  std::vector<PairShares> pairs;
+  std::vector<CoveredStretch> stretches;
+  bool bDone = false;
+};
+
+class CAllPairsRun {
+ public:
+  CAllPairsRun(const AllPairsJob& job, CRequestFlags& flags, CAllPairsHost& host)
+      : m_job(job), m_flags(flags), m_host(host), m_index(job.nWindowSize) {}
+
+  AllPairsOutcome Run();
+
+ private:
+  void ReadFile(long nFile);
+  bool IndexFiles(int nWorkers);
+  AllPairsOutcome PairFiles(int nWorkers);
+  bool HandOnPairs(long nFile, FilePairs& found);
+
+  const AllPairsJob& m_job;
+  CRequestFlags& m_flags;
+  CAllPairsHost& m_host;
+  CPairIndex m_index;
+  std::vector<std::unique_ptr<RunFile>> m_files;
+  std::vector<FileView> m_views;
+  long m_nPairs = 0;
+  bool m_bNoMemory = false;
+  bool m_bOutputFailed = false;
+};
+
+void CAllPairsRun::ReadFile(long nFile) {
+  RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
+  const std::string strPath =
+      JoinName(m_job.strDirectory, m_job.astrFiles[static_cast<std::size_t>(nFile)].c_str());
+  const auto fail = [&file](FileProblem problem) {
+    file.bFailed = true;
+    file.problem = problem;
+    file.bytes.Close();
+  };
+  if (!file.bytes.Open(strPath.c_str())) return fail(FileProblem::kOpen);
+  if (file.bytes.TooLarge()) return fail(FileProblem::kTooLarge);
+  if (!file.bytes.Allocate()) return fail(FileProblem::kNoMemory);
+  if (!file.bytes.Read()) return fail(FileProblem::kRead);
+  file.bytes.Close();
+  if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.nWindowSize,
+                          file.anchors)) {
+    fail(FileProblem::kNoMemory);
+  }
+}
+
+// Reads and anchors the files on the workers; the caller adds each to the
+// index in list order. False when stopped or out of memory.
+bool CAllPairsRun::IndexFiles(int nWorkers) {
+  const auto nFiles = static_cast<long>(m_job.astrFiles.size());
+  const auto read = [this](long nFile, int) {
+    if (!m_flags.IsStopRequested()) ReadFile(nFile);
+  };
+  const auto add = [this, nFiles](long nFile) {
+    RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
+    if (m_flags.IsStopRequested()) return false;
+    if (file.bFailed) {
+      m_host.FileFailed(nFile, file.problem);
+    } else {
+      m_views[static_cast<std::size_t>(nFile)] = {file.bytes.Bytes(), file.bytes.Length32()};
+      if (!m_index.AddFile(static_cast<std::uint32_t>(nFile), file.anchors)) {
+        m_bNoMemory = true;
+        return false;
+      }
+    }
+    file.anchors = FileAnchors();
+    m_host.FilesIndexed(nFile + 1, nFiles);
+    return true;
+  };
+  const long nDone = CompareInParallel(nFiles, nWorkers, read, add);
+  if (nDone < nFiles || m_bNoMemory || m_flags.IsStopRequested()) return false;
+  if (!m_index.Finish(static_cast<std::uint32_t>(nFiles))) {
+    m_bNoMemory = true;
+    return false;
+  }
+  return !m_flags.IsStopRequested();
+}
+
+// Hands on one file's pairs with their shares, those below the job's
+// threshold left out. False when the host refuses one.
+bool CAllPairsRun::HandOnPairs(long nFile, FilePairs& found) {
+  std::size_t nStretch = 0;
+  for (const PairShares& pair : found.pairs) {
+    PairRow row;
+    row.nFileA = pair.nFileA;
+    row.nFileB = pair.nFileB;
+    row.nLengthA = m_views[pair.nFileA].nLength;
+    row.nLengthB = m_views[pair.nFileB].nLength;
+    row.nCoveredA = pair.nCoveredA;
+    row.nCoveredB = pair.nCoveredB;
+    row.dAInB = CoveredShare(pair.nCoveredA, row.nLengthA);
+    row.dBInA = CoveredShare(pair.nCoveredB, row.nLengthB);
+    if (m_job.bKeepStretches) {
+      row.pStretchesA = found.stretches.data() + nStretch;
+      row.nStretchesA = pair.nStretchesA;
+      row.pStretchesB = row.pStretchesA + pair.nStretchesA;
+      row.nStretchesB = pair.nStretchesB;
+      nStretch += std::size_t{pair.nStretchesA} + pair.nStretchesB;
+    }
+    if (std::max(row.dAInB, row.dBInA) < m_job.dMinShared) continue;
+    if (!m_host.PairFound(row)) {
+      m_bOutputFailed = true;
+      return false;
+    }
+    ++m_nPairs;
+  }
+  (void)nFile;
+  return true;
+}
+
+// Each file's pairs with the later files, found on the workers and handed on
+// by the caller in list order.
+AllPairsOutcome CAllPairsRun::PairFiles(int nWorkers) {
+  const auto nFiles = static_cast<long>(m_job.astrFiles.size());
+  std::vector<FilePairs> found(static_cast<std::size_t>(nFiles));
+  std::vector<PairWork> work(static_cast<std::size_t>(std::max(nWorkers, 1)));
+  const auto pair = [&](long nFile, int nWorker) {
+    FilePairs& mine = found[static_cast<std::size_t>(nFile)];
+    if (m_flags.IsStopRequested()) return;
+    mine.bDone = m_index.PairsOf(static_cast<std::uint32_t>(nFile), m_views, &m_flags,
+                                 work[static_cast<std::size_t>(nWorker)], mine.pairs,
+                                 m_job.bKeepStretches ? &mine.stretches : nullptr);
+  };
+  const auto handOn = [&](long nFile) {
+    FilePairs& mine = found[static_cast<std::size_t>(nFile)];
+    if (m_flags.IsStopRequested()) return false;
+    if (!mine.bDone) {
+      m_bNoMemory = true;
+      return false;
+    }
+    if (!HandOnPairs(nFile, mine)) return false;
+    mine = FilePairs();
+    m_host.FilesPaired(nFile + 1, nFiles, m_nPairs);
+    return true;
+  };
+  CompareInParallel(nFiles, nWorkers, pair, handOn);
+  if (m_bOutputFailed) return AllPairsOutcome::kOutputFailed;
+  if (m_flags.IsStopRequested()) return AllPairsOutcome::kStopped;
+  if (m_bNoMemory) return AllPairsOutcome::kNoMemory;
+  return AllPairsOutcome::kCompleted;
+}
+
+AllPairsOutcome CAllPairsRun::Run() {
+  const std::size_t nFiles = m_job.astrFiles.size();
+  try {
+    m_files.resize(nFiles);
+    for (auto& file : m_files) file = std::make_unique<RunFile>();
+    m_views.resize(nFiles);
+  } catch (const std::bad_alloc&) {
+    return AllPairsOutcome::kNoMemory;
+  }
+  const int nWorkers = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(m_job.nJobs, 1)), std::max<std::size_t>(nFiles, 1)));
+  if (!IndexFiles(nWorkers)) {
+    return m_flags.IsStopRequested() ? AllPairsOutcome::kStopped : AllPairsOutcome::kNoMemory;
+  }
+  return PairFiles(nWorkers);
+}
+
+}  // namespace
+
+AllPairsOutcome RunAllPairs(const AllPairsJob& job, CRequestFlags& flags, CAllPairsHost& host) {
+  CAllPairsRun run(job, flags, host);
+  return run.Run();
+}
+
+}  // namespace zentor

@@ -1,0 +1,237 @@
+// Building the ordered index and finding each file's pairs: the candidates
+// from the key groups, the byte check of each class pair, and the covered
+// stretches of both files merged into their counts.
+#include "engine/pair_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace zentor {
+
+namespace {
+
+// How many bytes, from the first on, p and q have in common, up to nMax.
+std::uint32_t CommonForward(const std::uint8_t* p, const std::uint8_t* q, std::uint32_t nMax) {
+  std::uint32_t i = 0;
+  for (; i + 8 <= nMax; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) {
+      const std::uint64_t d = x ^ y;
+      const int nBits =
+          std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return i + static_cast<std::uint32_t>(nBits) / 8;
+    }
+  }
+  while (i < nMax && p[i] == q[i]) ++i;
+  return i;
+}
+
+// How many bytes just before pEnd and qEnd, going back, they have in common,
+// up to nMax.
+std::uint32_t CommonBackward(const std::uint8_t* pEnd, const std::uint8_t* qEnd,
+                             std::uint32_t nMax) {
+  std::uint32_t i = 0;
+  for (; i + 8 <= nMax; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, pEnd - i - 8, 8);
+    std::memcpy(&y, qEnd - i - 8, 8);
+    if (x != y) {
+      const std::uint64_t d = x ^ y;
+      const int nBits =
+          std::endian::native == std::endian::little ? std::countl_zero(d) : std::countr_zero(d);
+      return i + static_cast<std::uint32_t>(nBits) / 8;
+    }
+  }
+  while (i < nMax &&
+         pEnd[-1 - static_cast<std::ptrdiff_t>(i)] == qEnd[-1 - static_cast<std::ptrdiff_t>(i)]) {
+    ++i;
+  }
+  return i;
+}
+
+// Sorts and merges a set of stretches (touching ones become one); gives the
+// bytes they cover.
+std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
+  std::sort(stretches.begin(), stretches.end(),
+            [](const CoveredStretch& x, const CoveredStretch& y) { return x.nBegin < y.nBegin; });
+  std::size_t nMerged = 0;
+  for (const CoveredStretch& s : stretches) {
+    if (nMerged > 0 && s.nBegin <= stretches[nMerged - 1].nEnd) {
+      stretches[nMerged - 1].nEnd = std::max(stretches[nMerged - 1].nEnd, s.nEnd);
+    } else {
+      stretches[nMerged++] = s;
+    }
+  }
+  stretches.resize(nMerged);
+  std::uint64_t nCovered = 0;
+  for (const CoveredStretch& s : stretches) nCovered += s.nEnd - s.nBegin;
+  return static_cast<std::uint32_t>(nCovered);
+}
+
+}  // namespace
+
+bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
+  try {
+    const std::size_t nChainBase = m_chains.size();
+    if (nChainBase + anchors.chains.size() >= kSingle ||
+        m_entries.size() + anchors.classes.size() >= kSingle) {
+      return false;
+    }
+    m_chains.insert(m_chains.end(), anchors.chains.begin(), anchors.chains.end());
+    for (const AnchorClass& c : anchors.classes) {
+      const std::uint32_t nChains =
+          c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
+      m_entries.push_back({c.nKey, nFile, c.nAnchor, c.nLow, c.nHigh, nChains});
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CPairIndex::Finish(std::uint32_t nFiles) {
+  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
+    if (x.nKey != y.nKey) return x.nKey < y.nKey;
+    if (x.nFile != y.nFile) return x.nFile < y.nFile;
+    return x.nAnchor < y.nAnchor;
+  });
+  try {
+    m_anFileStart.assign(std::size_t{nFiles} + 1, 0);
+    for (const Entry& e : m_entries) ++m_anFileStart[e.nFile + 1];
+    for (std::uint32_t i = 0; i < nFiles; ++i) m_anFileStart[i + 1] += m_anFileStart[i];
+    m_anPositions.resize(m_entries.size());
+    std::vector<std::uint32_t> anNext(m_anFileStart.begin(), m_anFileStart.end() - 1);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      m_anPositions[anNext[m_entries[i].nFile]++] = static_cast<std::uint32_t>(i);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// The class pairs of nFile with every later file: for each run of nFile's
+// entries under one key, every entry of a later file under the same key.
+void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
+  work.items.clear();
+  const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
+  for (std::uint32_t k = nBegin; k < nEnd;) {
+    const std::uint32_t nFirst = m_anPositions[k];
+    const std::uint64_t nKey = m_entries[nFirst].nKey;
+    std::uint32_t nRunEnd = nFirst;
+    while (nRunEnd < m_entries.size() && m_entries[nRunEnd].nKey == nKey &&
+           m_entries[nRunEnd].nFile == nFile) {
+      ++nRunEnd;
+    }
+    for (std::uint32_t j = nRunEnd; j < m_entries.size() && m_entries[j].nKey == nKey; ++j) {
+      for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
+        work.items.push_back({m_entries[j].nFile, i, j});
+      }
+    }
+    k += nRunEnd - nFirst;
+  }
+  std::sort(work.items.begin(), work.items.end(),
+            [](const PairWork::Item& x, const PairWork::Item& y) {
+              if (x.nFileB != y.nFileB) return x.nFileB < y.nFileB;
+              if (x.nEntryA != y.nEntryA) return x.nEntryA < y.nEntryA;
+              return x.nEntryB < y.nEntryB;
+            });
+}
+
+// The stretches covered by the windows anchor - r, r from nLow to nHigh, at
+// every anchor of the entry's class.
+void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
+                              std::vector<CoveredStretch>& stretches) const {
+  if (entry.nChains == kSingle) {
+    stretches.push_back({entry.nAnchor - nHigh, entry.nAnchor - nLow + m_nWindow});
+    return;
+  }
+  const std::uint32_t nCount = m_chains[entry.nChains].nFirst;
+  for (std::uint32_t c = 1; c <= nCount; ++c) {
+    const AnchorChain& chain = m_chains[entry.nChains + c];
+    stretches.push_back({chain.nFirst - nHigh, chain.nLast - nLow + m_nWindow});
+  }
+}
+
+// One pair from its class pairs items[nBegin .. nEnd): for each, the range of
+// r where the windows around the two anchors are equal, found by comparing
+// the bytes before and after the anchors; then the covered stretches of both.
+bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin,
+                           std::size_t nEnd, const FileView& a, const FileView& b, PairWork& work,
+                           PairShares& pair) const {
+  const std::uint32_t n = m_nWindow;
+  work.stretchesA.clear();
+  work.stretchesB.clear();
+  try {
+    for (std::size_t k = nBegin; k < nEnd; ++k) {
+      const Entry& x = m_entries[items[k].nEntryA];
+      const Entry& y = m_entries[items[k].nEntryB];
+      const std::uint32_t nLow = std::max(x.nLow, y.nLow), nHigh = std::min(x.nHigh, y.nHigh);
+      if (nLow > nHigh) continue;
+      const std::uint32_t nAfter =
+          CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, n - nLow);
+      if (nAfter < n - nHigh) continue;
+      const std::uint32_t nBefore =
+          CommonBackward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, nHigh);
+      const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
+      if (nFrom > nTo) continue;
+      AddStretches(x, nFrom, nTo, work.stretchesA);
+      AddStretches(y, nFrom, nTo, work.stretchesB);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  pair.nCoveredA = MergeStretches(work.stretchesA);
+  pair.nCoveredB = MergeStretches(work.stretchesB);
+  pair.nStretchesA = static_cast<std::uint32_t>(work.stretchesA.size());
+  pair.nStretchesB = static_cast<std::uint32_t>(work.stretchesB.size());
+  return true;
+}
+
+bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files,
+                         const CRequestFlags* pFlags, PairWork& work,
+                         std::vector<PairShares>& pairs,
+                         std::vector<CoveredStretch>* pStretches) const {
+  pairs.clear();
+  if (pStretches != nullptr) pStretches->clear();
+  if (nFile + 1 >= m_anFileStart.size()) return true;
+  try {
+    CollectItems(nFile, work);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::vector<PairWork::Item>& items = work.items;
+  std::size_t nSinceCheck = 0;
+  for (std::size_t k = 0; k < items.size();) {
+    std::size_t nEnd = k;
+    while (nEnd < items.size() && items[nEnd].nFileB == items[k].nFileB) ++nEnd;
+    PairShares pair;
+    pair.nFileA = nFile;
+    pair.nFileB = items[k].nFileB;
+    if (!CoverPair(items, k, nEnd, files[nFile], files[pair.nFileB], work, pair)) return false;
+    if (pair.nCoveredA > 0) {
+      try {
+        pairs.push_back(pair);
+        if (pStretches != nullptr) {
+          pStretches->insert(pStretches->end(), work.stretchesA.begin(), work.stretchesA.end());
+          pStretches->insert(pStretches->end(), work.stretchesB.begin(), work.stretchesB.end());
+        }
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
+    nSinceCheck += nEnd - k;
+    k = nEnd;
+    if (nSinceCheck >= 4096) {
+      nSinceCheck = 0;
+      if (StopRequested(pFlags)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zentor

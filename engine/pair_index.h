@@ -1,0 +1,108 @@
+// The index of many files that finds, for each file, every other file with
+// which it shares at least one n-byte window, and the exact shares of each
+// such pair, without comparing every pair.
+//
+// Every file's window classes (engine/window_anchors.h) go into one array
+// ordered by key. Equal windows share a key, so the files that hold a key are
+// the only ones that can share the windows behind it: for a file a, the other
+// files in its keys' groups are its candidates, and each class pair under one
+// key is checked by its bytes around the two anchors. The check gives the
+// range of r for which the windows of the two classes are equal; the chains
+// of both classes then mark the stretches they cover. The work thus follows
+// what the pair shares, not the sizes of the two files. The covered bytes
+// equal those of ComputeWindowShares (engine/window_shares.h) on the pair.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/request_flags.h"
+#include "engine/window_anchors.h"
+
+namespace zentor {
+
+// The bytes of one file of the index.
+struct FileView {
+  const std::uint8_t* pBytes = nullptr;
+  std::uint32_t nLength = 0;
+};
+
+// A pair that shares at least one window: bytes of each file inside a window
+// that the other file also holds.
+struct PairShares {
+  std::uint32_t nFileA = 0;
+  std::uint32_t nFileB = 0;
+  std::uint32_t nCoveredA = 0;
+  std::uint32_t nCoveredB = 0;
+  // With stretches asked for: how many covered stretches of A, then of B, this
+  // pair added to them (each merged, by offset).
+  std::uint32_t nStretchesA = 0;
+  std::uint32_t nStretchesB = 0;
+};
+
+// A stretch of a file, bytes nBegin to nEnd (excluded).
+struct CoveredStretch {
+  std::uint32_t nBegin;
+  std::uint32_t nEnd;
+};
+
+// What PairsOf needs from call to call; one per thread.
+struct PairWork {
+  struct Item {
+    std::uint32_t nFileB;
+    std::uint32_t nEntryA;
+    std::uint32_t nEntryB;
+  };
+  std::vector<Item> items;
+  std::vector<CoveredStretch> stretchesA, stretchesB;
+};
+
+class CPairIndex {
+ public:
+  explicit CPairIndex(std::uint32_t nWindow) : m_nWindow(nWindow) {}
+
+  // Adds the classes of file nFile (numbers from 0, each file once, in any
+  // order). False without memory.
+  bool AddFile(std::uint32_t nFile, const FileAnchors& anchors);
+
+  // Orders the index once every file is in; nFiles is one more than the
+  // highest file number. False without memory.
+  bool Finish(std::uint32_t nFiles);
+
+  // Every pair (nFile, b) with b > nFile that shares at least one window, by
+  // ascending b, with its covered bytes; files[i] holds the bytes that file i
+  // was added with. With pStretches, each pair's covered stretches of both
+  // files are appended to it, pair after pair. False without memory, or when
+  // a stop is requested (pairs then holds what was found so far).
+  bool PairsOf(std::uint32_t nFile, const std::vector<FileView>& files, const CRequestFlags* pFlags,
+               PairWork& work, std::vector<PairShares>& pairs,
+               std::vector<CoveredStretch>* pStretches = nullptr) const;
+
+  // Entries (classes of all files) and chains held; for progress and memory.
+  std::size_t EntryCount() const { return m_entries.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t nKey;
+    std::uint32_t nFile;
+    std::uint32_t nAnchor;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
+    std::uint32_t nChains;  // kSingle, or the header's index in m_chains
+  };
+
+  void CollectItems(std::uint32_t nFile, PairWork& work) const;
+  bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
+                 const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
+  void AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
+                    std::vector<CoveredStretch>& stretches) const;
+
+  std::uint32_t m_nWindow;
+  std::vector<Entry> m_entries;
+  std::vector<AnchorChain> m_chains;
+  std::vector<std::uint32_t>
+      m_anFileStart;  // file i's entries: m_anPositions[start[i] .. start[i+1])
+  std::vector<std::uint32_t> m_anPositions;
+};
+
+}  // namespace zentor

@@ -1,0 +1,62 @@
+// The anchors of a file's n-byte windows, from which the index of many files
+// finds every pair that shares a window without comparing every pair.
+//
+// Each window gets one anchor that depends on its bytes alone, so two windows
+// with the same bytes, in any two files, get the same anchor at the same
+// relative offset r (the anchor lies r bytes after the window's start):
+//  - a window in which some 16-byte piece (k-mer) is not periodic with a
+//    period of at most 8 is anchored at its k-mer of least (mixed) fingerprint
+//    among those, the leftmost of equals;
+//  - a window without such a k-mer (a run of one byte, or of a short pattern)
+//    is its own anchor (r = 0).
+// Consecutive windows with the same anchor form a group; a group's windows
+// with r below the middle of the window are keyed by the bytes from the
+// anchor on (enough of them to lie in every such window), those with r at or
+// above the middle by the bytes before the anchor and its k-mer, and a
+// periodic window by all its bytes. Equal windows therefore always share a key
+// (64-bit fingerprints: equal bytes give equal keys; unequal bytes rarely do,
+// and every user confirms by the bytes).
+//
+// Groups with the same key, the same range of r and the same bytes form one
+// class; a class keeps its occurrences as chains of anchors at most n apart,
+// since the windows of such a chain cover one stretch without a gap. Repeats
+// (runs of zeros, repeated blocks) thus cost one class and one chain, not one
+// entry per window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zentor {
+
+// One class: windows starting at anchor - r for every r from nLow to nHigh,
+// at every anchor of its chains.
+struct AnchorClass {
+  std::uint64_t nKey = 0;
+  std::uint32_t nAnchor = 0;  // the first occurrence's anchor
+  std::uint16_t nLow = 0;     // the range of r
+  std::uint16_t nHigh = 0;
+  // kSingle: the class occurs at nAnchor only; else the index, in the chains,
+  // of a header entry whose nFirst counts the chains that follow it.
+  std::uint32_t nChains = 0;
+};
+
+inline constexpr std::uint32_t kSingle = 0xFFFFFFFFu;
+
+// Anchors nFirst to nLast, consecutive ones at most n apart.
+struct AnchorChain {
+  std::uint32_t nFirst = 0;
+  std::uint32_t nLast = 0;
+};
+
+struct FileAnchors {
+  std::vector<AnchorClass> classes;
+  std::vector<AnchorChain> chains;
+};
+
+// The classes of a file's windows for windows of nWindow bytes (1 to 65535).
+// A file shorter than the window has none. False without memory.
+bool ComputeFileAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                        FileAnchors& anchors);
+
+}  // namespace zentor
