@@ -9,6 +9,7 @@
 #include "engine/exact_pass.h"
 #include "engine/window_bits.h"
 #include "engine/window_fingerprint.h"
+#include "engine/window_shares.h"
 
 namespace zentor {
 
@@ -66,10 +67,6 @@ class CExtender {
 };
 
 double Ratio(std::uint32_t nPart, std::uint32_t nWhole) {
-  return static_cast<double>(nPart) / static_cast<double>(nWhole);
-}
-
-double Ratio64(std::uint64_t nPart, std::uint64_t nWhole) {
   return static_cast<double>(nPart) / static_cast<double>(nWhole);
 }
 
@@ -443,8 +440,10 @@ std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
 bool ComputeShares(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                    double& dSourceShare, double& dTargetShare) {
   try {
-    dSourceShare = Ratio64(SourceCovered(source, work), source.Length());
-    dTargetShare = Ratio64(work.Summary().nTargetCovered, target.nLength);
+    dSourceShare =
+        CoveredShare(static_cast<std::uint32_t>(SourceCovered(source, work)), source.Length());
+    dTargetShare =
+        CoveredShare(static_cast<std::uint32_t>(work.Summary().nTargetCovered), target.nLength);
     return true;
   } catch (const std::bad_alloc&) {
     work.MarkUntidy();

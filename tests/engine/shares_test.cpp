@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/comparer.h"
+#include "engine/window_shares.h"
 #include "engine_test_util.h"
 
 using namespace zentor;  // the engine names under test
@@ -99,6 +100,13 @@ TEST(Shares, EqualThePlainDefinitionOnRandomCases) {
       const Shares got = shares.Of(target);
       ASSERT_DOUBLE_EQ(got.dSource, PlainShare(source, target, n));
       ASSERT_DOUBLE_EQ(got.dTarget, PlainShare(target, source, n));
+      // The same numbers as the pairwise computation gives.
+      WindowShares pair;
+      ASSERT_TRUE(ComputeWindowShares(source.data(), static_cast<std::uint32_t>(source.size()),
+                                      target.data(), static_cast<std::uint32_t>(target.size()), n,
+                                      pair));
+      ASSERT_EQ(got.dSource, pair.dAInB);
+      ASSERT_EQ(got.dTarget, pair.dBInA);
     }
   }
 }
