@@ -168,7 +168,7 @@ class CBatchRun {
 BatchOutcome CBatchRun::Run() {
   const char* pszSource = m_job.strSourceFile.c_str();
   CRunProgressSink progress(m_host);
-  progress.Start({RunProgress::Stage::kSource, pszSource});
+  progress.Start(RunProgress::Source(pszSource));
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   const bool bSourceReady =
       LoadSource(pszSource, m_nWindow, nThreads, m_flags, progress, m_source, m_message);
@@ -311,8 +311,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
 void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome) {
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
-  comparer.progress.Start(
-      {RunProgress::Stage::kTarget, strEntry.c_str(), nIndex, nCount, nComparer});
+  comparer.progress.Start(RunProgress::Target(strEntry.c_str(), nIndex, nCount, nComparer));
   CTextString targetPath;
   if (m_job.bNamesAsWritten) {
     targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());

@@ -50,6 +50,22 @@ struct BatchRow {
 // side), with the engine's latest report on it; idle when the run is over.
 struct RunProgress {
   enum class Stage { kIdle, kSource, kTarget };
+  static RunProgress Source(const char* pszPath) {
+    RunProgress progress;
+    progress.eStage = Stage::kSource;
+    progress.pszName = pszPath;
+    return progress;
+  }
+  static RunProgress Target(const char* pszName, long nTarget, long nTargets, int nComparer = 0) {
+    RunProgress progress;
+    progress.eStage = Stage::kTarget;
+    progress.pszName = pszName;
+    progress.nTarget = nTarget;
+    progress.nTargets = nTargets;
+    progress.nComparer = nComparer;
+    return progress;
+  }
+
   Stage eStage = Stage::kIdle;
   const char* pszName = "";  // the source's path, or the target's name as listed
   long nTarget = 0;          // from 0, of nTargets

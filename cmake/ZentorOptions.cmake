@@ -8,6 +8,12 @@ target_compile_options(zentor_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Wnull-dereference
   -Wdouble-promotion -Wformat=2)
+# GCC 12 at -O3 reports overlapping copies inside the standard library's own
+# string concatenation that cannot happen (a known false alarm of that
+# version); the check stays on for every other compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zentor_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR}
                            ${ZENTOR_GENERATED_DIR})
 

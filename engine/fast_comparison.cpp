@@ -422,7 +422,8 @@ std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
     const std::size_t nWords = (std::size_t{source.Count()} + 63) / 64;
     for (std::size_t w = 0; w < nWords; ++w) {
       for (std::uint64_t nWord = pBits[w]; nWord != 0; nWord &= nWord - 1)
-        cover.Add(static_cast<std::uint32_t>(w * 64 + __builtin_ctzll(nWord)));
+        cover.Add(
+            static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(nWord))));
     }
   } else {
     LargeVector<std::uint32_t>& starts = work.SharedStarts();

@@ -14,6 +14,11 @@ enum class WorkStage : std::uint8_t {
 };
 
 struct WorkProgress {
+  WorkProgress() = default;
+  WorkProgress(WorkStage eStageIn, std::uint64_t nDoneIn, std::uint64_t nTotalIn,
+               double dCcIn = 0.0)
+      : eStage(eStageIn), nDone(nDoneIn), nTotal(nTotalIn), dCc(dCcIn) {}
+
   WorkStage eStage = WorkStage::kPreparing;
   std::uint64_t nDone = 0;
   std::uint64_t nTotal = 0;

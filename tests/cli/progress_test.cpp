@@ -16,11 +16,11 @@ using zentor::cli::FormatProgressLine;
 using zentor::cli::ProgressState;
 
 RunProgress Source(const char* pszName) {
-  return {RunProgress::Stage::kSource, pszName};
+  return RunProgress::Source(pszName);
 }
 
 RunProgress Target(long nTarget, long nTargets, const char* pszName, int nComparer = 0) {
-  return {RunProgress::Stage::kTarget, pszName, nTarget, nTargets, nComparer};
+  return RunProgress::Target(pszName, nTarget, nTargets, nComparer);
 }
 
 RunProgress With(RunProgress progress, WorkStage eStage, std::uint64_t nDone,

@@ -49,7 +49,7 @@ std::string WithoutElapsedTime(const std::string& strText) {
 }
 
 RunProgress Target(long nTarget, long nTargets, const char* pszName) {
-  return {RunProgress::Stage::kTarget, pszName, nTarget, nTargets};
+  return RunProgress::Target(pszName, nTarget, nTargets);
 }
 
 RunProgress Walking(RunProgress progress, std::uint64_t nDone, std::uint64_t nTotal) {
@@ -60,7 +60,7 @@ RunProgress Walking(RunProgress progress, std::uint64_t nDone, std::uint64_t nTo
 
 // Plays the progress of a short run into the host.
 void PlayRun(CTerminalHost& host) {
-  host.ShowProgress({RunProgress::Stage::kSource, "src.bin"});
+  host.ShowProgress(RunProgress::Source("src.bin"));
   host.ShowProgress(Target(0, 2, "a.txt"));
   host.ShowProgress(Walking(Target(0, 2, "a.txt"), 50, 100));
   BatchRow row;
@@ -70,7 +70,7 @@ void PlayRun(CTerminalHost& host) {
   row.strFile = "bb.txt";
   host.RowWritten(1, 2, row);
   host.ShowMessage("Stop requested.");
-  host.ShowProgress({});
+  host.ShowProgress(RunProgress{});
   host.RunFinished();
 }
 

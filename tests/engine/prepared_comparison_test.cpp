@@ -236,7 +236,7 @@ TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
   std::mt19937 rng(8);
   const Bytes source = RandomBytes(rng, 700000, 256);
   Bytes target;
-  for (std::size_t from : {5000u, 620000u, 390000u, 250000u}) {
+  for (const long from : {5000L, 620000L, 390000L, 250000L}) {
     target.insert(target.end(), source.begin() + from, source.begin() + from + 3000);
     const Bytes filler = RandomBytes(rng, 50, 256);
     target.insert(target.end(), filler.begin(), filler.end());

@@ -11,7 +11,7 @@ using zentor::WorkStage;
 namespace {
 
 RunProgress Target(long nTarget, long nTargets, const char* pszName) {
-  return {RunProgress::Stage::kTarget, pszName, nTarget, nTargets};
+  return RunProgress::Target(pszName, nTarget, nTargets);
 }
 
 RunProgress With(RunProgress progress, const WorkProgress& work) {
@@ -26,8 +26,8 @@ TEST(RunStatusText, WordsEveryStage) {
     const char* pszText;
   } cases[] = {
       {RunProgress{}, ""},
-      {{RunProgress::Stage::kSource, "/d/src.bin"}, "Processing /d/src.bin"},
-      {With({RunProgress::Stage::kSource, "/d/src.bin"}, {WorkStage::kPreparing, 420, 1000}),
+      {RunProgress::Source("/d/src.bin"), "Processing /d/src.bin"},
+      {With(RunProgress::Source("/d/src.bin"), {WorkStage::kPreparing, 420, 1000}),
        "Processing /d/src.bin : 42% complete"},
       {Target(1, 7, "a.bin"), "Comparing 2 of 7 (a.bin) "},
       {With(Target(1, 7, "a.bin"), {WorkStage::kWalking, 2, 5, 0.15}),
