@@ -3,6 +3,8 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -84,6 +86,15 @@ bool FitsInMemory(const char* pszPath, PreparedComparisonResult& result, CTextSt
   return FailWith(message, kNoMemoryMessage, pszPath);
 }
 
+// What became of a target, from its finished row.
+RowStatus StatusOf(const BatchRow& row, bool bShorterThanWindow, bool bSkipped) {
+  if (row.bFull || bShorterThanWindow) return RowStatus::kCompared;
+  if (row.bFailed) return RowStatus::kFailed;
+  // Ended without an exact pass and without a word: the quick filter.
+  if (row.strMessage.empty()) return RowStatus::kFiltered;
+  return bSkipped ? RowStatus::kSkipped : RowStatus::kStopped;
+}
+
 // What one comparer needs from target to target: its working memory, its
 // segment array and the message of the target at hand.
 struct Comparer {
@@ -98,6 +109,7 @@ struct TargetOutcome {
   bool bResult = false;
   SegmentStats stats;
   std::vector<SharedRun> runs;  // only when the job keeps them
+  std::vector<SharedSpan> spans;
 };
 
 // Everything one run owns between the source stage and its end.
@@ -299,23 +311,28 @@ void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus
   row.strFile = strEntry;
   comparer.message.Assign("");
   PreparedComparisonResult result;
-  result.dQuick = row.dQuick;
+  // NaN tells a quick pass that was never reached from one that ran.
+  result.dQuick = std::numeric_limits<double>::quiet_NaN();
   result.dCc = row.dCc;
   outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
                     CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
                                           m_job.dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
-  row.dQuick = result.dQuick;
+  row.bQuickComputed = !std::isnan(result.dQuick) && result.dQuick != -1.0;
+  if (!std::isnan(result.dQuick)) row.dQuick = result.dQuick;
   row.dCc = result.dCc;
   row.nTimeMs = result.nTimeMs;
   const bool bInterrupted = m_flags.IsStopRequested();
-  if (m_flags.IsSkipRequested()) comparer.message.ReplaceAll("Stop requested", "File skipped");
+  const bool bSkipped = m_flags.IsSkipRequested();
+  if (bSkipped) comparer.message.ReplaceAll("Stop requested", "File skipped");
   FinishRow(comparer, outcome);
   // A target shorter than the window was compared (it shares nothing); one
   // that was interrupted was not refused.
   const bool bShorterThanWindow = row.nLength < m_nWindow && row.dCc == 0.0;
   row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
+  row.status = StatusOf(row, bShorterThanWindow, bSkipped);
+  if (row.bFailed) row.strSystemReason = zentor::FileProblem(targetPath.m_pszData);
 }
 
 // Takes the segment statistics of a full row and the message.
@@ -350,8 +367,10 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
     m_report.WriteShortRow(line);
   }
   if (m_job.bKeepRuns) {
-    m_host.RowRuns(nIndex, row, outcome.runs);
-    std::vector<SharedRun>().swap(outcome.runs);  // a row waiting its turn keeps only its own
+    m_host.RowRuns(nIndex, row, outcome.runs, outcome.spans);
+    // A row waiting its turn keeps only its own.
+    std::vector<SharedRun>().swap(outcome.runs);
+    std::vector<SharedSpan>().swap(outcome.spans);
   }
   m_host.RowWritten(nIndex, nCount, row);
 }
@@ -372,6 +391,18 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 }
 
 }  // namespace
+
+bool HasCc(const BatchRow& row) {
+  return row.dCc != -1.0 && std::isfinite(row.dCc);
+}
+
+bool IsPartial(const BatchRow& row) {
+  return (row.status == RowStatus::kStopped || row.status == RowStatus::kSkipped) && HasCc(row);
+}
+
+bool HasLength(const BatchRow& row) {
+  return row.status != RowStatus::kFailed || row.nLength > 0;
+}
 
 BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
   if (job.astrSelectedFiles.empty()) {

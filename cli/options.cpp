@@ -24,6 +24,7 @@ enum class OptionKind {
   kSegments,
   kJson,
   kHtml,
+  kQuiet,
   kHelp,
   kVersion,
   kManual
@@ -48,6 +49,7 @@ const OptionName kOptionNames[] = {
     {"--segments", OptionKind::kSegments, true},
     {"--json", OptionKind::kJson, false},
     {"--html", OptionKind::kHtml, true},
+    {"--quiet", OptionKind::kQuiet, false},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
     {"--manual", OptionKind::kManual, false},
@@ -117,6 +119,9 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kHtml:
       options.strHtml = strValue;
+      break;
+    case OptionKind::kQuiet:
+      options.bQuiet = true;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:

@@ -37,6 +37,7 @@ struct Options {
   std::string strSegments;      // the list of shared runs; empty: none
   bool bJson = false;           // the rows as JSON Lines on standard output, not the table
   std::string strHtml;          // the HTML report; empty: none
+  bool bQuiet = false;          // --quiet: no table, progress, advice or summary
 };
 
 enum class Command {
