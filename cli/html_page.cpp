@@ -29,11 +29,13 @@ table { border-collapse: collapse; margin-top: 8px; }
 th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
 th { vertical-align: bottom; white-space: normal; }
 td:first-child, th.text { text-align: left; }
-td.file { white-space: normal; overflow-wrap: anywhere; min-width: 6em; max-width: 14em; }
+td.file { white-space: normal; overflow-wrap: anywhere; min-width: 8em; max-width: 14em; }
 td.file small { color: #555; }
-td.msg { text-align: left; white-space: normal; min-width: 8em; }
+td.msg { text-align: left; white-space: normal; overflow-wrap: anywhere; min-width: 8em; }
 th.axes { font-weight: normal; font-size: 12px; white-space: nowrap; }
-th .scale { font-weight: normal; border-top: 1px solid #999; margin-top: 2px; }
+th .scale { display: grid; grid-template-columns: 1fr auto 1fr; font-weight: normal;
+            border-top: 1px solid #999; margin-top: 2px; }
+th .scale span:last-child { text-align: right; }
 .legend { display: flex; flex-wrap: wrap; gap: 4px 16px; margin-top: 16px; font-size: 13px; }
 .legend i { display: inline-block; width: 14px; height: 10px; margin-right: 4px; vertical-align: -1px; }
 .legend .run { background: #1565c0; }

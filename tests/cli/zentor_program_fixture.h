@@ -253,7 +253,9 @@ inline void ExpectTableMatchesReport(std::vector<std::string> tableLines,
   ASSERT_EQ(tableLines.size(), reportLines.size() - 8) << "header and one line per row";
   const auto setSharesAside = [](std::vector<std::string>& cells, bool bRow) {
     ASSERT_EQ(cells.size(), 12u);
-    if (!bRow) EXPECT_EQ(cells[3] + " " + cells[4], "src_shared tgt_shared");
+    if (!bRow) {
+      EXPECT_EQ(cells[3] + " " + cells[4], "src_shared tgt_shared");
+    }
     for (std::size_t k = 3; k < 5 && bRow; ++k) {
       EXPECT_TRUE(std::regex_match(cells[k], std::regex(R"(-|[01]\.[0-9]{4}\*?)"))) << cells[k];
     }
