@@ -26,10 +26,10 @@ canvas { display: block; image-rendering: pixelated; }
 .overview p { margin: 6px 0 2px; }
 .scale { display: flex; justify-content: space-between; font-size: 12px; color: #555; }
 table { border-collapse: collapse; margin-top: 8px; }
-th, td { padding: 2px 5px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
+th, td { padding: 2px 4px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
 th { vertical-align: bottom; white-space: normal; }
 td:first-child, th.text { text-align: left; }
-td.file { white-space: normal; overflow-wrap: anywhere; min-width: 8em; max-width: 14em; }
+td.file { white-space: normal; overflow-wrap: anywhere; min-width: 11em; max-width: 16em; }
 td.file small { color: #555; }
 td.msg { text-align: left; white-space: normal; overflow-wrap: anywhere; min-width: 8em; }
 th.axes { font-weight: normal; font-size: 12px; white-space: nowrap; }

@@ -25,15 +25,18 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$tests/seeded_text.sh"
 
 # browse OUTPUT-OPTION URL: one headless Chromium run with a fresh profile,
-# tried again (up to three times) when it leaves no output.
+# tried again (up to three times) when it leaves no output. The window is
+# $size pixels, its scroll bars hidden while $bars says so.
+size=1400,900
+bars=--hide-scrollbars
 browse() {
   local attempt
   for attempt in 1 2 3; do
     rm -rf "$work/profile"
     if timeout 120 "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
       --disable-background-networking --disable-component-update --disable-sync \
-      --user-data-dir="$work/profile" --force-device-scale-factor=1 --hide-scrollbars \
-      --window-size=1400,900 "$@" 2>>"$work/browser.log"; then
+      --user-data-dir="$work/profile" --force-device-scale-factor=1 $bars \
+      --window-size="$size" "$@" 2>>"$work/browser.log"; then
       return 0
     fi
     echo "chromium attempt $attempt failed" >&2
@@ -125,9 +128,10 @@ reported=$(printf 'odd?"q" <b>&amp; \xff.bin')
 [ "$(sed -n 10p odd.txt | cut -f1)" = "$reported" ] || fail "the report names the target otherwise"
 
 # 4. A page of long names, a long message and the source itself among the
-# targets: 1400 pixels wide it needs no horizontal scroll bar (a script added
-# to a copy of the page measures it), it names the source itself, leaves it
-# out of the overview and labels the strips and the plot.
+# targets: 1400 pixels wide, its vertical scroll bar shown, it needs no
+# horizontal one (a script added to a copy of the page measures it), it
+# names the source itself, leaves it out of the overview and labels the
+# strips and the plot.
 long=long_names
 mkdir "$long"
 for name in an_uncommonly_long_file_name_that_goes_on_and_on_and_on_for_a_while.txt \
@@ -139,8 +143,9 @@ done
   >/dev/null 2>&1 && fail "a missing target did not fail the run"
 sed 's#</body>#<script>document.body.setAttribute("data-fit", document.documentElement.scrollWidth + " " + document.documentElement.clientWidth)</script></body>#' \
   long.html >long-fit.html
-browse --dump-dom "file://$work/long-fit.html" >long.dom
+bars='' size=1400,400 browse --dump-dom "file://$work/long-fit.html" >long.dom
 read -r scroll client < <(grep -o 'data-fit="[0-9]* [0-9]*"' long.dom | tr -dc '0-9 \n')
+[ -n "$client" ] && [ "$client" -lt 1400 ] || fail "no vertical scroll bar: $client pixels inside"
 [ -n "$client" ] && [ "$scroll" -le "$client" ] ||
   fail "the page is $scroll pixels wide in a window of $client"
 for part in '<small>the source itself</small>' '(but the source itself, which is among the targets)' \
