@@ -227,8 +227,10 @@ TEST(HtmlReport, TheSourceItselfIsLeftOutOfTheOverview) {
   report.AddRow(row, {{2000, 0, 2000}}, {{2000, 4000}}, false);
   const std::string strPage = report.Page();
   std::string strCover;
-  for (int i = 0; i < 400; ++i)
-    strCover += (strCover.empty() ? "" : ",") + std::string(i < 200 ? "0" : "1");
+  for (int i = 0; i < 400; ++i) {
+    if (i > 0) strCover += ',';
+    strCover += i < 200 ? '0' : '1';
+  }
   EXPECT_EQ(Between(strPage, "\"cover\":[", "]"), strCover);
   EXPECT_NE(strPage.find("\"self\":1,"), std::string::npos);
   EXPECT_EQ(StripOf(strPage), "[[1,0,400,0,0,4000]]") << "its own strip is whole";

@@ -215,12 +215,14 @@ TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
 // out with the table (the JSON rows stay: they are what was asked for).
 TEST_F(ZentorOutputsTest, RowsSayWhatTheyAreAndTheRunSumsThemUp) {
   const std::string strList = m_folder / "list.txt";
-  const std::string strDir = m_strDirectory + "/";
+  const std::string strDir = (fs::path(m_strDirectory) / "").string();  // native separator
   WriteFile(strList, strDir + "copy.bin\n" + strDir + "Other.bin\n" + strDir + "missing.bin\n" +
                          strDir + "sub\n");
-  const std::string strFailures =
-      "zentor: cannot open " + strDir + "missing.bin: " + std::strerror(ENOENT) +
-      "\nzentor: cannot open " + strDir + "sub: " + std::strerror(EISDIR) + "\n";
+  // Each text taken on its own: the C library may give both in one buffer.
+  const std::string strMissing = std::strerror(ENOENT);
+  const std::string strFolder = std::strerror(EISDIR);
+  const std::string strFailures = "zentor: cannot open " + strDir + "missing.bin: " + strMissing +
+                                  "\nzentor: cannot open " + strDir + "sub: " + strFolder + "\n";
   const std::string strSummary = "4 targets: 1 compared, 2 failed, 1 filtered\n";
   const struct {
     const char* pszWhat;
@@ -271,7 +273,7 @@ TEST_F(ZentorOutputsTest, RowsSayWhatTheyAreAndTheRunSumsThemUp) {
 // standard error says once that a smaller window finds shorter stretches.
 TEST_F(ZentorOutputsTest, AdviceOnTheWindowWhenNothingIsShared) {
   const std::string strList = m_folder / "list.txt";
-  const std::string strDir = m_strDirectory + "/";
+  const std::string strDir = (fs::path(m_strDirectory) / "").string();  // native separator
   WriteFile(strList, strDir + "Other.bin\n" + strDir + "tiny.bin\n");
   const std::string strSummary = "2 targets: 2 compared\n";
   const struct {
