@@ -23,7 +23,7 @@ struct RunFile {
   CFileBytes bytes;
   FileAnchors anchors;
   bool bFailed = false;
-  FileProblem problem = FileProblem::kOpen;
+  PairFileProblem problem = PairFileProblem::kOpen;
 };
 
 // What a file's pair search leaves for the caller.
@@ -61,19 +61,19 @@ void CAllPairsRun::ReadFile(long nFile) {
   RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
   const std::string strPath =
       JoinName(m_job.strDirectory, m_job.astrFiles[static_cast<std::size_t>(nFile)].c_str());
-  const auto fail = [&file](FileProblem problem) {
+  const auto fail = [&file](PairFileProblem problem) {
     file.bFailed = true;
     file.problem = problem;
     file.bytes.Close();
   };
-  if (!file.bytes.Open(strPath.c_str())) return fail(FileProblem::kOpen);
-  if (file.bytes.TooLarge()) return fail(FileProblem::kTooLarge);
-  if (!file.bytes.Allocate()) return fail(FileProblem::kNoMemory);
-  if (!file.bytes.Read()) return fail(FileProblem::kRead);
+  if (!file.bytes.Open(strPath.c_str())) return fail(PairFileProblem::kOpen);
+  if (file.bytes.TooLarge()) return fail(PairFileProblem::kTooLarge);
+  if (!file.bytes.Allocate()) return fail(PairFileProblem::kNoMemory);
+  if (!file.bytes.Read()) return fail(PairFileProblem::kRead);
   file.bytes.Close();
   if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.nWindowSize,
                           file.anchors)) {
-    fail(FileProblem::kNoMemory);
+    fail(PairFileProblem::kNoMemory);
   }
 }
 

@@ -24,7 +24,7 @@ struct AllPairsJob {
 };
 
 // Why a file took no part.
-enum class FileProblem { kOpen, kTooLarge, kNoMemory, kRead };
+enum class PairFileProblem { kOpen, kTooLarge, kNoMemory, kRead };
 
 // One pair of files that share at least one window: their numbers in the
 // job's list (nFileA < nFileB), lengths, covered bytes and shares, and, when
@@ -50,7 +50,7 @@ class CAllPairsHost {
     (void)nDone, (void)nFiles, (void)nPairs;
   }
   // File nFile could not be read; it takes part in no pair.
-  virtual void FileFailed(long nFile, FileProblem problem) { (void)nFile, (void)problem; }
+  virtual void FileFailed(long nFile, PairFileProblem problem) { (void)nFile, (void)problem; }
   // A pair, in the order of (file a, file b). False ends the run (an output
   // failed).
   virtual bool PairFound(const PairRow& row) = 0;

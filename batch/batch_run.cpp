@@ -3,6 +3,8 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -107,6 +109,15 @@ bool FitsInMemory(const char* pszPath, std::uint32_t& nTargetLength, CTextString
   return FailWith(message, kNoMemoryMessage, pszPath);
 }
 
+// What became of a target, from its finished row.
+RowStatus StatusOf(const BatchRow& row, bool bShorterThanWindow, bool bSkipped) {
+  if (row.bFull || bShorterThanWindow) return RowStatus::kCompared;
+  if (row.bFailed) return RowStatus::kFailed;
+  // Ended without an exact pass and without a word: the quick filter.
+  if (row.strMessage.empty()) return RowStatus::kFiltered;
+  return bSkipped ? RowStatus::kSkipped : RowStatus::kStopped;
+}
+
 // What one comparer of the run keeps from target to target: the engine's
 // comparer with its working memory, where it reports its progress, and the
 // message of the target at hand.
@@ -125,6 +136,7 @@ struct TargetOutcome {
   bool bResult = false;
   SegmentStats stats;
   std::vector<SharedRun> runs;  // only when the job keeps them
+  std::vector<SharedSpan> spans;
 };
 
 // Everything one run owns between the source stage and its end.
@@ -325,14 +337,20 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   outcome.bResult = FitsInMemory(targetPath.m_pszData, row.nLength, comparer.message) &&
                     CompareTargetPrepared(comparer.comparer, targetPath.m_pszData, &m_flags, result,
                                           row.nLength, row.nTimeMs, comparer.message);
+  row.bQuickComputed = result.bQuickComputed;
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
+  row.dSrcShared = result.dSrcShared;
+  row.dTgtShared = result.dTgtShared;
   const bool bInterrupted = m_flags.IsStopRequested();
+  const bool bSkipped = m_flags.IsSkipRequested();
   FinishRow(comparer, outcome);
   // A target shorter than the window was compared (it shares nothing); one
   // that was interrupted was not refused.
   const bool bShorterThanWindow = row.nLength < m_nWindow && row.dCc == 0.0;
   row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
+  row.status = StatusOf(row, bShorterThanWindow, bSkipped);
+  if (row.bFailed) row.strSystemReason = zentor::FileProblem(targetPath.m_pszData);
 }
 
 // Takes the segment statistics of a full row and the message.
@@ -347,6 +365,10 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(segments, outcome.runs)) {
     row.bFull = false;
     FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
+  }
+  if (row.bFull && m_job.bKeepRuns) {
+    for (const ByteSpan& span : comparer.comparer.SourceSpans())
+      outcome.spans.push_back({span.nBegin, span.nEnd});
   }
   row.strMessage = comparer.message.m_pszData;
   if (row.bFull) {
@@ -367,8 +389,10 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
     m_report.WriteShortRow(line);
   }
   if (m_job.bKeepRuns) {
-    m_host.RowRuns(nIndex, row, outcome.runs);
-    std::vector<SharedRun>().swap(outcome.runs);  // a row waiting its turn keeps only its own
+    m_host.RowRuns(nIndex, row, outcome.runs, outcome.spans);
+    // A row waiting its turn keeps only its own.
+    std::vector<SharedRun>().swap(outcome.runs);
+    std::vector<SharedSpan>().swap(outcome.spans);
   }
   m_host.RowWritten(nIndex, nCount, row);
 }
@@ -389,6 +413,18 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 }
 
 }  // namespace
+
+bool HasCc(const BatchRow& row) {
+  return row.dCc != -1.0 && std::isfinite(row.dCc);
+}
+
+bool IsPartial(const BatchRow& row) {
+  return (row.status == RowStatus::kStopped || row.status == RowStatus::kSkipped) && HasCc(row);
+}
+
+bool HasLength(const BatchRow& row) {
+  return row.status != RowStatus::kFailed || row.nLength > 0;
+}
 
 BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
   if (job.astrSelectedFiles.empty()) {

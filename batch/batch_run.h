@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct BatchJob {
   bool bNamesAsWritten = false;
 };
 
+// What became of a target.
+enum class RowStatus {
+  kCompared,  // compared to the end (also a target shorter than the window)
+  kFiltered,  // its cc_quick was below the quick filter: no exact pass
+  kFailed,    // it could not be compared (see bFailed)
+  kSkipped,   // a skip request ended its comparison
+  kStopped,   // a stop request ended its comparison and the run
+};
+
 // One finished row, as written to the report.
 struct BatchRow {
   std::string strFile;
@@ -43,6 +53,18 @@ struct BatchRow {
   // The target could not be compared: it could not be read, was too large or
   // did not fit in memory (not: stopped, skipped or shorter than the window).
   bool bFailed = false;
+  RowStatus status = RowStatus::kCompared;
+  // dQuick is the quick pass's result, not the report's placeholder (1.0 for
+  // a target never read, -1.0 for a quick pass that was stopped).
+  bool bQuickComputed = false;
+  // The exact shares beside cc: the share of the source's bytes (of the
+  // target's bytes) that lie inside at least one window of n bytes that also
+  // occurs in the other file. NaN: not computed.
+  double dSrcShared = std::numeric_limits<double>::quiet_NaN();
+  double dTgtShared = std::numeric_limits<double>::quiet_NaN();
+  // For a failed target that the system would not open: the system's reason
+  // ("Permission denied"); empty otherwise.
+  std::string strSystemReason;
 };
 
 // Where a run stands, as numbers: the source being prepared, or a target
@@ -75,6 +97,16 @@ struct RunProgress {
   WorkProgress work;
 };
 
+// cc holds a number: the exact pass ran, to its end or part of the way.
+bool HasCc(const BatchRow& row);
+
+// The row's cc (and shares) are the values reached when a stop or skip
+// request ended the comparison, not results.
+bool IsPartial(const BatchRow& row);
+
+// The target's length is known (a target that could not be opened has none).
+bool HasLength(const BatchRow& row);
+
 class CRunHost {
  public:
   virtual ~CRunHost() = default;
@@ -88,9 +120,11 @@ class CRunHost {
   // The run is over: the inputs may come back.
   virtual void RunFinished() = 0;
   // With a job that keeps runs: the shared runs of a row about to be written,
-  // by source offset (none unless the row is full). The host may take them.
-  virtual void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) {
-    (void)nIndex, (void)row, (void)runs;
+  // by source offset, and the source's stretches that shared windows cover
+  // (none unless the row is full). The host may take them.
+  virtual void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
+                       std::vector<SharedSpan>& spans) {
+    (void)nIndex, (void)row, (void)runs, (void)spans;
   }
   // A row has been written.
   virtual void RowWritten(long nIndex, long nCount, const BatchRow& row) {

@@ -1,6 +1,7 @@
 // The shared runs of one target as the outputs that show where the shared
 // content lies need them: where each run begins in the source and in the
-// target and how long it is, ordered by source offset.
+// target and how long it is, ordered by source offset; and the stretches of
+// the source that windows shared with the target cover.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,13 @@ struct SharedRun {
   std::uint32_t nTarget = 0;  // first byte in the target
   std::uint32_t nLength = 0;
   bool operator==(const SharedRun&) const = default;
+};
+
+// Source bytes [nBegin, nEnd) that lie inside windows of n bytes that also
+// occur in the target. A target's spans are merged (none touch) and ascend.
+struct SharedSpan {
+  std::uint32_t nBegin = 0, nEnd = 0;
+  bool operator==(const SharedSpan&) const = default;
 };
 
 // The runs of a segment array that kept its places, by source offset (runs

@@ -43,15 +43,15 @@ std::string JsonPair(const std::string& strA, const std::string& strB, const Pai
          ",\"len_b\":" + std::to_string(row.nLengthB) + "}\n";
 }
 
-const char* ProblemText(FileProblem problem) {
+const char* ProblemText(PairFileProblem problem) {
   switch (problem) {
-    case FileProblem::kTooLarge:
+    case PairFileProblem::kTooLarge:
       return "File is too large to compare (2 GiB or more): ";
-    case FileProblem::kNoMemory:
+    case PairFileProblem::kNoMemory:
       return "Unable to allocate enough memory to load file: ";
-    case FileProblem::kRead:
+    case PairFileProblem::kRead:
       return "Problem trying to read file: ";
-    case FileProblem::kOpen:
+    case PairFileProblem::kOpen:
       break;
   }
   return "Unable to open file: ";
@@ -97,7 +97,7 @@ class CPairsHost : public CAllPairsHost {
   void FilesPaired(long nDone, long nFiles, long nPairs) override {
     Show({PairsProgress::Stage::kPairing, nDone, nFiles, nPairs});
   }
-  void FileFailed(long nFile, FileProblem problem) override {
+  void FileFailed(long nFile, PairFileProblem problem) override {
     ClearProgress();
     const std::string& strName = m_job.astrFiles[static_cast<std::size_t>(nFile)];
     std::fprintf(m_pErr, "%s%s\n", ProblemText(problem),

@@ -1,6 +1,6 @@
-// The help text: what the program does, what its coefficients mean, its
-// options with their defaults, the report's columns, the exit statuses and
-// examples.
+// The help text: what the program does, what its coefficients and shares
+// mean, how to choose the window, its options with their defaults, the
+// columns, what goes to standard error, the exit statuses and examples.
 #include "cli/help_text.h"
 
 namespace zentor::cli {
@@ -19,15 +19,36 @@ and are shown as a table on standard output.
 A window is a stretch of n bytes of the source (n is the window size); the
 source has one window starting at each offset. For each target:
   cc_quick  a quick estimate: the share of the source's windows whose byte sum
-            also occurs among the sums of the target's windows.
+            also occurs among the sums of the target's windows. It is a
+            filter, not a measure: sums repeat by chance, so most sums of
+            one text occur in any other.
   cc        the exact coefficient: every window of the source is looked up in
             the target by its sum and content, each match is extended in both
             directions as far as the two files agree, and cc is the share of
             the source's window starts covered by these shared runs of at
             least the window size that the target also holds. A file compared
-            with itself gives 1.0; unrelated files give values near 0.
+            with itself gives 1.0; unrelated files give values near 0. The
+            walk is greedy (each window is looked up at the target's first
+            place that holds it, and a run found early can hide a longer
+            one), so cc can fall when n shrinks.
+  src_shared  the share of the source's bytes that lie inside at least one
+            window of n bytes that also occurs somewhere in the target;
+  tgt_shared  the same for the target's bytes against the source. Both are 1
+            for identical files and 0 when no stretch of n bytes is shared,
+            never fall when n shrinks, and src_shared is 1 whenever the
+            target holds the whole source. They are shown in the table, with
+            --json and with --html; the report keeps its own columns.
 With a quick filter above 0, a target whose cc_quick is below the filter skips
-the exact pass; its cc is then shown as -1.0000.
+the exact pass; it has no cc (the report writes -1.0000).
+
+Choosing the window: n is the shortest stretch that counts as shared. A
+smaller window finds shorter shared stretches, and also more coincidences.
+For text (prose, licences, documentation) 32 to 64 bytes suit best: edited
+texts keep sentences, but rarely a stretch of 1000 bytes, so the default may
+find nothing where two texts clearly share content. For source code and
+binary files (programs, libraries, archives) 256 to 1000 bytes suit best:
+they repeat short patterns (indentation, zero bytes, tables) that a small
+window would count as shared.
 
 Options:
   --filter PATTERN    the file-name filter (default "*.*"). Without
@@ -41,7 +62,8 @@ Options:
                       listed with their folder names; hidden files and folders
                       are left out, at most 65536 names (default: off).
   --window BYTES      the comparison window size n, 16 to 65535 (default 1000).
-                      Shared runs shorter than n bytes are not counted.
+                      Shared runs shorter than n bytes are not counted
+                      (text: 32 to 64; source code, binaries: 256 to 1000).
                       SOURCE must be longer than n bytes.
   --quick-filter X    the quick-filter threshold, 0 to 1 (default 0: every
                       target gets the exact pass).
@@ -75,19 +97,28 @@ Options:
                       are the runs behind nseg, max_seg, min_seg and med_seg.
   --json              print the rows as JSON Lines instead of the table: one
                       object per target, on one line as soon as its row is
-                      written, with the report's columns as keys. Numbers
-                      are numbers; cc is null when the exact pass did not
-                      run, and so are nseg, max_seg, min_seg and med_seg
-                      when the row leaves them empty. Bytes of a name that
-                      are not UTF-8 become U+FFFD. The report's path goes
-                      to standard error as "Report: PATH".
+                      written, with the report's columns as keys, src_shared
+                      and tgt_shared after cc, "status" (compared, filtered,
+                      failed, skipped or stopped) and "partial" (true when a
+                      stop or skip cut the exact pass short: cc is then the
+                      value reached, not a result). Numbers are numbers, and
+                      null when they were not computed: Len and cc_quick of
+                      a target that could not be read, cc without an exact
+                      pass, nseg, max_seg, min_seg and med_seg when the row
+                      leaves them empty. Bytes of a name that are not UTF-8
+                      become U+FFFD. The report's path goes to standard
+                      error as "Report: PATH".
   --html FILE         also write an HTML report to FILE, one page that needs
                       nothing else: the job, the rows (a click on a column's
                       name sorts them), and where the source is shared: for
                       each target a strip of the source with the shared
                       stretches filled and a plot of source offset against
                       target offset, and strips of the source covered by
-                      any target and by how many.
+                      any target and by how many (a target that is SOURCE
+                      itself left out), with a legend and a scale.
+  --quiet             print no table (nor the report's path), no progress,
+                      no advice and no summary: only errors, and the rows
+                      with --json.
   --manual            write the manual (RTF, with a worked example) as
                       ZentorManual.V1.3.rtf into the settings folder, as the
                       desktop program does, unless it is there already, show
@@ -99,8 +130,8 @@ Output: the report's path on the first line, then one row per target:
   File       the target's name, relative to DIRECTORY (with --targets-from:
              its path as listed)
   Len        its length in bytes
-  cc         the exact coefficient; -1.0000 when the quick filter skipped the
-             exact pass or the comparison failed before it
+  cc         the exact coefficient
+  src_shared, tgt_shared  the exact shares (not in the report)
   cc_quick   the quick estimate
   time(ms)   milliseconds the comparison took
   nseg       the number of shared runs
@@ -108,9 +139,20 @@ Output: the report's path on the first line, then one row per target:
   min_seg    the shortest shared run, in bytes
   med_seg    the median length of the shared runs
   msg        what went wrong with this target, if anything
-A target whose exact pass did not run to its end (filtered out, failed,
-stopped) leaves nseg, max_seg, min_seg and med_seg empty. The report file has
-the same columns after a header that records the job.
+The table shows "-" for a number that was not computed: cc when the quick
+filter skipped the exact pass or the comparison failed before it, Len and
+cc_quick of a target that could not be read, and nseg, max_seg, min_seg and
+med_seg of a target whose exact pass did not run to its end (filtered out,
+failed, skipped, stopped). A "*" marks a number that a stop or skip cut
+short: the value reached so far, not a result. The report file has the same
+columns but the shares, after a header that records the job, and keeps its
+own placeholders (cc -1.0000 without an exact pass).
+
+Standard error gets one line for each target that cannot be compared, with
+the system's reason ("zentor: cannot open a.bin: Permission denied"), and at
+the end, unless --quiet, a summary ("120 targets: 117 compared, 2 failed, 1
+filtered"). When no compared target shares a stretch of n bytes and n is
+above 64, it also says so once: a smaller --window finds shorter ones.
 
 While the run goes on, standard error shows its progress when it is a
 terminal. Ctrl-C, SIGTERM or SIGHUP stops the run: the rows done so far stay

@@ -1,6 +1,9 @@
-// The page's markup, style and script. Colours: a target's shared stretches
-// blue on grey, the source covered by any target green, by how many targets
-// purple (darker: more), the plot's dots red.
+// The page's markup, style and script. Colours: a target's shared runs blue
+// on grey in the upper band of its strip, the source that windows shared
+// with it cover amber in the lower band, the source covered by any target
+// green, by how many targets purple (darker: more), the plot's dots red. The
+// page fits a window 1400 pixels wide: long names and messages wrap, and the
+// column names may break after an underscore.
 //
 // The script sorts the table when a column's button is pressed (first press:
 // largest numbers or A to Z first; next press: the other way). A link may ask
@@ -22,10 +25,23 @@ dl.job dd { margin: 0; overflow-wrap: anywhere; }
 canvas { display: block; image-rendering: pixelated; }
 .overview p { margin: 6px 0 2px; }
 .scale { display: flex; justify-content: space-between; font-size: 12px; color: #555; }
-table { border-collapse: collapse; margin-top: 16px; }
-th, td { padding: 2px 6px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
+table { border-collapse: collapse; margin-top: 8px; }
+th, td { padding: 2px 4px; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }
+th { vertical-align: bottom; white-space: normal; }
 td:first-child, th.text { text-align: left; }
-td.msg { text-align: left; white-space: normal; min-width: 16em; }
+td.file { white-space: normal; overflow-wrap: anywhere; min-width: 11em; max-width: 16em; }
+td.file small { color: #555; }
+td.msg { text-align: left; white-space: normal; overflow-wrap: anywhere; min-width: 8em; }
+th.axes { font-weight: normal; font-size: 12px; white-space: nowrap; }
+th .scale { display: grid; grid-template-columns: 1fr auto 1fr; font-weight: normal;
+            border-top: 1px solid #999; margin-top: 2px; }
+th .scale span:last-child { text-align: right; }
+.legend { display: flex; flex-wrap: wrap; gap: 4px 16px; margin-top: 16px; font-size: 13px; }
+.legend i { display: inline-block; width: 14px; height: 10px; margin-right: 4px; vertical-align: -1px; }
+.legend .run { background: #1565c0; }
+.legend .span { background: #f9a825; }
+.legend .none { background: #e3e8ee; }
+.legend .dot { background: #c62828; width: 4px; height: 4px; vertical-align: 2px; margin: 0 9px 0 5px; }
 th button { font: inherit; font-weight: bold; background: none; border: 0; padding: 2px; cursor: pointer; }
 th button:focus-visible { outline: 2px solid #1565c0; }
 th[aria-sort="ascending"] button::after { content: " \25B2"; }
@@ -38,12 +54,20 @@ td.strip, td.plot { padding: 3px 6px; }
 
 const char kPageOverview[] = R"page(<section class="overview">
 <h2>Where the source is shared</h2>
-<p>Covered by any target</p>
+<p>Covered by any target <span id="left-out"></span></p>
 <canvas id="any" height="14" role="img" aria-label="Source covered by any target"></canvas>
 <p>Covered by how many targets <span id="most"></span></p>
 <canvas id="many" height="14" role="img" aria-label="Source covered by how many targets"></canvas>
 <div class="scale"><span>0</span><span id="length"></span></div>
 </section>
+)page";
+
+const char kPageLegend[] = R"page(<div class="legend" role="note">
+<span><i class="run"></i>a shared run (behind cc)</span>
+<span><i class="span"></i>source bytes in windows of n bytes that the target also holds (src_shared)</span>
+<span><i class="none"></i>not shared</span>
+<span><i class="dot"></i>plot: each run drawn from its source offset (across) and target offset (down)</span>
+</div>
 )page";
 
 const char kPageScript[] = R"page(<script>
@@ -68,21 +92,41 @@ const char kPageScript[] = R"page(<script>
         : s[0] + " runs within source " + s[3] + " to " + s[4];
   }
 
+  // [first pixel, end pixel, source begin, source end] of covered source.
+  function spanText(c) {
+    return "source " + c[2] + " to " + c[3] + " lies in windows shared with the target";
+  }
+
+  // The upper band holds the runs behind cc, the lower band (below a white
+  // line) the source that shared windows cover.
+  var runBand = 10, spanTop = 11;
   function drawRow(row, cells) {
     var stripCanvas = cells[1].firstChild, plotCanvas = cells[2].firstChild;
     var g = strip(stripCanvas, "#e3e8ee");
+    g.fillStyle = "#ffffff";
+    g.fillRect(0, runBand, width, spanTop - runBand);
     g.fillStyle = "#1565c0";
-    row.s.forEach(function (s) { g.fillRect(s[1], 0, s[2] - s[1], stripCanvas.height); });
+    row.s.forEach(function (s) { g.fillRect(s[1], 0, s[2] - s[1], runBand); });
+    g.fillStyle = "#f9a825";
+    row.c.forEach(function (c) { g.fillRect(c[0], spanTop, c[1] - c[0], stripCanvas.height - spanTop); });
     stripCanvas.title = row.s.length ? row.s.length + " shared stretches; point at one for its offsets"
                                      : "nothing shared";
     stripCanvas.setAttribute("role", "img");
-    stripCanvas.setAttribute("aria-label", row.s.length
-        ? "Shared: " + row.s.slice(0, 20).map(stretchText).join("; ") + (row.s.length > 20 ? "; ..." : "")
+    var said = row.s.slice(0, 20).map(stretchText).concat(row.c.slice(0, 20).map(spanText));
+    stripCanvas.setAttribute("aria-label", said.length
+        ? "Shared: " + said.join("; ") + (row.s.length > 20 || row.c.length > 20 ? "; ..." : "")
         : "Nothing shared");
     stripCanvas.addEventListener("mousemove", function (e) {
       var x = Math.floor(e.offsetX * width / stripCanvas.clientWidth);
-      var hit = row.s.filter(function (s) { return x >= s[1] && x < s[2]; })[0];
-      stripCanvas.title = hit ? stretchText(hit) : "nothing shared here";
+      var y = e.offsetY * stripCanvas.height / stripCanvas.clientHeight;
+      var hit;
+      if (y >= spanTop) {
+        hit = row.c.filter(function (c) { return x >= c[0] && x < c[1]; })[0];
+        stripCanvas.title = hit ? spanText(hit) : "no shared window here";
+      } else {
+        hit = row.s.filter(function (s) { return x >= s[1] && x < s[2]; })[0];
+        stripCanvas.title = hit ? stretchText(hit) : "nothing shared here";
+      }
     });
     var p = strip(plotCanvas, "#f3f3f3");
     p.fillStyle = "#c62828";
@@ -104,6 +148,9 @@ const char kPageScript[] = R"page(<script>
       many.fillRect(x, 0, 1, 14);
     });
     document.getElementById("most").textContent = "(darkest: " + most + ")";
+    document.getElementById("left-out").textContent = data.self === 0 ? ""
+        : data.self === 1 ? "(but the source itself, which is among the targets)"
+        : "(but the " + data.self + " targets that are the source itself)";
     document.getElementById("length").textContent = data.len + " bytes";
   }
 

@@ -1,6 +1,6 @@
 // The fixed parts of the HTML report's page: its start, style, the overview of
-// the source and the script that draws the strips and plots and sorts the
-// table. The script reads the numbers of the element "zentor-data".
+// the source, the legend of the strips and plots, and the script that draws
+// them and sorts the table. The script reads the numbers of the element "zentor-data".
 #pragma once
 
 namespace zentor::cli {
@@ -8,6 +8,7 @@ namespace zentor::cli {
 extern const char kPageStart[];
 extern const char kPageStyle[];
 extern const char kPageOverview[];
+extern const char kPageLegend[];
 extern const char kPageScript[];
 
 }  // namespace zentor::cli

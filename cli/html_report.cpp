@@ -15,10 +15,6 @@ namespace zentor::cli {
 
 namespace {
 
-constexpr std::size_t kColumns = 10;
-const char* const kHeader[kColumns] = {"File", "Len",     "cc",      "cc_quick", "time(ms)",
-                                       "nseg", "max_seg", "min_seg", "med_seg",  "msg"};
-
 // A number for the script to sort by; empty for none.
 std::string SortValue(double dValue) {
   if (!std::isfinite(dValue)) return "";
@@ -34,6 +30,14 @@ std::string Cell(const std::string& strValue, const std::string& strText) {
 // Pixel column of a source offset on a strip of nWidth pixels.
 std::uint32_t Column(std::uint64_t nOffset, std::uint32_t nLength, std::uint32_t nWidth) {
   return static_cast<std::uint32_t>(nOffset * nWidth / std::max<std::uint32_t>(nLength, 1));
+}
+
+// The pixel column after a stretch of the strip that ends at source offset
+// nEnd and begins in pixel nFirst: at least one pixel wide.
+std::uint32_t EndColumn(std::uint64_t nEnd, std::uint32_t nLength, std::uint32_t nFirst) {
+  constexpr std::uint32_t nWidth = CHtmlReport::kStripWidth;
+  const std::uint32_t nColumn = Column(nEnd * nWidth + nLength - 1, nLength, 1);
+  return std::min(std::max(nColumn, nFirst + 1), nWidth);
 }
 
 // Appends the numbers as a JSON array.
@@ -78,44 +82,45 @@ std::string HtmlText(const std::string& strText) {
 
 CHtmlReport::CHtmlReport(HtmlJob job) : m_job(std::move(job)), m_anCover(kStripWidth, 0) {}
 
-void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs) {
+void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs,
+                         const std::vector<SharedSpan>& spans, bool bSourceItself) {
   const std::vector<std::string> cells = TableCells(row);
-  const bool bCc = row.dCc != -1.0;
-  const double adValues[kColumns] = {
-      0,
-      static_cast<double>(row.nLength),
-      bCc ? row.dCc : std::nan(""),
-      row.dQuick,
-      static_cast<double>(row.nTimeMs),
-      row.bFull ? row.nSegments : std::nan(""),
-      row.bFull ? row.nMaxSegment : std::nan(""),
-      row.bFull ? row.nMinSegment : std::nan(""),
-      row.bFull ? static_cast<double>(row.fMedianSegment) : std::nan(""),
-      0};
+  const double dNone = std::nan("");
+  const double adValues[] = {0,
+                             HasLength(row) ? static_cast<double>(row.nLength) : dNone,
+                             HasCc(row) ? row.dCc : dNone,
+                             row.dSrcShared,
+                             row.dTgtShared,
+                             row.bQuickComputed ? row.dQuick : dNone,
+                             static_cast<double>(row.nTimeMs),
+                             row.bFull ? row.nSegments : dNone,
+                             row.bFull ? row.nMaxSegment : dNone,
+                             row.bFull ? row.nMinSegment : dNone,
+                             row.bFull ? static_cast<double>(row.fMedianSegment) : dNone,
+                             0};
   m_strRows += "<tr data-i=\"" + std::to_string(m_nRows) + "\">";
-  m_strRows += "<td>" + HtmlText(row.strFile) + "</td>";
-  m_strRows += "<td class=\"strip\"><canvas width=\"" + std::to_string(kStripWidth) +
-               "\" height=\"14\"></canvas></td><td class=\"plot\"><canvas width=\"" +
+  m_strRows += "<td class=\"file\">" + HtmlText(row.strFile);
+  if (bSourceItself) m_strRows += "<br><small>the source itself</small>";
+  m_strRows += "</td><td class=\"strip\"><canvas width=\"" + std::to_string(kStripWidth) +
+               "\" height=\"16\"></canvas></td><td class=\"plot\"><canvas width=\"" +
                std::to_string(kPlotSize) + "\" height=\"" + std::to_string(kPlotSize) +
                "\"></canvas></td>";
-  for (std::size_t k = 1; k + 1 < kColumns; ++k)
+  for (std::size_t k = 1; k + 1 < cells.size(); ++k)
     m_strRows += Cell(SortValue(adValues[k]), cells[k]);
   m_strRows += "<td class=\"msg\">" + HtmlText(row.strMessage) + "</td></tr>\n";
   if (m_nRows > 0) m_strData += ",\n";
-  m_strData += "{\"s\":" + StripData(runs) + ",\"d\":" + PlotData(row, runs) + "}";
+  m_strData += "{\"s\":" + StripData(runs, !bSourceItself) + ",\"d\":" + PlotData(row, runs) +
+               ",\"c\":" + SpanData(spans) + "}";
   ++m_nRows;
+  if (bSourceItself) ++m_nSourceItself;
 }
 
 // The strip's stretches: runs that share a pixel are merged into one stretch,
 // [1, first pixel, end pixel, source, target, length] for a single run and
-// [runs, first pixel, end pixel, source begin, source end] for several; each
-// pixel of a stretch counts this target once.
-std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs) {
+// [runs, first pixel, end pixel, source begin, source end] for several; with
+// bCount, each pixel of a stretch counts this target once in the overview.
+std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs, bool bCount) {
   const std::uint32_t nLength = m_job.nSourceLength;
-  const auto endColumn = [nLength](std::uint64_t nEnd, std::uint32_t nFirst) {
-    const std::uint32_t nColumn = Column(nEnd * kStripWidth + nLength - 1, nLength, 1);
-    return std::min(std::max(nColumn, nFirst + 1), kStripWidth);
-  };
   std::string strData = "[";
   for (std::size_t k = 0; k < runs.size();) {
     const SharedRun& first = runs[k];
@@ -123,18 +128,40 @@ std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs) {
     std::uint64_t nEnd = 0;
     std::size_t nRuns = 0;
     while (k < runs.size() && (nRuns == 0 || Column(runs[k].nSource, nLength, kStripWidth) <
-                                                 endColumn(nEnd, nFirst))) {
+                                                 EndColumn(nEnd, nLength, nFirst))) {
       nEnd = std::max<std::uint64_t>(nEnd, std::uint64_t{runs[k].nSource} + runs[k].nLength);
       ++k, ++nRuns;
     }
-    const std::uint32_t nEndColumn = endColumn(nEnd, nFirst);
-    for (std::uint32_t c = nFirst; c < nEndColumn; ++c) ++m_anCover[c];
+    const std::uint32_t nEndColumn = EndColumn(nEnd, nLength, nFirst);
+    if (bCount) {
+      for (std::uint32_t c = nFirst; c < nEndColumn; ++c) ++m_anCover[c];
+    }
     if (strData.size() > 1) strData += ',';
     if (nRuns == 1) {
       AppendArray(strData, {1, nFirst, nEndColumn, first.nSource, first.nTarget, first.nLength});
     } else {
       AppendArray(strData, {nRuns, nFirst, nEndColumn, first.nSource, nEnd});
     }
+  }
+  return strData + "]";
+}
+
+// The stretches that shared windows cover, merged where they share a pixel:
+// [first pixel, end pixel, source begin, source end].
+std::string CHtmlReport::SpanData(const std::vector<SharedSpan>& spans) const {
+  const std::uint32_t nLength = m_job.nSourceLength;
+  std::string strData = "[";
+  for (std::size_t k = 0; k < spans.size();) {
+    const std::uint32_t nFirst = Column(spans[k].nBegin, nLength, kStripWidth);
+    const std::uint32_t nBegin = spans[k].nBegin;
+    std::uint32_t nEnd = spans[k].nEnd;
+    for (++k; k < spans.size() &&
+              Column(spans[k].nBegin, nLength, kStripWidth) < EndColumn(nEnd, nLength, nFirst);
+         ++k) {
+      nEnd = std::max(nEnd, spans[k].nEnd);
+    }
+    if (strData.size() > 1) strData += ',';
+    AppendArray(strData, {nFirst, EndColumn(nEnd, nLength, nFirst), nBegin, nEnd});
   }
   return strData + "]";
 }
@@ -164,6 +191,31 @@ std::string CHtmlReport::PlotData(const BatchRow& row, const std::vector<SharedR
   return strData + "]";
 }
 
+// The table's column names, each a button that sorts by it (an underscore
+// may break a name across lines), with the strip's scale and the plot's axes
+// after File.
+std::string CHtmlReport::HeaderRow() const {
+  const std::vector<std::string>& header = TableHeader();
+  std::string strRow;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    const bool bText = k == 0 || k + 1 == header.size();
+    std::string strName = header[k];
+    const std::size_t nUnderscore = strName.find('_');
+    if (nUnderscore != std::string::npos) strName.insert(nUnderscore + 1, "<wbr>");
+    strRow += std::string("<th aria-sort=\"none\"") + (bText ? " class=\"text\"" : "") +
+              "><button type=\"button\" data-type=\"" + (bText ? "text" : "number") + "\">" +
+              strName + "</button></th>";
+    if (k > 0) continue;
+    const std::uint32_t nLength = m_job.nSourceLength;
+    strRow += "<th class=\"text\">Where in the source<div class=\"scale\" style=\"width:" +
+              std::to_string(kStripWidth) + "px\"><span>0</span><span>" +
+              std::to_string(nLength / 2) + "</span><span>" + std::to_string(nLength) +
+              " bytes</span></div></th>";
+    strRow += "<th class=\"text axes\">Source across &rarr;<br>target down &darr;</th>";
+  }
+  return strRow;
+}
+
 std::string CHtmlReport::Page() const {
   std::string strCover;
   for (const std::uint32_t nCount : m_anCover) {
@@ -191,23 +243,15 @@ std::string CHtmlReport::Page() const {
   }
   strPage += "</dl>\n";
   strPage += kPageOverview;
-  strPage += "<table id=\"rows\"><thead><tr>";
-  for (std::size_t k = 0; k < kColumns; ++k) {
-    const bool bText = k == 0 || k == kColumns - 1;
-    strPage += std::string("<th aria-sort=\"none\"") + (bText ? " class=\"text\"" : "") +
-               "><button type=\"button\" data-type=\"" + (bText ? "text" : "number") + "\">" +
-               kHeader[k] + "</button></th>";
-    if (k == 0)
-      strPage +=
-          "<th class=\"text\">Where in the source</th><th class=\"text\">Source against "
-          "target</th>";
-  }
+  strPage += kPageLegend;
+  strPage += "<table id=\"rows\"><thead><tr>" + HeaderRow();
   strPage += "</tr></thead>\n<tbody>\n";
   strPage += m_strRows;
   strPage += "</tbody></table>\n<script type=\"application/json\" id=\"zentor-data\">";
   strPage += "{\"len\":" + std::to_string(m_job.nSourceLength) +
              ",\"w\":" + std::to_string(kStripWidth) + ",\"p\":" + std::to_string(kPlotSize) +
-             ",\"cover\":[" + strCover + "],\n\"rows\":[" + m_strData + "]}";
+             ",\"self\":" + std::to_string(m_nSourceItself) + ",\"cover\":[" + strCover +
+             "],\n\"rows\":[" + m_strData + "]}";
   strPage += "</script>\n";
   strPage += kPageScript;
   return strPage;

@@ -25,6 +25,22 @@ std::string JsonCount(std::uint32_t nValue, bool bKnown) {
   return bKnown ? std::to_string(nValue) : "null";
 }
 
+const char* StatusName(RowStatus status) {
+  switch (status) {
+    case RowStatus::kCompared:
+      return "compared";
+    case RowStatus::kFiltered:
+      return "filtered";
+    case RowStatus::kFailed:
+      return "failed";
+    case RowStatus::kSkipped:
+      return "skipped";
+    case RowStatus::kStopped:
+      return "stopped";
+  }
+  return "compared";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -61,17 +77,23 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string JsonRow(const BatchRow& row) {
-  const bool bCc = row.dCc != -1.0;
+  const auto known = [](double dValue, bool bKnown) {
+    return bKnown ? JsonNumber(dValue) : std::string("null");
+  };
   std::string strLine = "{\"File\":" + JsonString(row.strFile);
-  strLine += ",\"Len\":" + std::to_string(row.nLength);
-  strLine += ",\"cc\":" + (bCc ? JsonNumber(row.dCc) : std::string("null"));
-  strLine += ",\"cc_quick\":" + JsonNumber(row.dQuick);
+  strLine += ",\"Len\":" + JsonCount(row.nLength, HasLength(row));
+  strLine += ",\"cc\":" + known(row.dCc, HasCc(row));
+  strLine += ",\"src_shared\":" + JsonNumber(row.dSrcShared);
+  strLine += ",\"tgt_shared\":" + JsonNumber(row.dTgtShared);
+  strLine += ",\"cc_quick\":" + known(row.dQuick, row.bQuickComputed);
   strLine += ",\"time(ms)\":" + std::to_string(row.nTimeMs);
   strLine += ",\"nseg\":" + JsonCount(row.nSegments, row.bFull);
   strLine += ",\"max_seg\":" + JsonCount(row.nMaxSegment, row.bFull);
   strLine += ",\"min_seg\":" + JsonCount(row.nMinSegment, row.bFull);
   strLine += ",\"med_seg\":" + (row.bFull ? JsonNumber(row.fMedianSegment) : std::string("null"));
-  strLine += ",\"msg\":" + JsonString(row.strMessage) + "}\n";
+  strLine += ",\"msg\":" + JsonString(row.strMessage);
+  strLine += ",\"status\":\"" + std::string(StatusName(row.status)) + "\"";
+  strLine += std::string(",\"partial\":") + (IsPartial(row) ? "true" : "false") + "}\n";
   return strLine;
 }
 

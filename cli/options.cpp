@@ -26,6 +26,7 @@ enum class OptionKind {
   kHtml,
   kAllPairs,
   kMinShared,
+  kQuiet,
   kHelp,
   kVersion,
   kManual
@@ -52,6 +53,7 @@ const OptionName kOptionNames[] = {
     {"--html", OptionKind::kHtml, true},
     {"--all-pairs", OptionKind::kAllPairs, false},
     {"--min-shared", OptionKind::kMinShared, true},
+    {"--quiet", OptionKind::kQuiet, false},
     {"--help", OptionKind::kHelp, false},
     {"--version", OptionKind::kVersion, false},
     {"--manual", OptionKind::kManual, false},
@@ -130,6 +132,9 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kMinShared:
       numbers.minShared = strValue;
+      break;
+    case OptionKind::kQuiet:
+      options.bQuiet = true;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:

@@ -41,6 +41,7 @@ struct Options {
   // there is no SOURCE.
   bool bAllPairs = false;
   double dMinShared = 0.0;  // with --all-pairs: pairs whose shares are both below it are left out
+  bool bQuiet = false;      // --quiet: no table, progress, advice or summary
 };
 
 // The range of --min-shared and the message that refuses a value outside it.

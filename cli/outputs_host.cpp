@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "batch/file_listing.h"
 #include "cli/json_rows.h"
 #include "cli/segments_file.h"
 #include "platform/file_system.h"
@@ -62,20 +63,30 @@ void COutputsHost::ReportCreated(const char* pszPath) {
   if (!m_options.strHtml.empty()) m_pHtml = std::make_unique<CHtmlReport>(MakeHtmlJob(m_options));
 }
 
-void COutputsHost::RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) {
+void COutputsHost::RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
+                           std::vector<SharedSpan>& spans) {
   (void)nIndex, (void)row;
   m_runs.swap(runs);
+  m_spans.swap(spans);
+}
+
+// The target is the source file, by identity (a copy is another file).
+bool COutputsHost::IsSourceItself(const BatchRow& row) const {
+  const std::string strTarget =
+      JoinName(m_options.bTargetsFrom ? "" : m_options.job.strDirectory, row.strFile.c_str());
+  return IsSameFile(strTarget.c_str(), m_options.job.strSourceFile.c_str());
 }
 
 void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
   CTerminalHost::RowWritten(nIndex, nCount, row);
   if (m_segments.IsOpen()) m_segments.Write(SegmentLines(row.strFile, m_runs));
-  if (m_pHtml) m_pHtml->AddRow(row, m_runs);
+  if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, IsSourceItself(row));
   if (m_options.bJson) {
     std::fputs(JsonRow(row).c_str(), m_pOut);
     std::fflush(m_pOut);
   }
   m_runs.clear();
+  m_spans.clear();
 }
 
 bool COutputsHost::Finish() {

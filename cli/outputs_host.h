@@ -23,7 +23,8 @@ class COutputsHost : public CTerminalHost {
                int nColumns);
 
   void ReportCreated(const char* pszPath) override;
-  void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) override;
+  void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
+               std::vector<SharedSpan>& spans) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
 
   // Completes the files once the run is over; false when one of them could
@@ -32,12 +33,14 @@ class COutputsHost : public CTerminalHost {
 
  private:
   void Failed(COutputFile& file);
+  bool IsSourceItself(const BatchRow& row) const;
 
   const Options& m_options;
   std::FILE* m_pOut;
   COutputFile m_segments;
   std::unique_ptr<CHtmlReport> m_pHtml;
-  std::vector<SharedRun> m_runs;  // of the row about to be written
+  std::vector<SharedRun> m_runs;    // of the row about to be written
+  std::vector<SharedSpan> m_spans;  // of the row about to be written
   bool m_bFailed = false;
 };
 

@@ -13,6 +13,7 @@
 #include "cli/job_count.h"
 #include "cli/manual_command.h"
 #include "cli/outputs_host.h"
+#include "cli/run_notes.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "platform/file_system.h"
@@ -109,7 +110,7 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
   if (gathered == Gathered::kFailed) return kExitFailed;
   const BatchJob job = MakeBatchJob(options, std::move(astrNames));
   if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
-  const bool bProgress = IsTerminal(pErr);
+  const bool bProgress = !options.bQuiet && IsTerminal(pErr);
   COutputsHost host(options, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
   CRequestFlags flags;
   BatchOutcome outcome;
@@ -118,12 +119,17 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
     outcome = RunBatch(job, flags, host);
   }
   const bool bOutputsWritten = host.Finish();
-  if (!host.ReportPath().empty() && options.bJson) {
+  const bool bTell = !host.ReportPath().empty() && !options.bQuiet;
+  if (bTell && options.bJson) {
     std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
-  } else if (!host.ReportPath().empty()) {
+  } else if (bTell) {
     std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
   }
   std::fflush(pOut);
+  if (bTell) {
+    std::fputs(WindowAdvice(host.Rows(), job.nWindowSize).c_str(), pErr);
+    std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
+  }
   const int nStatus = ExitStatus(outcome, gathered, host.Rows());
   return bOutputsWritten ? nStatus : kExitFailed;
 }

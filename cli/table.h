@@ -1,5 +1,7 @@
 // The rows of a run as an aligned text table for the terminal: the report's
-// columns and number formats, names on the left, numbers on the right.
+// columns and number formats with the two exact shares beside cc, names on
+// the left, numbers on the right. A number that was not computed shows as
+// "-", a partial one (a comparison that a stop or skip cut short) with a "*".
 #pragma once
 
 #include <string>
@@ -9,14 +11,25 @@
 
 namespace zentor::cli {
 
-// The ten cells of a row as the report writes them: cc and cc_quick with
-// "%6.4lf", med_seg with "%3.1f", the four statistics empty for a short row.
-// Control characters in the name and the message become '?', so that a cell
-// stays on its line and cannot steer the terminal.
+// The column names: the report's, with src_shared and tgt_shared after cc.
+const std::vector<std::string>& TableHeader();
+
+// The twelve cells of a row, in the report's formats: cc, the shares and
+// cc_quick with "%6.4lf", med_seg with "%3.1f". "-" stands for a number that
+// was not computed: cc without an exact pass, cc_quick and Len of a target
+// that could not be read, the shares until they are given, and the four
+// statistics of a short row. Control characters in the name and the message
+// become '?', so that a cell stays on its line and cannot steer the terminal.
 std::vector<std::string> TableCells(const BatchRow& row);
 
-// The header and one line per row. File and msg are aligned left, the
-// numbers right; columns are two blanks apart; no line has trailing blanks.
+// The header and one line per row, and below them, when some row is
+// partial, the line that says what "*" means. File and msg are aligned left,
+// the numbers right; columns are two blanks apart; no line has trailing
+// blanks.
 std::string FormatTable(const std::vector<BatchRow>& rows);
+
+// The line under the table when some row is partial.
+inline constexpr char kPartialNote[] =
+    "* partial: the value reached when the comparison was stopped or skipped\n";
 
 }  // namespace zentor::cli

@@ -2,6 +2,7 @@
 #include "cli/terminal_host.h"
 
 #include "batch/open_document.h"
+#include "cli/run_notes.h"
 
 namespace zentor::cli {
 
@@ -42,6 +43,12 @@ void CTerminalHost::RunFinished() {
 void CTerminalHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
   (void)nIndex, (void)nCount;
   m_rows.push_back(row);
+  if (row.status == RowStatus::kFailed) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    ClearProgress();
+    std::fputs(FailureLine(row).c_str(), m_pErr);
+    std::fflush(m_pErr);
+  }
 }
 
 // Rewrites the progress line in place: back to the start of the line, the new

@@ -1,7 +1,8 @@
 // The command line's side of a batch run: the run's progress becomes a
-// progress line on standard error (when it is a terminal), messages become
-// lines on standard error, the rows are kept for the table, and the report is
-// opened only when the user asked for it.
+// progress line on standard error (when it is a terminal), messages and a line
+// for each target that could not be compared go to standard error, the rows
+// are kept for the table, and the report is opened only when the user asked
+// for it.
 #pragma once
 
 #include <chrono>

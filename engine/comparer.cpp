@@ -29,6 +29,7 @@ ComparisonResult CComparer::Compare(const std::uint8_t* pBytes, std::uint32_t nL
   if (nLength < m_source.Window()) {
     result.eOutcome = ComparisonOutcome::kTooShort;
     result.dQuick = result.dCc = result.dSrcShared = result.dTgtShared = 0.0;
+    result.bQuickComputed = true;
     return result;
   }
   if (!m_bReady) {
@@ -43,6 +44,7 @@ ComparisonResult CComparer::Compare(const std::uint8_t* pBytes, std::uint32_t nL
     return result;
   }
   result.dQuick = QuickFromSums(m_source, m_work, m_pFlags);
+  result.bQuickComputed = result.dQuick != -1.0;
   if (m_settings.dQuickFilter > 0.0 && m_settings.dQuickFilter > result.dQuick) {
     result.eOutcome = ComparisonOutcome::kFiltered;
     return result;

@@ -26,8 +26,9 @@ enum class ComparisonOutcome : std::uint8_t {
 
 struct ComparisonResult {
   ComparisonOutcome eOutcome = ComparisonOutcome::kCompared;
-  double dQuick = 1.0;  // 1.0 until the quick pass has run
-  double dCc = -1.0;    // -1.0 until the exact pass has run
+  double dQuick = 1.0;          // 1.0 until the quick pass has run
+  bool bQuickComputed = false;  // dQuick is the quick pass's result
+  double dCc = -1.0;            // -1.0 until the exact pass has run
   // The shares of the source's and the target's bytes in windows the other
   // holds; NaN unless the exact pass ran to its end (0 for a short target).
   double dSrcShared = std::numeric_limits<double>::quiet_NaN();

@@ -1,6 +1,6 @@
 // Small file system helpers: whether a path exists, whether two paths name
 // one file, creating one folder level, the folder for application settings,
-// and the length of a file.
+// the length of a file, and why a file cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +29,10 @@ bool GetAppDataFolder(std::string& strFolder);
 // The length in bytes of the regular file at the path; false when the path
 // cannot be examined or is not a regular file.
 bool GetFileLength(const char* pszPath, std::int64_t& nLength);
+
+// Why the path cannot be opened for reading as a regular file, in the
+// system's words ("No such file or directory", "Permission denied", "Is a
+// directory", "Not a regular file"); empty when it can.
+std::string FileProblem(const char* pszPath);
 
 }  // namespace zentor

@@ -1,11 +1,14 @@
 // File system helpers on Linux.
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zentor {
 namespace {
@@ -24,6 +27,20 @@ std::string ConfigFolder() {
   if (pszConfig != nullptr && pszConfig[0] == '/') return pszConfig;
   const std::string strHome = HomeFolder();
   return strHome.empty() ? "" : strHome + "/.config";
+}
+
+// The system's text for an error number. strerror_r, unlike strerror, may be
+// called from several threads at once; it comes in two forms (the GNU one
+// gives the text, the XSI one fills the buffer), and the overloads take both.
+[[maybe_unused]] const char* ErrorText(const char* pszText, const char*) {
+  return pszText;
+}
+[[maybe_unused]] const char* ErrorText(int nResult, const char* pszBuffer) {
+  return nResult == 0 ? pszBuffer : "Unknown error";
+}
+std::string ErrorText(int nError) {
+  char szBuffer[256] = "";
+  return ErrorText(strerror_r(nError, szBuffer, sizeof szBuffer), szBuffer);
 }
 
 bool IsFolder(const std::string& strPath) {
@@ -65,6 +82,18 @@ bool GetFileLength(const char* pszPath, std::int64_t& nLength) {
   if (pszPath == nullptr || stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   nLength = static_cast<std::int64_t>(st.st_size);
   return true;
+}
+
+std::string FileProblem(const char* pszPath) {
+  struct stat st {};
+  if (pszPath == nullptr) return ErrorText(EINVAL);
+  if (stat(pszPath, &st) != 0) return ErrorText(errno);
+  if (S_ISDIR(st.st_mode)) return ErrorText(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "Not a regular file";
+  const int nFile = open(pszPath, O_RDONLY | O_CLOEXEC);
+  if (nFile < 0) return ErrorText(errno);
+  close(nFile);
+  return "";
 }
 
 }  // namespace zentor

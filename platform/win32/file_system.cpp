@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace zentor {
 
 bool FileExists(const char* pszPath) {
@@ -61,6 +65,29 @@ bool GetFileLength(const char* pszPath, std::int64_t& nLength) {
   }
   nLength = st.st_size;
   return true;
+}
+
+namespace {
+
+// The C run-time's text for an error number; strerror_s, unlike strerror,
+// may be called from several threads at once.
+std::string ErrorText(int nError) {
+  char szBuffer[256] = "";
+  return strerror_s(szBuffer, sizeof szBuffer, nError) == 0 ? szBuffer : "Unknown error";
+}
+
+}  // namespace
+
+std::string FileProblem(const char* pszPath) {
+  struct _stat64 st {};
+  if (pszPath == nullptr) return ErrorText(EINVAL);
+  if (_stat64(pszPath, &st) != 0) return ErrorText(errno);
+  if ((st.st_mode & _S_IFDIR) != 0) return ErrorText(EISDIR);
+  if ((st.st_mode & _S_IFREG) == 0) return "Not a regular file";
+  std::FILE* pFile = std::fopen(pszPath, "rb");
+  if (pFile == nullptr) return ErrorText(errno);
+  std::fclose(pFile);
+  return "";
 }
 
 }  // namespace zentor

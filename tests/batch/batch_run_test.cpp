@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -64,7 +67,8 @@ class RecordingHost : public CRunHost {
   void ShowMessage(const char* pszText) override { m_messages.push_back(pszText); }
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
   void RunFinished() override { ++m_nFinished; }
-  void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs) override {
+  void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs,
+               std::vector<SharedSpan>&) override {
     m_runs.emplace_back(nIndex, runs);
   }
   void RowWritten(long nIndex, long, const BatchRow& row) override {
@@ -172,10 +176,26 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   expect(6, {".", "0", "-1.0000", "1.0000", "t", "", "", "", "",
              "Unable to open file: " + Join(m_dir, ".")});
 
-  // Only the targets that could not be read count as not compared.
-  std::vector<bool> failed;
-  for (const BatchRow& r : m_host.m_rows) failed.push_back(r.bFailed);
+  // Only the targets that could not be read count as not compared; they
+  // have no cc_quick and no length, and the system's reason why.
+  std::vector<bool> failed, quick, length;
+  std::vector<RowStatus> statuses;
+  std::vector<std::string> reasons;
+  for (const BatchRow& r : m_host.m_rows) {
+    failed.push_back(r.bFailed);
+    quick.push_back(r.bQuickComputed);
+    length.push_back(HasLength(r));
+    statuses.push_back(r.status);
+    reasons.push_back(r.strSystemReason);
+  }
   EXPECT_EQ(failed, (std::vector<bool>{false, false, false, false, false, true, true}));
+  EXPECT_EQ(quick, (std::vector<bool>{true, true, true, true, true, false, false}));
+  EXPECT_EQ(length, quick);
+  const RowStatus compared = RowStatus::kCompared, failedStatus = RowStatus::kFailed;
+  EXPECT_EQ(statuses, (std::vector<RowStatus>{compared, compared, compared, compared, compared,
+                                              failedStatus, failedStatus}));
+  EXPECT_EQ(reasons, (std::vector<std::string>{"", "", "", "", "", std::strerror(ENOENT),
+                                               std::strerror(EISDIR)}));
 
   EXPECT_EQ(m_host.m_opened, std::vector<std::string>{m_job.strReportPath});
   EXPECT_TRUE(m_host.m_messages.empty()) << "each target's message stays in its row";
@@ -233,6 +253,40 @@ TEST_F(BatchRun, KeptRunsComeWithTheirRowsBySourceOffset) {
   EXPECT_TRUE(m_host.m_runs.empty()) << "runs are handed on only when the job keeps them";
 }
 
+// Which numbers of a row are results: cc once the exact pass ran (partial
+// when a stop or skip cut it short), the length once the file was opened.
+TEST(BatchRowNumbers, WhatIsKnownAndWhatIsPartial) {
+  const struct {
+    const char* pszWhat;
+    RowStatus status;
+    double dCc;
+    std::uint32_t nLength;
+    bool bCc, bPartial, bLength;
+  } cases[] = {
+      {"compared", RowStatus::kCompared, 0.25, 100, true, false, true},
+      {"compared, shorter than the window", RowStatus::kCompared, 0.0, 0, true, false, true},
+      {"filtered", RowStatus::kFiltered, -1.0, 100, false, false, true},
+      {"stopped in the exact pass", RowStatus::kStopped, 0.0024, 100, true, true, true},
+      {"skipped in the exact pass", RowStatus::kSkipped, 0.5, 100, true, true, true},
+      {"stopped before the exact pass", RowStatus::kStopped, -1.0, 100, false, false, true},
+      {"could not be opened", RowStatus::kFailed, -1.0, 0, false, false, false},
+      {"no memory for it", RowStatus::kFailed, -1.0, 100, false, false, true},
+      {"no number", RowStatus::kCompared, std::nan(""), 100, false, false, true},
+  };
+  for (const auto& c : cases) {
+    BatchRow row;
+    row.status = c.status;
+    row.dCc = c.dCc;
+    row.nLength = c.nLength;
+    EXPECT_EQ(HasCc(row), c.bCc) << c.pszWhat;
+    EXPECT_EQ(IsPartial(row), c.bPartial) << c.pszWhat;
+    EXPECT_EQ(HasLength(row), c.bLength) << c.pszWhat;
+  }
+  const BatchRow fresh;
+  EXPECT_TRUE(std::isnan(fresh.dSrcShared) && std::isnan(fresh.dTgtShared))
+      << "shares are not computed until the comparison gives them";
+}
+
 TEST_F(BatchRun, QuickFilteredTargetGetsAShortRow) {
   Target("other.txt", std::string(5000, '#'));
   m_job.dQuickFilter = 0.5;
@@ -241,6 +295,10 @@ TEST_F(BatchRun, QuickFilteredTargetGetsAShortRow) {
   EXPECT_EQ(f[2], "-1.0000");
   EXPECT_EQ(f[3], "0.0000");
   EXPECT_EQ(f[5] + f[6] + f[7] + f[8] + f[9], "");
+  ASSERT_EQ(m_host.m_rows.size(), 1u);
+  EXPECT_EQ(m_host.m_rows[0].status, RowStatus::kFiltered);
+  EXPECT_TRUE(m_host.m_rows[0].bQuickComputed);
+  EXPECT_FALSE(HasCc(m_host.m_rows[0]));
 }
 
 TEST_F(BatchRun, RunsThatMakeNoReport) {
@@ -345,6 +403,9 @@ TEST_F(BatchRunProtocol, StopEndsTheRunAfterTheCurrentRow) {
   const std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(Fields(rows[1])[9], "Stop requested.");
+  ASSERT_EQ(m_host.m_rows.size(), 2u);
+  EXPECT_EQ(m_host.m_rows[0].status, RowStatus::kCompared);
+  EXPECT_EQ(m_host.m_rows[1].status, RowStatus::kStopped);
   EXPECT_EQ(m_host.m_messages, std::vector<std::string>{"Stop requested."});
   EXPECT_EQ(m_host.m_opened.size(), 1u) << "the report with the rows so far is opened";
   EXPECT_EQ(m_flags.Word(), 1u) << "the run-finished step clears the flags, not the run";
@@ -357,12 +418,16 @@ TEST_F(BatchRunProtocol, SkipGoesOnWithTheNextFile) {
           m_flags.RequestStop();  // before the run reacts: still a skip
         })}) {
     m_host.m_messages.clear();
+    m_host.m_rows.clear();
     OnComparing(2, request);
     EXPECT_EQ(Run(), BatchOutcome::kCompleted);
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Fields(rows[1])[9], "File skipped.");
     EXPECT_EQ(Fields(rows[1])[5], "") << "a short row";
+    ASSERT_EQ(m_host.m_rows.size(), 3u);
+    EXPECT_EQ(m_host.m_rows[1].status, RowStatus::kSkipped);
+    EXPECT_EQ(m_host.m_rows[2].status, RowStatus::kCompared);
     EXPECT_EQ(Fields(rows[2])[2], "1.0000");
     EXPECT_TRUE(m_host.m_messages.empty());
     EXPECT_EQ(m_flags.Word(), 0u);
@@ -408,6 +473,8 @@ TEST_F(BatchRunProtocol, StopFromAnotherThreadDuringALongRun) {
     EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
   } else {
     EXPECT_EQ(Rows().size(), 1u);
+    ASSERT_EQ(m_host.m_rows.size(), 1u);
+    EXPECT_EQ(m_host.m_rows[0].status, RowStatus::kStopped);
   }
   EXPECT_EQ(m_host.m_nFinished, 1);
 }

@@ -41,6 +41,7 @@ struct ParseCase {
   std::string strSegments;
   bool bJson = false;
   std::string strHtml;
+  bool bQuiet = false;
 };
 
 ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command command,
@@ -138,6 +139,11 @@ void AddOutputCases(std::vector<ParseCase>& cases) {
                         Command::kUsageError, "option '--segments' requires an argument"));
   cases.push_back(Error("json takes no value", {"--json=yes", "src", "dir"}, Command::kUsageError,
                         "option '--json' doesn't allow an argument"));
+  c = Run("quiet", {"src", "--quiet", "dir"});
+  c.bQuiet = true;
+  cases.push_back(c);
+  cases.push_back(Error("quiet takes no value", {"--quiet=1", "src", "dir"}, Command::kUsageError,
+                        "option '--quiet' doesn't allow an argument"));
 }
 
 std::vector<ParseCase> Cases() {
@@ -279,6 +285,7 @@ TEST(ParseCommandLine, TableOfCases) {
       EXPECT_EQ(o.strSegments, c.strSegments);
       EXPECT_EQ(o.bJson, c.bJson);
       EXPECT_EQ(o.strHtml, c.strHtml);
+      EXPECT_EQ(o.bQuiet, c.bQuiet);
       EXPECT_EQ(parsed.strMessage, "");
     } else if (c.command == Command::kBadValue) {
       EXPECT_EQ(parsed.strMessage, c.strMessage);

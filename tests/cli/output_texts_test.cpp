@@ -72,30 +72,70 @@ BatchRow Row(bool bFull, double dCc) {
   row.nLength = 4294967295u;
   row.dCc = dCc;
   row.dQuick = 0.125;
+  row.bQuickComputed = true;
   row.nTimeMs = 7;
   row.bFull = bFull;
+  row.status = bFull || dCc != -1.0 ? RowStatus::kCompared : RowStatus::kFiltered;
   row.nSegments = 2, row.nMaxSegment = 30, row.nMinSegment = 20, row.fMedianSegment = 25.5f;
   return row;
 }
 
 TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
+  BatchRow shared = Row(true, 0.1);
+  shared.dSrcShared = 0.25;
+  shared.dTgtShared = 1.0;
+  BatchRow failed = Row(false, -1.0);
+  failed.status = RowStatus::kFailed;
+  failed.nLength = 0;
+  failed.dQuick = 1.0;
+  failed.bQuickComputed = false;
+  BatchRow stopped = Row(false, 0.0024);
+  stopped.status = RowStatus::kStopped;
+  BatchRow skipped = Row(false, -1.0);
+  skipped.status = RowStatus::kSkipped;
+  skipped.dQuick = -1.0;
+  skipped.bQuickComputed = false;
+  const std::string strNoStatistics =
+      R"("nseg":null,"max_seg":null,"min_seg":null,"med_seg":null,"msg":"",)";
   const struct {
     const char* pszWhat;
     BatchRow row;
     std::string strLine;
   } cases[] = {
       {"full row", Row(true, 0.1),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"cc_quick":0.125,"time(ms)":7,)j"
-       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
+       R"("status":"compared","partial":false})"
        "\n"},
-      {"exact pass skipped", Row(false, -1.0),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
-       R"("nseg":null,"max_seg":null,"min_seg":null,"med_seg":null,"msg":""})"
+      {"full row with shares", shared,
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"src_shared":0.25,)j"
+       R"j("tgt_shared":1,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
+       R"("status":"compared","partial":false})"
        "\n"},
+      {"exact pass filtered out", Row(false, -1.0),
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j" +
+           strNoStatistics + R"("status":"filtered","partial":false})" + "\n"},
       {"no number", Row(true, std::nan("")),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
-       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
+       R"("status":"compared","partial":false})"
        "\n"},
+      {"could not be opened: no length, no cc_quick", failed,
+       R"j({"File":"sub/\"a\".txt","Len":null,"cc":null,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":null,"time(ms)":7,)j" +
+           strNoStatistics + R"("status":"failed","partial":false})" + "\n"},
+      {"stopped in the exact pass: partial", stopped,
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.0024,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j" +
+           strNoStatistics + R"("status":"stopped","partial":true})" + "\n"},
+      {"skipped in the quick pass", skipped,
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":null,"time(ms)":7,)j" +
+           strNoStatistics + R"("status":"skipped","partial":false})" + "\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonRow(c.row), c.strLine) << c.pszWhat;
   BatchRow row = Row(false, 1.0 / 3.0);
@@ -103,7 +143,7 @@ TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
   const std::string strLine = JsonRow(row);
   EXPECT_NE(strLine.find(R"("cc":0.3333333333333333,)"), std::string::npos)
       << "shortest exact form";
-  EXPECT_NE(strLine.find(R"("msg":"Unable to open file: x"})"), std::string::npos);
+  EXPECT_NE(strLine.find(R"("msg":"Unable to open file: x",)"), std::string::npos);
 }
 
 TEST(SegmentLines, OneLinePerRunWithTheNameAsTheReportWritesIt) {
@@ -114,24 +154,31 @@ TEST(SegmentLines, OneLinePerRunWithTheNameAsTheReportWritesIt) {
   EXPECT_EQ(SegmentLines("x", {}), "");
 }
 
-// The strip's data of one row: the part of the page between "s": and ,"d".
-std::string StripOf(const std::string& strPage) {
-  const std::size_t nStart = strPage.find("{\"s\":");
-  const std::size_t nEnd = strPage.find(",\"d\":", nStart);
-  return nStart == std::string::npos ? "" : strPage.substr(nStart + 5, nEnd - nStart - 5);
+// The part of the page between the first of one mark and the next other.
+std::string Between(const std::string& strPage, const std::string& strFrom,
+                    const std::string& strTo) {
+  const std::size_t nStart = strPage.find(strFrom);
+  if (nStart == std::string::npos) return "<missing>";
+  const std::size_t nEnd = strPage.find(strTo, nStart + strFrom.size());
+  return strPage.substr(nStart + strFrom.size(), nEnd - nStart - strFrom.size());
 }
 
-// With 4800 source bytes, each of the 480 pixels of a strip holds 10 bytes:
+// The strip's data of one row: the part of the page between "s": and ,"d".
+std::string StripOf(const std::string& strPage) {
+  return Between(strPage, "{\"s\":", ",\"d\":");
+}
+
+// With 4000 source bytes, each of the 400 pixels of a strip holds 10 bytes:
 // runs that share a pixel become one stretch, runs a pixel apart stay apart.
 TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
   HtmlJob job;
-  job.nSourceLength = 4800;
+  job.nSourceLength = 4000;
   const struct {
     const char* pszWhat;
     std::vector<SharedRun> runs;
     std::string strStrip;
   } cases[] = {
-      {"second half", {{2400, 0, 2400}}, "[[1,240,480,2400,0,2400]]"},
+      {"second half", {{2000, 0, 2000}}, "[[1,200,400,2000,0,2000]]"},
       {"three runs in two pixels", {{0, 5, 64}, {64, 100, 70}, {134, 300, 66}}, "[[3,0,20,0,200]]"},
       {"a pixel apart", {{0, 0, 64}, {80, 90, 64}}, "[[1,0,7,0,0,64],[1,8,15,80,90,64]]"},
       {"nothing", {}, "[]"},
@@ -139,10 +186,55 @@ TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
   for (const auto& c : cases) {
     CHtmlReport report(job);
     BatchRow row = Row(true, 0.5);
-    row.nLength = 4800;
+    row.nLength = 4000;
     report.AddRow(row, c.runs);
     EXPECT_EQ(StripOf(report.Page()), c.strStrip) << c.pszWhat;
   }
+}
+
+// The stretches that shared windows cover, merged where they share a pixel:
+// [first pixel, end pixel, source begin, source end], at least a pixel wide.
+TEST(HtmlReport, CoveredStretchesFinerThanAPixelAreMerged) {
+  HtmlJob job;
+  job.nSourceLength = 4000;
+  const struct {
+    const char* pszWhat;
+    std::vector<SharedSpan> spans;
+    std::string strSpans;
+  } cases[] = {
+      {"two in one pixel", {{0, 104}, {105, 300}}, "[[0,30,0,300]]"},
+      {"two that meet at a pixel's edge", {{0, 100}, {105, 300}}, "[[0,10,0,100],[10,30,105,300]]"},
+      {"one byte", {{2000, 2001}}, "[[200,201,2000,2001]]"},
+      {"the last bytes", {{3990, 4000}}, "[[399,400,3990,4000]]"},
+      {"a pixel apart", {{0, 10}, {20, 30}}, "[[0,1,0,10],[2,3,20,30]]"},
+      {"nothing", {}, "[]"},
+  };
+  for (const auto& c : cases) {
+    CHtmlReport report(job);
+    report.AddRow(Row(true, 0.5), {}, c.spans);
+    EXPECT_EQ(Between(report.Page(), ",\"c\":", "}"), c.strSpans) << c.pszWhat;
+  }
+}
+
+// A target that is the source itself shows its own strip but counts toward
+// no coverage of the overview, and the page says how many were left out.
+TEST(HtmlReport, TheSourceItselfIsLeftOutOfTheOverview) {
+  HtmlJob job;
+  job.nSourceLength = 4000;
+  CHtmlReport report(job);
+  BatchRow row = Row(true, 1.0);
+  report.AddRow(row, {{0, 0, 4000}}, {{0, 4000}}, true);
+  report.AddRow(row, {{2000, 0, 2000}}, {{2000, 4000}}, false);
+  const std::string strPage = report.Page();
+  std::string strCover;
+  for (int i = 0; i < 400; ++i) {
+    if (i > 0) strCover += ',';
+    strCover += i < 200 ? '0' : '1';
+  }
+  EXPECT_EQ(Between(strPage, "\"cover\":[", "]"), strCover);
+  EXPECT_NE(strPage.find("\"self\":1,"), std::string::npos);
+  EXPECT_EQ(StripOf(strPage), "[[1,0,400,0,0,4000]]") << "its own strip is whole";
+  EXPECT_NE(strPage.find("<small>the source itself</small>"), std::string::npos);
 }
 
 TEST(HtmlReport, NamesAndTheJobAreEscaped) {

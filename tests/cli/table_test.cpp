@@ -1,5 +1,6 @@
-// The table of rows: the report's number formats in each cell, empty
-// statistics for short rows, alignment and names that could upset a terminal.
+// The table of rows: the report's number formats in each cell, "-" for every
+// number that was not computed, a mark on partial numbers, alignment and
+// names that could upset a terminal.
 #include "cli/table.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using namespace zentor;  // the engine and batch names under test
 namespace {
 
 using zentor::cli::FormatTable;
+using zentor::cli::kPartialNote;
 using zentor::cli::TableCells;
 
 BatchRow FullRow() {
@@ -20,6 +22,7 @@ BatchRow FullRow() {
   row.nLength = 270177;
   row.dCc = 0.03856;
   row.dQuick = 1.0;
+  row.bQuickComputed = true;
   row.nTimeMs = 35;
   row.bFull = true;
   row.nSegments = 2;
@@ -29,66 +32,118 @@ BatchRow FullRow() {
   return row;
 }
 
-BatchRow ShortRow() {
+// A row as the batch run leaves it for a target that is not compared to the
+// end: the report's placeholders in the numbers that were not computed.
+BatchRow ShortRow(RowStatus status, double dCc, double dQuick, const char* pszMessage) {
   BatchRow row;
   row.strFile = "tiny.txt";
   row.nLength = 3;
-  row.dCc = -1.0;
-  row.dQuick = 0.123456;
+  row.status = status;
+  row.dCc = dCc;
+  row.dQuick = dQuick;
+  row.bQuickComputed = dQuick != -1.0;
   row.nTimeMs = 0;
   row.nSegments = 99;  // not shown: the row is short
-  row.strMessage = "File size is less than compare window size.";
+  row.strMessage = pszMessage;
   return row;
 }
 
-TEST(TableCells, FullRowUsesTheReportFormats) {
-  const std::vector<std::string> expected = {
-      "sub/copy.txt", "270177", "0.0386", "1.0000", "35", "2", "21", "10", "15.5", ""};
-  EXPECT_EQ(TableCells(FullRow()), expected);
-}
-
-TEST(TableCells, ShortRowLeavesTheStatisticsEmpty) {
-  const std::vector<std::string> expected = {
-      "tiny.txt", "3", "-1.0000", "0.1235", "0",
-      "",         "",  "",        "",       "File size is less than compare window size."};
-  EXPECT_EQ(TableCells(ShortRow()), expected);
+TEST(TableCells, ShowOnlyWhatWasComputedAndMarkWhatIsPartial) {
+  BatchRow shared = FullRow();
+  shared.dSrcShared = 0.75;
+  shared.dTgtShared = 1.0 / 3.0;
+  BatchRow failed = ShortRow(RowStatus::kFailed, -1.0, 1.0, "Unable to open file: x");
+  failed.nLength = 0;
+  failed.bQuickComputed = false;
+  BatchRow stopped = ShortRow(RowStatus::kStopped, 0.00237, 0.5, "Stop requested.");
+  stopped.dSrcShared = 0.5;
+  const struct {
+    const char* pszWhat;
+    BatchRow row;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"compared, shares not given",
+       FullRow(),
+       {"sub/copy.txt", "270177", "0.0386", "-", "-", "1.0000", "35", "2", "21", "10", "15.5", ""}},
+      {"compared with shares",
+       shared,
+       {"sub/copy.txt", "270177", "0.0386", "0.7500", "0.3333", "1.0000", "35", "2", "21", "10",
+        "15.5", ""}},
+      {"filtered",
+       ShortRow(RowStatus::kFiltered, -1.0, 0.123456, ""),
+       {"tiny.txt", "3", "-", "-", "-", "0.1235", "0", "-", "-", "-", "-", ""}},
+      {"shorter than the window",
+       ShortRow(RowStatus::kCompared, 0.0, 0.0, "File size is less than compare window size."),
+       {"tiny.txt", "3", "0.0000", "-", "-", "0.0000", "0", "-", "-", "-", "-",
+        "File size is less than compare window size."}},
+      {"could not be opened",
+       failed,
+       {"tiny.txt", "-", "-", "-", "-", "-", "0", "-", "-", "-", "-", "Unable to open file: x"}},
+      {"stopped in the exact pass",
+       stopped,
+       {"tiny.txt", "3", "0.0024*", "0.5000*", "-", "0.5000", "0", "-", "-", "-", "-",
+        "Stop requested."}},
+      {"skipped in the quick pass",
+       ShortRow(RowStatus::kSkipped, -1.0, -1.0, "File skipped."),
+       {"tiny.txt", "3", "-", "-", "-", "-", "0", "-", "-", "-", "-", "File skipped."}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TableCells(c.row), c.cells) << c.pszWhat;
 }
 
 TEST(TableCells, NumberFormatsAtTheirEdges) {
   BatchRow row = FullRow();
   row.dCc = 1.0;
   row.dQuick = 0.0;
+  row.dSrcShared = 0.99996;  // rounds up, as the report's numbers do
   row.nSegments = 0, row.nMaxSegment = 0, row.nMinSegment = 0, row.fMedianSegment = 0.0f;
   row.nLength = 4294967295u;  // printed as the report prints it: through a long
   const auto cells = TableCells(row);
   EXPECT_EQ(cells[2], "1.0000");
-  EXPECT_EQ(cells[3], "0.0000");
-  EXPECT_EQ(cells[8], "0.0");
+  EXPECT_EQ(cells[3], "1.0000");
+  EXPECT_EQ(cells[5], "0.0000");
+  EXPECT_EQ(cells[10], "0.0");
   EXPECT_EQ(cells[1], std::to_string(static_cast<long>(row.nLength)));
 }
 
 TEST(TableCells, ControlCharactersBecomeQuestionMarks) {
-  BatchRow row = ShortRow();
+  BatchRow row = ShortRow(RowStatus::kFailed, -1.0, 1.0, "bad\r");
   row.strFile = "a\tb\nc\x1b[2Jd\x7f";
-  row.strMessage = "bad\r";
   const auto cells = TableCells(row);
   EXPECT_EQ(cells[0], "a?b?c?[2Jd?");
-  EXPECT_EQ(cells[9], "bad?");
+  EXPECT_EQ(cells[11], "bad?");
 }
 
 TEST(FormatTable, ColumnsAreAligned) {
-  const std::string strTable = FormatTable({FullRow(), ShortRow()});
+  const std::string strTable =
+      FormatTable({FullRow(), ShortRow(RowStatus::kCompared, 0.0, 0.0,
+                                       "File size is less than compare window size.")});
   const std::string strExpected =
-      "File             Len       cc  cc_quick  time(ms)  nseg  max_seg  min_seg  med_seg  msg\n"
-      "sub/copy.txt  270177   0.0386    1.0000        35     2       21       10     15.5\n"
-      "tiny.txt           3  -1.0000    0.1235         0                                   "
-      "File size is less than compare window size.\n";
+      "File             Len      cc  src_shared  tgt_shared  cc_quick  time(ms)  nseg  max_seg  "
+      "min_seg  med_seg  msg\n"
+      "sub/copy.txt  270177  0.0386           -           -    1.0000        35     2       21  "
+      "     10     15.5\n"
+      "tiny.txt           3  0.0000           -           -    0.0000         0     -        -  "
+      "      -        -  File size is less than compare window size.\n";
   EXPECT_EQ(strTable, strExpected);
 }
 
 TEST(FormatTable, WithoutRowsOnlyTheHeader) {
   EXPECT_EQ(FormatTable({}),
-            "File  Len  cc  cc_quick  time(ms)  nseg  max_seg  min_seg  med_seg  msg\n");
+            "File  Len  cc  src_shared  tgt_shared  cc_quick  time(ms)  nseg  max_seg  min_seg  "
+            "med_seg  msg\n");
+}
+
+TEST(FormatTable, APartialRowBringsTheNoteOnItsMark) {
+  const BatchRow stopped = ShortRow(RowStatus::kStopped, 0.5, 0.5, "Stop requested.");
+  const BatchRow stoppedEarly = ShortRow(RowStatus::kStopped, -1.0, -1.0, "Stop requested.");
+  const std::string strPartial = FormatTable({FullRow(), stopped});
+  EXPECT_EQ(strPartial.substr(strPartial.size() - std::string(kPartialNote).size()), kPartialNote);
+  EXPECT_NE(strPartial.find("0.5000*"), std::string::npos);
+  for (const auto& rows : {std::vector<BatchRow>{FullRow()}, std::vector<BatchRow>{stoppedEarly}}) {
+    const std::string strTable = FormatTable(rows);
+    EXPECT_EQ(strTable.find(kPartialNote), std::string::npos) << strTable;
+    EXPECT_EQ(strTable.find('*'), std::string::npos) << strTable;
+  }
 }
 
 }  // namespace

@@ -98,6 +98,32 @@ TEST(TerminalHost, WithoutATerminalOnlyMessagesAreWritten) {
   EXPECT_EQ(err.Text(), "Stop requested.\n");
 }
 
+// Each failed target gets its line as its row arrives, the progress line
+// cleared first; other rows say nothing.
+TEST(TerminalHost, AFailedTargetIsToldAtOnce) {
+  CapturedStream err;
+  CTerminalHost host(err.File(), true, 80, false);
+  BatchRow row;
+  row.strFile = "a.txt";
+  host.ShowProgress(Target(0, 3, "a.txt"));
+  host.RowWritten(0, 3, row);
+  row.strFile = "b.txt";
+  row.status = RowStatus::kFailed;
+  row.strMessage = "Unable to open file: dir/b.txt";
+  row.strSystemReason = "Permission denied";
+  host.ShowProgress(Target(1, 3, "b.txt"));
+  host.RowWritten(1, 3, row);
+  row.strFile = "c.txt";
+  row.status = RowStatus::kStopped;
+  row.strMessage = "Stop requested.";
+  host.RowWritten(2, 3, row);
+  host.RunFinished();
+  const std::string strExpected = "\r[1/3]        0:00  a.txt\r[2/3]        0:00  b.txt\r" +
+                                  Blanks(24) + "\rzentor: cannot open b.txt: Permission denied\n";
+  EXPECT_EQ(WithoutElapsedTime(err.Text()), strExpected);
+  EXPECT_EQ(host.Rows().size(), 3u);
+}
+
 TEST(TerminalHost, RemembersTheReportAndOpensItOnlyWhenAsked) {
   CapturedStream err;
   CTerminalHost host(err.File(), false, 0, false);

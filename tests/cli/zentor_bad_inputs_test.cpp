@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -46,7 +48,9 @@ struct Outcome {
 
   std::vector<std::string> arguments;
   int nExitStatus;
-  std::string strErr;                      // a pattern for the whole of standard error
+  // A pattern for the whole of standard error; with a report, the run's
+  // summary line follows it.
+  std::string strErr;
   std::vector<std::string> astrRows;       // patterns, each matching one row of the report
   std::vector<std::string> astrUnchanged;  // files that must keep their bytes
   std::string strReport;                   // where the report goes; empty: none is made
@@ -87,9 +91,12 @@ class ZentorBadInputTest : public ZentorProgramTest {
     const ProgramRun run = Run(want.arguments);
     ASSERT_TRUE(run.end.bExited) << "signal " << run.end.nSignal;
     EXPECT_EQ(run.end.nExitStatus, want.nExitStatus) << run.strErr;
-    EXPECT_TRUE(std::regex_match(run.strErr, std::regex(want.strErr)))
+    const std::string strErr =
+        want.strErr +
+        (want.strReport.empty() ? "" : "[0-9]+ targets?: [0-9]+ compared[a-z0-9, ]*\n");
+    EXPECT_TRUE(std::regex_match(run.strErr, std::regex(strErr)))
         << run.strErr << "\nshould match\n"
-        << want.strErr;
+        << strErr;
     for (const auto& [strPath, strBytes] : before) {
       EXPECT_TRUE(ReadFile(strPath) == strBytes) << strPath << " changed";
     }
@@ -215,7 +222,9 @@ TEST_F(ZentorBadInputTest, TargetsThatCannotBeComparedEndWithStatus4) {
   Check("every target fails",
         {{"--output", Output(), "--targets-from", List({strMissing, strHuge}), m_strSource},
          4,
-         "",
+         Quoted("zentor: cannot open " + strMissing + ": " + std::strerror(ENOENT) +
+                "\nzentor: cannot compare " + strHuge +
+                ": File is too large to compare (2 GiB or more): " + strHuge + "\n"),
          {Quoted(strMissing) + "\t0\t-1\\.0000\t1\\.0000\t" + kAnyTime + "\t\t\t\t\t" +
               Quoted("Unable to open file: " + strMissing),
           Quoted(strHuge) + "\t0\t-1\\.0000\t1\\.0000\t" + kAnyTime + "\t\t\t\t\t" +
@@ -225,7 +234,7 @@ TEST_F(ZentorBadInputTest, TargetsThatCannotBeComparedEndWithStatus4) {
   Check("one target of several fails",
         {{"--output", Output(), "--targets-from", List({strCopy, strMissing}), m_strSource},
          4,
-         "",
+         Quoted("zentor: cannot open " + strMissing + ": " + std::strerror(ENOENT)) + "\n",
          {Quoted(strCopy) + kFullCopyRow},
          {m_strSource, strCopy},
          Output()});

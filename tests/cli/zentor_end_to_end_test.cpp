@@ -32,7 +32,8 @@ TEST_F(ZentorProgramTest, CompletedRunWritesTheReportAndShowsItsRows) {
   const ProgramRun run = Run({"--subfolders", m_strSource, m_strDirectory});
   ASSERT_TRUE(run.end.bExited);
   EXPECT_EQ(run.end.nExitStatus, 0);
-  EXPECT_EQ(run.strErr, "") << "no progress line when standard error is not a terminal";
+  EXPECT_EQ(run.strErr, "5 targets: 5 compared\n")
+      << "the summary alone: no progress line when standard error is not a terminal";
 
   const std::vector<std::string> lines = Lines(run.strOut, false);
   ASSERT_FALSE(lines.empty());
@@ -62,7 +63,7 @@ TEST_F(ZentorProgramTest, OutputFileHoldsTheHeaderAndTheRows) {
                               m_strSource, m_strDirectory});
   ASSERT_TRUE(run.end.bExited);
   EXPECT_EQ(run.end.nExitStatus, 0);
-  EXPECT_EQ(run.strErr, "");
+  EXPECT_EQ(run.strErr, "4 targets: 3 compared, 1 filtered\n");
   EXPECT_TRUE(ReportFiles().empty()) << "nothing goes to the temporary folder";
 
   const std::vector<std::string> report = Lines(ReadFile(strOutput));
@@ -303,12 +304,15 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], strOutput);
     ExpectTableMatchesReport({lines.begin() + 1, lines.end()}, report);
-    // A comparison cut short says so, as the message of the run.
-    if (report.back().find("Stop requested.") != std::string::npos) {
-      EXPECT_EQ(run.strErr, "Stop requested.\n");
-    } else {
-      EXPECT_EQ(run.strErr, "");
-    }
+    // A comparison cut short says so, as the message of the run; the
+    // summary counts the rows and the targets never reached.
+    const std::size_t nRows = report.size() - 9;
+    const bool bCut = report.back().find("Stop requested.") != std::string::npos;
+    const std::size_t nCompared = bCut ? nRows - 1 : nRows;
+    EXPECT_EQ(run.strErr, std::string(bCut ? "Stop requested.\n" : "") +
+                              "200 targets: " + std::to_string(nCompared) + " compared" +
+                              (bCut ? ", 1 stopped" : "") + ", " +
+                              std::to_string(kTargets - nRows) + " not reached\n");
   }
 }
 

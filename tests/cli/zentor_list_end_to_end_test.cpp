@@ -4,7 +4,9 @@
 // run before any report; and the rows do not depend on --jobs.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -89,7 +91,9 @@ TEST_F(ZentorListTest, ListFileNamesTheTargetsInItsOrderAsGiven) {
       Run({"--window", "64", "--output", m_strOutput, "--targets-from", "list.txt", m_strSource});
   ASSERT_TRUE(run.end.bExited);
   EXPECT_EQ(run.end.nExitStatus, 4) << "dir/missing.bin could not be compared";
-  EXPECT_EQ(run.strErr, "");
+  EXPECT_EQ(run.strErr,
+            "zentor: cannot open dir/missing.bin: " + std::string(std::strerror(ENOENT)) +
+                "\n5 targets: 4 compared, 1 failed\n");
 
   const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
   ASSERT_EQ(report.size(), 9u + 5u);
@@ -134,7 +138,8 @@ TEST_F(ZentorListTest, NullSeparatedNamesFromStandardInput) {
           m_folder / "stdin.txt");
   ASSERT_TRUE(run.end.bExited);
   EXPECT_EQ(run.end.nExitStatus, 0);
-  EXPECT_EQ(run.strErr, "");
+  EXPECT_EQ(run.strErr, std::to_string(expected.size()) +
+                            " targets: " + std::to_string(expected.size()) + " compared\n");
   const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
   EXPECT_EQ(FileColumn(report), expected);
   ASSERT_EQ(report.size(), 9u + expected.size());
@@ -204,7 +209,7 @@ TEST_F(ZentorListTest, RowsAreTheSameAndInListOrderWhateverTheNumberOfJobs) {
                                 "--targets-from", "list.txt", strSource});
     ASSERT_TRUE(run.end.bExited);
     EXPECT_EQ(run.end.nExitStatus, 0);
-    EXPECT_EQ(run.strErr, "");
+    EXPECT_EQ(run.strErr, "12 targets: 12 compared\n");
     const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
     ASSERT_EQ(report.size(), 9u + 12u);
     EXPECT_EQ(FileColumn(report).front(), "t11.bin");

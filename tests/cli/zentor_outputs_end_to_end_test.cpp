@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -205,6 +207,102 @@ TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
     }
   }
   EXPECT_TRUE(bSkipped) << "Other.bin's exact pass is skipped by the quick filter";
+}
+
+// Each row says what became of its target, with null for what was not
+// computed; a target that cannot be compared gets its line on standard error
+// with the system's reason, and the run its summary, which --quiet leaves
+// out with the table (the JSON rows stay: they are what was asked for).
+TEST_F(ZentorOutputsTest, RowsSayWhatTheyAreAndTheRunSumsThemUp) {
+  const std::string strList = m_folder / "list.txt";
+  const std::string strDir = (fs::path(m_strDirectory) / "").string();  // native separator
+  WriteFile(strList, strDir + "copy.bin\n" + strDir + "Other.bin\n" + strDir + "missing.bin\n" +
+                         strDir + "sub\n");
+  // Each text taken on its own: the C library may give both in one buffer.
+  const std::string strMissing = std::strerror(ENOENT);
+  const std::string strFolder = std::strerror(EISDIR);
+  const std::string strFailures = "zentor: cannot open " + strDir + "missing.bin: " + strMissing +
+                                  "\nzentor: cannot open " + strDir + "sub: " + strFolder + "\n";
+  const std::string strSummary = "4 targets: 1 compared, 2 failed, 1 filtered\n";
+  const struct {
+    const char* pszWhat;
+    std::vector<std::string> options;
+    std::string strErr;
+  } cases[] = {
+      {"JSON", {"--json"}, strFailures + "Report: " + m_strOutput + "\n" + strSummary},
+      {"quiet JSON", {"--json", "--quiet"}, strFailures},
+      {"table", {}, strFailures + strSummary},
+      {"quiet table", {"--quiet"}, strFailures},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    std::vector<std::string> arguments = {"--quick-filter", "0.5",  "--output", m_strOutput,
+                                          "--targets-from", strList};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(m_strSource);
+    const ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.end.nExitStatus, 4);
+    EXPECT_EQ(run.strErr, c.strErr);
+    EXPECT_EQ(Lines(ReadFile(m_strOutput)).size(), 9u + 4u) << "the report is written in full";
+    const std::vector<std::string> lines = Lines(run.strOut, false);
+    if (c.options == std::vector<std::string>{"--quiet"}) {
+      EXPECT_EQ(run.strOut, "");
+      continue;
+    }
+    if (c.options.empty()) {
+      EXPECT_EQ(lines.size(), 1u + 1u + 4u) << "the report's path, the header and the rows";
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 4u) << run.strOut;
+    const char* const statuses[] = {"\"compared\"", "\"filtered\"", "\"failed\"", "\"failed\""};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      EXPECT_EQ(JsonValue(lines[i], "status"), statuses[i]);
+      EXPECT_EQ(JsonValue(lines[i], "partial"), "false");
+      const bool bFailed = i >= 2;
+      EXPECT_EQ(JsonValue(lines[i], "Len") == "null", bFailed);
+      EXPECT_EQ(JsonValue(lines[i], "cc_quick") == "null", bFailed);
+      EXPECT_EQ(JsonValue(lines[i], "cc") == "null", i > 0);
+    }
+    EXPECT_EQ(JsonValue(lines[0], "cc"), "1");
+    EXPECT_EQ(JsonValue(lines[1], "cc_quick"), "0");
+  }
+}
+
+// When no compared target shares a stretch of n bytes and n is above 64,
+// standard error says once that a smaller window finds shorter stretches.
+TEST_F(ZentorOutputsTest, AdviceOnTheWindowWhenNothingIsShared) {
+  const std::string strList = m_folder / "list.txt";
+  const std::string strDir = (fs::path(m_strDirectory) / "").string();  // native separator
+  WriteFile(strList, strDir + "Other.bin\n" + strDir + "tiny.bin\n");
+  const std::string strSummary = "2 targets: 2 compared\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string strErr;
+  } cases[] = {
+      {{},
+       "zentor: no target shares a stretch of 1000 bytes with the source; a smaller --window "
+       "finds shorter ones (32 to 64 suit text)\n" +
+           strSummary},
+      {{"--window", "65"},
+       "zentor: no target shares a stretch of 65 bytes with the source; a smaller --window "
+       "finds shorter ones (32 to 64 suit text)\n" +
+           strSummary},
+      {{"--window", "64"}, strSummary},
+      {{"--quiet"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"--output", m_strOutput, "--targets-from", strList};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(m_strSource);
+    const ProgramRun run = Run(arguments);
+    SCOPED_TRACE(c.strErr);
+    EXPECT_EQ(run.end.nExitStatus, 0);
+    EXPECT_EQ(run.strErr, c.strErr);
+  }
+  WriteFile(strList, strDir + "Other.bin\n" + strDir + "copy.bin\n");
+  const ProgramRun shared = Run({"--output", m_strOutput, "--targets-from", strList, m_strSource});
+  EXPECT_EQ(shared.strErr, strSummary) << "one target shares: no advice";
 }
 
 // An output that cannot be created: its message on standard error, exit

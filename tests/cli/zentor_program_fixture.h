@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -205,18 +206,86 @@ class ZentorProgramTest : public ::testing::Test {
   std::vector<std::tuple<std::string, std::string, bool>> m_savedVariables;
 };
 
+// The cells of a line of the table, cut where the header's columns end: the
+// numbers are aligned right under their names, File and msg left, so a name
+// or message with blanks stays one cell.
+inline std::vector<std::string> TableLineCells(const std::string& strHeader,
+                                               const std::string& strLine) {
+  std::vector<std::size_t> starts, ends;
+  for (std::size_t i = 0; i < strHeader.size();) {
+    const std::size_t nStart = strHeader.find_first_not_of(' ', i);
+    if (nStart == std::string::npos) break;
+    const std::size_t nEnd = std::min(strHeader.find(' ', nStart), strHeader.size());
+    starts.push_back(nStart);
+    ends.push_back(nEnd);
+    i = nEnd;
+  }
+  const auto part = [&strLine](std::size_t nFrom, std::size_t nTo) {
+    std::string strPart = nFrom < strLine.size() ? strLine.substr(nFrom, nTo - nFrom) : "";
+    strPart.erase(0, std::min(strPart.find_first_not_of(' '), strPart.size()));
+    strPart.erase(strPart.find_last_not_of(' ') + 1);
+    return strPart;
+  };
+  std::vector<std::string> cells;
+  if (ends.size() < 3) return cells;
+  const std::string strFirst = part(0, ends[1]);  // the name, blanks, the length
+  const std::size_t nBlank = strFirst.rfind(' ');
+  cells.push_back(part(0, nBlank == std::string::npos ? 0 : nBlank));
+  cells.push_back(nBlank == std::string::npos ? strFirst : strFirst.substr(nBlank + 1));
+  for (std::size_t k = 2; k + 1 < ends.size(); ++k) cells.push_back(part(ends[k - 1], ends[k]));
+  cells.push_back(part(starts.back(), std::string::npos));
+  return cells;
+}
+
 // Each report row against the table line of the same target: the same cells
-// in the same order.
-inline void ExpectTableMatchesReport(const std::vector<std::string>& tableLines,
+// in the same order once the table's two shares after cc (each "-" or a
+// share) are set aside. Where the table shows "-" (not computed) the report
+// holds its placeholder: an empty cell, Len 0 and cc_quick 1.0000 of a
+// target never read, cc -1.0000 (and cc_quick -1.0000 of a quick pass cut
+// short); a number marked partial ("*") is the report's number, and the
+// table's last line then says what the mark means.
+inline void ExpectTableMatchesReport(std::vector<std::string> tableLines,
                                      const std::vector<std::string>& reportLines) {
+  const bool bNote = !tableLines.empty() && tableLines.back().rfind("* partial: ", 0) == 0;
+  if (bNote) tableLines.pop_back();
+  bool bMarked = false;
   ASSERT_GE(reportLines.size(), 9u);
   ASSERT_EQ(tableLines.size(), reportLines.size() - 8) << "header and one line per row";
-  EXPECT_EQ(Words(tableLines[0]), Split(reportLines[8], '\t'));
+  const auto setSharesAside = [](std::vector<std::string>& cells, bool bRow) {
+    ASSERT_EQ(cells.size(), 12u);
+    if (!bRow) {
+      EXPECT_EQ(cells[3] + " " + cells[4], "src_shared tgt_shared");
+    }
+    for (std::size_t k = 3; k < 5 && bRow; ++k) {
+      EXPECT_TRUE(std::regex_match(cells[k], std::regex(R"(-|[01]\.[0-9]{4}\*?)"))) << cells[k];
+    }
+    cells.erase(cells.begin() + 3, cells.begin() + 5);
+  };
+  std::vector<std::string> header = Words(tableLines[0]);
+  setSharesAside(header, false);
+  EXPECT_EQ(header, Split(reportLines[8], '\t'));
+  const std::vector<std::vector<std::string>> placeholders = {
+      {}, {"0"}, {"-1.0000"}, {"1.0000", "-1.0000"}, {}, {""}, {""}, {""}, {""}, {}};
   for (std::size_t i = 1; i < tableLines.size(); ++i) {
-    std::string strFields;
-    for (const std::string& strField : Split(reportLines[8 + i], '\t')) strFields += strField + " ";
-    EXPECT_EQ(Words(tableLines[i]), Words(strFields)) << reportLines[8 + i];
+    SCOPED_TRACE(reportLines[8 + i]);
+    std::vector<std::string> cells = TableLineCells(tableLines[0], tableLines[i]);
+    setSharesAside(cells, true);
+    const std::vector<std::string> fields = Split(reportLines[8 + i], '\t');
+    ASSERT_EQ(fields.size(), cells.size());
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      const std::vector<std::string>& stand = placeholders[k];
+      if (cells[k] == "-" && k > 0 && k < 9) {
+        EXPECT_TRUE(fields[k].empty() ||
+                    std::find(stand.begin(), stand.end(), fields[k]) != stand.end())
+            << "column " << k << ": " << fields[k];
+      } else {
+        bMarked = bMarked || (!cells[k].empty() && cells[k].back() == '*');
+        EXPECT_TRUE(cells[k] == fields[k] || cells[k] == fields[k] + "*")
+            << "column " << k << ": " << cells[k] << " against " << fields[k];
+      }
+    }
   }
+  EXPECT_EQ(bNote, bMarked) << "the note goes with a partial number";
 }
 
 }  // namespace zentor_test

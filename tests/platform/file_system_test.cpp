@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "tests/platform/scratch_folder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -60,6 +67,33 @@ TEST(GetFileLengthTest, FailsForFoldersAndMissingFiles) {
   EXPECT_FALSE(zentor::GetFileLength((folder / "missing").c_str(), nLength));
   EXPECT_FALSE(zentor::GetFileLength(nullptr, nLength));
   EXPECT_EQ(nLength, 7);
+}
+
+// The system's reason why a path cannot be read as a file: none for a file
+// that can, the system's words for a missing path and a folder.
+TEST(FileProblemTest, GivesTheSystemsReason) {
+  ScratchFolder folder;
+  const std::string strFile = folder / "file";
+  WriteFile(strFile, "x");
+  const struct {
+    std::string strPath;
+    std::string strReason;
+  } cases[] = {
+      {strFile, ""},
+      {folder / "missing", std::strerror(ENOENT)},
+      {(folder / "missing") + "/below", std::strerror(ENOENT)},
+      {folder.Path().string(), std::strerror(EISDIR)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zentor::FileProblem(c.strPath.c_str()), c.strReason) << c.strPath;
+  EXPECT_EQ(zentor::FileProblem(nullptr), std::strerror(EINVAL));
+#ifndef _WIN32
+  EXPECT_EQ(zentor::FileProblem("/dev/null"), "Not a regular file");
+  if (geteuid() != 0) {  // the superuser reads whatever the mode says
+    chmod(strFile.c_str(), 0);
+    EXPECT_EQ(zentor::FileProblem(strFile.c_str()), std::strerror(EACCES));
+  }
+#endif
 }
 
 #ifdef _WIN32

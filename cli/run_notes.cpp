@@ -1,0 +1,61 @@
+// The texts of the run's notes on standard error.
+#include "cli/run_notes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cli/printable_text.h"
+
+namespace zentor::cli {
+
+namespace {
+
+// A row that shares no stretch of the window's length: no run was found
+// (a target shorter than the window has none).
+bool SharesNothing(const BatchRow& row) {
+  return row.dCc == 0.0 && (!row.bFull || row.nSegments == 0);
+}
+
+}  // namespace
+
+std::string FailureLine(const BatchRow& row) {
+  const std::string strName = Printable(row.strFile);
+  if (!row.strSystemReason.empty()) {
+    return "zentor: cannot open " + strName + ": " + Printable(row.strSystemReason) + "\n";
+  }
+  return "zentor: cannot compare " + strName + ": " + Printable(row.strMessage) + "\n";
+}
+
+std::string WindowAdvice(const std::vector<BatchRow>& rows, long nWindow) {
+  bool bCompared = false;
+  for (const BatchRow& row : rows) {
+    if (row.status != RowStatus::kCompared) continue;
+    if (!SharesNothing(row)) return "";
+    bCompared = true;
+  }
+  if (!bCompared || nWindow <= kAdvisedWindowAbove) return "";
+  return "zentor: no target shares a stretch of " + std::to_string(nWindow) +
+         " bytes with the source; a smaller --window finds shorter ones (32 to 64 suit "
+         "text)\n";
+}
+
+std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets) {
+  const auto count = [&rows](RowStatus status) {
+    return static_cast<std::size_t>(std::count_if(
+        rows.begin(), rows.end(), [status](const BatchRow& row) { return row.status == status; }));
+  };
+  const std::pair<std::size_t, const char*> others[] = {
+      {count(RowStatus::kFailed), "failed"},
+      {count(RowStatus::kFiltered), "filtered"},
+      {count(RowStatus::kSkipped), "skipped"},
+      {count(RowStatus::kStopped), "stopped"},
+      {nTargets > rows.size() ? nTargets - rows.size() : 0, "not reached"}};
+  std::string strLine = std::to_string(nTargets) + (nTargets == 1 ? " target: " : " targets: ") +
+                        std::to_string(count(RowStatus::kCompared)) + " compared";
+  for (const auto& [nCount, pszWhat] : others) {
+    if (nCount > 0) strLine += ", " + std::to_string(nCount) + " " + pszWhat;
+  }
+  return strLine + "\n";
+}
+
+}  // namespace zentor::cli

@@ -1,0 +1,32 @@
+// What the command line says on standard error about the targets of a run:
+// one line for each target that could not be compared, advice on the window
+// when no target shares a stretch of its length, and the closing summary.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+
+namespace zentor::cli {
+
+// Above this window size, a run in which nothing is shared gets the advice.
+inline constexpr long kAdvisedWindowAbove = 64;
+
+// The line for a failed target, line end included: the system's reason when
+// the system would not open it ("zentor: cannot open a.bin: Permission
+// denied"), else the row's message.
+std::string FailureLine(const BatchRow& row);
+
+// The advice, line end included, when at least one target was compared, none
+// shares a stretch of nWindow bytes with the source, and nWindow is above
+// kAdvisedWindowAbove; else empty.
+std::string WindowAdvice(const std::vector<BatchRow>& rows, long nWindow);
+
+// "120 targets: 117 compared, 2 failed, 1 filtered", line end included: the
+// targets of the job, how many were compared, and each other status that
+// occurred, with the targets a stop left untouched as "not reached".
+std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets);
+
+}  // namespace zentor::cli
