@@ -381,6 +381,7 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
     return BatchOutcome::kNothingSelected;
   }
   SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
+  zentor::KeepReservationsWithinLimit();
   CBatchRun run(job, flags, host);
   return run.Run();
 }
