@@ -1,7 +1,7 @@
 // The command line's side of a batch run: the status texts become a progress
-// line on standard error (when it is a terminal), messages become lines on
-// standard error, the rows are kept for the table, and the report is opened
-// only when the user asked for it.
+// line on standard error (when it is a terminal), messages become error lines
+// on standard error, the rows are kept for the table, and the report is
+// opened only when the user asked for it.
 #pragma once
 
 #include <chrono>
@@ -29,6 +29,8 @@ class CTerminalHost : public CRunHost {
   void ReportCreated(const char* pszPath) override { m_strReportPath = pszPath; }
 
   const std::vector<BatchRow>& Rows() const { return m_rows; }
+  // True when the report was to be opened and could not be.
+  bool OpenFailed() const { return m_bOpenFailed; }
   // The report's path; empty when no report was created.
   const std::string& ReportPath() const { return m_strReportPath; }
 
@@ -51,6 +53,7 @@ class CTerminalHost : public CRunHost {
   bool m_bShowProgress;
   int m_nColumns;
   bool m_bOpenReport;
+  bool m_bOpenFailed = false;
   CProgressStatus m_status{*this};
   ProgressState m_progress;
   std::string m_strShownLine;     // the progress line now on the terminal

@@ -1,6 +1,6 @@
 // Small file system helpers: whether a path exists, whether two paths name
 // one file, creating one folder level, the folder for application settings,
-// and the length of a file.
+// the length of a file and why a file cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +29,10 @@ bool GetAppDataFolder(std::string& strFolder);
 // The length in bytes of the regular file at the path; false when the path
 // cannot be examined or is not a regular file.
 bool GetFileLength(const char* pszPath, std::int64_t& nLength);
+
+// Why the file at the path cannot be read whole (the system's words, such as
+// "No such file or directory", "Is a directory" or "Permission denied", and
+// "Not a regular file" for a device or a pipe); empty when it can be.
+std::string FileProblem(const char* pszPath);
 
 }  // namespace zentor

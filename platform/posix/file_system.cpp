@@ -1,11 +1,14 @@
 // File system helpers on Linux.
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zentor {
 namespace {
@@ -65,6 +68,17 @@ bool GetFileLength(const char* pszPath, std::int64_t& nLength) {
   if (pszPath == nullptr || stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   nLength = static_cast<std::int64_t>(st.st_size);
   return true;
+}
+
+std::string FileProblem(const char* pszPath) {
+  struct stat st {};
+  if (pszPath == nullptr || stat(pszPath, &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "Not a regular file";
+  const int nFile = open(pszPath, O_RDONLY | O_CLOEXEC);
+  if (nFile < 0) return std::strerror(errno);
+  close(nFile);
+  return "";
 }
 
 }  // namespace zentor

@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace zentor {
 
 bool FileExists(const char* pszPath) {
@@ -61,6 +65,17 @@ bool GetFileLength(const char* pszPath, std::int64_t& nLength) {
   }
   nLength = st.st_size;
   return true;
+}
+
+std::string FileProblem(const char* pszPath) {
+  struct _stat64 st {};
+  if (pszPath == nullptr || _stat64(pszPath, &st) != 0) return std::strerror(errno);
+  if ((st.st_mode & _S_IFDIR) != 0) return std::strerror(EISDIR);
+  if ((st.st_mode & _S_IFREG) == 0) return "Not a regular file";
+  std::FILE* pFile = std::fopen(pszPath, "rb");
+  if (pFile == nullptr) return std::strerror(errno);
+  std::fclose(pFile);
+  return "";
 }
 
 }  // namespace zentor
