@@ -1,15 +1,30 @@
 // Output claims on Windows: CreateFileA sharing reads and writes, the file's
-// volume and index, and a lock on the last byte a file can have, which no
-// writer ever reaches, so that it keeps other runs out and nothing else.
+// volume and index, and a lock on one byte far past any end a file reaches,
+// which no writer ever touches, so that it keeps other runs out and nothing
+// else.
 #include "platform/output_claim.h"
 
 #include <windows.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace zentor {
 
 namespace {
 
+// The C run-time's words for the errors that both systems share, so that a
+// message reads the same on each; the system's own text for the rest.
 std::string SystemReason(DWORD dwError) {
+  switch (dwError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+      return std::strerror(EACCES);
+    default:
+      break;
+  }
   char szText[256] = "";
   const DWORD dwLength = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, dwError, 0, szText, sizeof szText, nullptr);
