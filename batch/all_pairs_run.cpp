@@ -69,7 +69,16 @@ void CAllPairsRun::ReadFile(long nFile) {
   if (!file.bytes.Open(strPath.c_str())) return fail(PairFileProblem::kOpen);
   if (file.bytes.TooLarge()) return fail(PairFileProblem::kTooLarge);
   if (!file.bytes.Allocate()) return fail(PairFileProblem::kNoMemory);
-  if (!file.bytes.Read()) return fail(PairFileProblem::kRead);
+  switch (file.bytes.Read()) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kTooLarge:
+      return fail(PairFileProblem::kTooLarge);
+    case FileRead::kNoMemory:
+      return fail(PairFileProblem::kNoMemory);
+    case FileRead::kFailed:
+      return fail(PairFileProblem::kRead);
+  }
   file.bytes.Close();
   if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.nWindowSize,
                           file.anchors)) {

@@ -72,15 +72,17 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
   if (source.file.TooLarge()) {
     return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
   }
+  if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
+  const FileRead read = source.file.Read();
+  if (read != FileRead::kRead) return FailWith(message, FileReadMessage(read), pszPath);
+  source.file.Close();
   source.nLength = source.file.Length32();
   // A source of exactly one window has no window start to measure (its
-  // coefficients would be 0 / 0), so the window must be shorter than it.
+  // coefficients would be 0 / 0), so the window must be shorter than it. The
+  // length is the one read, not the one the file reported.
   if (nWindow >= source.nLength) {
     return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
-  if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
-  if (!source.file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
-  source.file.Close();
   if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads,
                                &progress) &&
       !flags.IsStopRequested()) {
@@ -434,6 +436,7 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
     return BatchOutcome::kNothingSelected;
   }
   SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
+  zentor::KeepReservationsWithinLimit();
   CBatchRun run(job, flags, host);
   return run.Run();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/job_rules.h"
@@ -139,6 +140,14 @@ bool MatchFileName(const char* pszName, const char* pszFilter, zentor::PathForm 
   return MatchGeneral(pszName, nName, pszFilter, nFilter);
 }
 
+std::size_t FilterFolderLength(const char* pszFilter, zentor::PathForm form) {
+  if (pszFilter == nullptr) return 0;
+  const std::string_view filter(pszFilter);
+  const std::size_t nLast =
+      form == zentor::PathForm::Windows ? filter.find_last_of("\\/") : filter.find_last_of('/');
+  return nLast == std::string_view::npos ? 0 : nLast + 1;
+}
+
 void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char* pszFilter,
                        FolderText folderText) {
   sink.Clear();
@@ -151,11 +160,12 @@ void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char
   }
   zentor::CDirectorySearch search;
   if (strPattern.m_bError != 0 || !search.Start(strPattern.Text())) return;
+  const std::string strFolderPart(pszName, FilterFolderLength(pszName));
   zentor::DirectoryEntry entry;
   while (search.Next(entry)) {
     if (entry.strName == "." || entry.strName == "..") continue;
     if (entry.bFolder || entry.bDevice) continue;
-    sink.Add(entry.strName.c_str());
+    sink.Add((strFolderPart + entry.strName).c_str());
   }
 }
 

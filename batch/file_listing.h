@@ -4,6 +4,7 @@
 // share them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,18 @@ class CFileNameSink {
 bool MatchFileName(const char* pszName, const char* pszFilter,
                    zentor::PathForm form = zentor::kNativePathForm);
 
+// The length of a filter's folder part ("sub/" of "sub/*.txt"): up to and
+// with its last folder separator (on Windows a backslash or a slash); 0 when the filter
+// names files of the directory itself.
+std::size_t FilterFolderLength(const char* pszFilter,
+                               zentor::PathForm form = zentor::kNativePathForm);
+
 // The flat listing: clears the sink, then adds the name of every entry of the
 // directory search for the directory joined with the filter (the filter alone
 // when the directory is empty once trimmed), leaving out ".", "..", folders
-// and devices. Hidden and system files are listed; there is no limit.
+// and devices. Hidden and system files are listed; there is no limit. A
+// filter with a folder part searches that folder, so its names carry the
+// folder part: joined with the directory, each name is the file listed.
 // kAsWritten takes the directory as given (the command line), with no trimming.
 enum class FolderText { kTrimmed, kAsWritten };
 void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char* pszFilter,

@@ -66,7 +66,9 @@ bool ReadQuickFilter(const char* pszText, NumberForm form, double& dValue) {
   double dParsed = 0.0;
   const bool bRead = form == NumberForm::kLeading ? std::sscanf(pszText, "%lf", &dParsed) == 1
                                                   : ReadWholeDouble(pszText, dParsed);
-  if (bRead) dValue = dParsed;
+  // Adding 0 turns a negative zero ("-0") into 0, which the report prints
+  // as 0.00, not -0.00.
+  if (bRead) dValue = dParsed + 0.0;
   return bRead;
 }
 

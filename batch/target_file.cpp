@@ -41,8 +41,10 @@ bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& m
   nTargetLength = file.Length32();
   if (!file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
   if (StopRequested(pFlags)) return FailStopped(pFlags, message);
-  if (!file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
+  const FileRead read = file.Read();
+  if (read != FileRead::kRead) return FailWith(message, FileReadMessage(read), pszPath);
   file.Close();
+  nTargetLength = file.Length32();
   if (StopRequested(pFlags)) return FailStopped(pFlags, message);
   return step(file.Bytes(), file.Length32());
 }

@@ -2,9 +2,9 @@
 #include "cli/candidates.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "batch/file_listing.h"
-#include "batch/job_rules.h"
 #include "platform/directory_search.h"
 #include "support/ascii.h"
 #include "support/text_string.h"
@@ -61,8 +61,10 @@ CandidateListing ListCandidates(const std::string& strDirectory, const std::stri
   if (bSubfolders) {
     CTextString message;
     std::vector<UnlistedFolder> unlisted;
-    AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(), kNameLimit,
-                                 message, unlisted);
+    // No cap: the main window's list box holds kNameLimit names at most, but
+    // the command line takes every file of the tree.
+    AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(),
+                                 std::numeric_limits<long>::max(), message, unlisted);
     for (const UnlistedFolder& folder : unlisted) {
       if (!listing.strMessage.empty()) listing.strMessage += '\n';
       listing.strMessage +=

@@ -12,16 +12,16 @@ struct CandidateListing {
   std::vector<std::string> astrNames;  // sorted by CandidateLess
   // Why the directory itself cannot be listed; nothing else is then listed.
   std::string strUnreadable;
-  // The tree listing's limit message and one line for each folder below the
-  // directory that could not be listed; empty when the listing is complete.
+  // One line for each folder below the directory that could not be listed;
+  // empty when the listing is complete.
   std::string strMessage;
 };
 
 // The directory is taken as written (no blanks trimmed). Without sub folders:
 // the flat listing of the directory with the filter. With sub folders: the
-// tree walk, names relative to the directory, at most kNameLimit of them (the
-// job rules' limit, as in the main window's list); a folder that cannot be
-// listed is named and passed over.
+// tree walk, names relative to the directory, every one of them (the main
+// window's list stops at the job rules' limit, the command line does not); a
+// folder that cannot be listed is named and passed over.
 CandidateListing ListCandidates(const std::string& strDirectory, const std::string& strFilter,
                                 bool bSubfolders);
 

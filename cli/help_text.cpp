@@ -57,10 +57,12 @@ Options:
                       name is matched by the tree listing's rules: a digit
                       matches any digit, "*.*" takes only names with a dot
                       before their last character, and "*.txt" counts the
-                      case of letters.
+                      case of letters. The filter names files: one that
+                      holds a folder is refused (name the folder as
+                      DIRECTORY).
   --subfolders        also compare the files in the folders below DIRECTORY,
                       listed with their folder names; hidden files and folders
-                      are left out, at most 65536 names (default: off).
+                      are left out (default: off).
   --window BYTES      the comparison window size n, 16 to 65535 (default 1000).
                       Shared runs shorter than n bytes are not counted
                       (text: 32 to 64; source code, binaries: 256 to 1000).
@@ -70,7 +72,10 @@ Options:
   --output FILE       write the report to FILE (default: a file named
                       YYYY_MM_DD_HH_MM_SS.Zentor.txt after the local time, in
                       the user's temporary folder; on Linux in the folder
-                      zentor-UID below $TMPDIR, or below /tmp).
+                      zentor-UID below $TMPDIR, or below /tmp). FILE, and
+                      the files of --segments and --html, are created before
+                      anything is compared, never through a symbolic link,
+                      and refused while another zentor run writes them.
   --open              open the report with the program registered for ".xls"
                       when the run ends (default: off).
   --targets-from FILE take the targets from FILE ("-": standard input), one
@@ -165,14 +170,17 @@ time-stamped report never replaces another run's report.
 Exit status:
   0  every target was compared
   1  no file matched or the list was empty, or the directory, the list of
-     targets, the source, the report or a file of --segments or --html
-     failed (a list that cannot be read or holds a NUL byte without --null)
+     targets, the source, the report, a file of --segments or --html or
+     standard output failed (a list that cannot be read or holds a NUL byte
+     without --null, an output that cannot be created or that another run
+     writes, a write that fails), or --open found nothing to open the report
   2  the command line was wrong (unknown option, missing operand or value,
-     options that do not go together, window size, quick filter or number of
-     jobs out of range, an --output, --segments or --html file that is
-     SOURCE or a target)
-  3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP); the report holds the rows
-     done so far
+     options that do not go together, a filter that holds a folder, window
+     size, quick filter or number of jobs out of range, an --output,
+     --segments or --html file that is SOURCE or a target, or two of them
+     that are one file)
+  3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP, or with --json the reader
+     of standard output went away); the report holds the rows done so far
   4  the run went to its end, but some target could not be compared (its row
      says why) or some folder below DIRECTORY could not be listed
 

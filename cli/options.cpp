@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "batch/file_listing.h"
 #include "batch/job_rules.h"
 #include "cli/job_count.h"
 
@@ -246,6 +247,13 @@ bool CheckCombination(const DeferredChecks& numbers, const Options& options,
     const char* pszOption = numbers.bFilterGiven ? "--filter" : "--subfolders";
     strMessage = std::string("option '") + pszOption +
                  "' does not apply with '--targets-from': the list names the targets";
+    return false;
+  }
+  // The filter is matched against file names; a folder in it would list one
+  // folder's files while the run looked for them in another.
+  if (numbers.bFilterGiven && FilterFolderLength(options.strFilter.c_str()) != 0) {
+    strMessage = "option '--filter' names files, not folders: '" + options.strFilter +
+                 "' (give the folder as DIRECTORY)";
     return false;
   }
   if (options.bNullSeparated && !options.bTargetsFrom) {

@@ -1,6 +1,11 @@
 // Creating, writing and closing an output file with its errors remembered.
 #include "cli/output_file.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/temp_folder.h"
+
 namespace zentor::cli {
 
 COutputFile::~COutputFile() {
@@ -9,22 +14,39 @@ COutputFile::~COutputFile() {
 
 bool COutputFile::Create(const std::string& strPath) {
   m_strPath = strPath;
-  m_pFile = std::fopen(strPath.c_str(), "w");
-  if (m_pFile == nullptr) m_strMessage = "Can't create output file: " + strPath;
+  m_pFile = zentor::CreateReportFile(strPath.c_str());
+  if (m_pFile == nullptr) {
+    m_strMessage = "Can't create output file: " + strPath + " (" + std::strerror(errno) + ")";
+  }
   return m_pFile != nullptr;
+}
+
+void COutputFile::Fail() {
+  if (!m_bFailed) m_nError = errno;
+  m_bFailed = true;
 }
 
 void COutputFile::Write(std::string_view text) {
   if (m_pFile == nullptr || m_bFailed) return;
-  if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size()) m_bFailed = true;
+  if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size()) Fail();
+}
+
+bool COutputFile::Flush() {
+  if (m_pFile != nullptr && !m_bFailed && std::fflush(m_pFile) != 0) Fail();
+  if (m_bFailed) SetWriteMessage();
+  return !m_bFailed;
 }
 
 bool COutputFile::Close() {
   if (m_pFile == nullptr) return m_strMessage.empty();
-  if (std::fclose(m_pFile) != 0) m_bFailed = true;
+  if (std::fclose(m_pFile) != 0) Fail();
   m_pFile = nullptr;
-  if (m_bFailed) m_strMessage = "Problem writing output file: " + m_strPath;
+  if (m_bFailed) SetWriteMessage();
   return !m_bFailed;
+}
+
+void COutputFile::SetWriteMessage() {
+  m_strMessage = "Problem writing output file: " + m_strPath + " (" + std::strerror(m_nError) + ")";
 }
 
 }  // namespace zentor::cli

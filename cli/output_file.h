@@ -1,6 +1,7 @@
 // A text file the program writes besides the report (the list of shared runs,
-// the HTML report): created at a path the user named, every write and the
-// close checked, so that a failure becomes one clear message.
+// the HTML report): created at a path the user named, as the report is (no
+// link followed), every write, flush and the close checked, so that a
+// failure becomes one clear message with the system's reason.
 #pragma once
 
 #include <cstdio>
@@ -16,20 +17,27 @@ class COutputFile {
   COutputFile(const COutputFile&) = delete;
   COutputFile& operator=(const COutputFile&) = delete;
 
-  // False, with the message "Can't create output file: " + path, when the
-  // file cannot be created.
+  // False, with the message "Can't create output file: " + path and the
+  // reason, when the file cannot be created.
   bool Create(const std::string& strPath);
   bool IsOpen() const { return m_pFile != nullptr; }
   void Write(std::string_view text);
+  // Hands what was written to the system; false, with the message below,
+  // when it or any write before it failed.
+  bool Flush();
   // Closes the file; false, with the message "Problem writing output file: "
-  // + path, when it or any write before it failed.
+  // + path and the reason, when it or any write before it failed.
   bool Close();
   const std::string& Message() const { return m_strMessage; }
 
  private:
+  void Fail();
+  void SetWriteMessage();
+
   std::FILE* m_pFile = nullptr;
   std::string m_strPath;
   bool m_bFailed = false;
+  int m_nError = 0;  // the system's error number of the first failure
   std::string m_strMessage;
 };
 

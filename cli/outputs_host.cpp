@@ -2,6 +2,8 @@
 // their end.
 #include "cli/outputs_host.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "batch/file_listing.h"
@@ -40,15 +42,29 @@ HtmlJob MakeHtmlJob(const Options& options) {
 
 }  // namespace
 
-COutputsHost::COutputsHost(const Options& options, std::FILE* pOut, std::FILE* pErr,
-                           bool bShowProgress, int nColumns)
+COutputsHost::COutputsHost(const Options& options, CRequestFlags& flags, std::FILE* pOut,
+                           std::FILE* pErr, bool bShowProgress, int nColumns)
     : CTerminalHost(pErr, bShowProgress, nColumns, options.bOpen),
       m_options(options),
+      m_flags(flags),
       m_pOut(pOut) {}
 
-void COutputsHost::Failed(COutputFile& file) {
-  ShowMessage(file.Message().c_str());
+void COutputsHost::Failed(const std::string& strMessage) {
+  ShowMessage(strMessage.c_str());
   m_bFailed = true;
+  m_flags.RequestStop();
+}
+
+void COutputsHost::WriteOut(const std::string& strText) {
+  if (m_bOutClosed) return;
+  if (std::fputs(strText.c_str(), m_pOut) >= 0 && std::fflush(m_pOut) == 0) return;
+  const int nError = errno;
+  m_bOutClosed = true;
+  if (nError == EPIPE) {
+    m_flags.RequestStop();
+  } else {
+    Failed(std::string("Problem writing standard output (") + std::strerror(nError) + ")");
+  }
 }
 
 void COutputsHost::ReportCreated(const char* pszPath) {
@@ -57,7 +73,7 @@ void COutputsHost::ReportCreated(const char* pszPath) {
     if (m_segments.Create(m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
     } else {
-      Failed(m_segments);
+      Failed(m_segments.Message());
     }
   }
   if (!m_options.strHtml.empty()) m_pHtml = std::make_unique<CHtmlReport>(MakeHtmlJob(m_options));
@@ -79,22 +95,25 @@ bool COutputsHost::IsSourceItself(const BatchRow& row) const {
 
 void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
   CTerminalHost::RowWritten(nIndex, nCount, row);
-  if (m_segments.IsOpen()) m_segments.Write(SegmentLines(row.strFile, m_runs));
-  if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, IsSourceItself(row));
-  if (m_options.bJson) {
-    std::fputs(JsonRow(row).c_str(), m_pOut);
-    std::fflush(m_pOut);
+  if (m_segments.IsOpen()) {
+    m_segments.Write(SegmentLines(row.strFile, m_runs));
+    if (!m_segments.Flush()) {
+      m_segments.Close();
+      Failed(m_segments.Message());
+    }
   }
+  if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, IsSourceItself(row));
+  if (m_options.bJson) WriteOut(JsonRow(row));
   m_runs.clear();
   m_spans.clear();
 }
 
 bool COutputsHost::Finish() {
-  if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments);
+  if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments.Message());
   if (m_pHtml) {
     COutputFile html;
     if (html.Create(m_options.strHtml)) html.Write(m_pHtml->Page());
-    if (!html.Close()) Failed(html);
+    if (!html.Close()) Failed(html.Message());
     m_pHtml.reset();
   }
   return !m_bFailed;

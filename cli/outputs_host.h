@@ -1,8 +1,10 @@
 // The run host of the zentor program with the outputs that go beyond the
 // table: the list of shared runs (--segments), the rows as JSON Lines on
 // standard output (--json) and the HTML report (--html). Each output is
-// written as the rows arrive (the HTML page at the end); one that fails is
-// told on standard error and does not stop the others.
+// written as the rows arrive (the HTML page at the end). Every write is
+// checked, standard output's included: a failure is told on standard error
+// and ends the run, as a failed report does; standard output closed by its
+// reader (a pipe into "head") ends the run without a word.
 #pragma once
 
 #include <cstdio>
@@ -14,34 +16,47 @@
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/terminal_host.h"
+#include "engine/request_flags.h"
 
 namespace zentor::cli {
 
 class COutputsHost : public CTerminalHost {
  public:
-  COutputsHost(const Options& options, std::FILE* pOut, std::FILE* pErr, bool bShowProgress,
-               int nColumns);
+  // flags: the run's, so that a failed output can end it.
+  COutputsHost(const Options& options, CRequestFlags& flags, std::FILE* pOut, std::FILE* pErr,
+               bool bShowProgress, int nColumns);
 
   void ReportCreated(const char* pszPath) override;
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
                std::vector<SharedSpan>& spans) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
 
-  // Completes the files once the run is over; false when one of them could
-  // not be created or written (its message already shown).
+  // Writes the text to standard output and hands it on at once; a failure
+  // is handled as above. Nothing more is written once one failed.
+  void WriteOut(const std::string& strText);
+
+  // Completes the files once the run is over; false when one of them (or
+  // standard output, but for its reader going away) could not be created
+  // or written (its message already shown).
   bool Finish();
+  // True once an output other than a closed standard output failed.
+  bool OutputFailed() const { return m_bFailed; }
+  // Standard output's reader went away, or writing to it failed.
+  bool OutClosed() const { return m_bOutClosed; }
 
  private:
-  void Failed(COutputFile& file);
+  void Failed(const std::string& strMessage);
   bool IsSourceItself(const BatchRow& row) const;
 
   const Options& m_options;
+  CRequestFlags& m_flags;
   std::FILE* m_pOut;
   COutputFile m_segments;
   std::unique_ptr<CHtmlReport> m_pHtml;
   std::vector<SharedRun> m_runs;    // of the row about to be written
   std::vector<SharedSpan> m_spans;  // of the row about to be written
   bool m_bFailed = false;
+  bool m_bOutClosed = false;  // standard output failed or lost its reader
 };
 
 }  // namespace zentor::cli

@@ -8,10 +8,12 @@
 #include "batch/file_listing.h"
 #include "cli/all_pairs_command.h"
 #include "cli/candidates.h"
+#include "cli/error_line.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/manual_command.h"
+#include "cli/named_outputs.h"
 #include "cli/outputs_host.h"
 #include "cli/run_notes.h"
 #include "cli/table.h"
@@ -35,16 +37,16 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
     if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
       return Gathered::kComplete;
     }
-    std::fprintf(pErr, "%s\n", strMessage.c_str());
+    PrintError(pErr, strMessage);
     return Gathered::kFailed;
   }
   CandidateListing listing =
       ListCandidates(options.job.strDirectory, options.strFilter, options.bSubfolders);
   if (!listing.strUnreadable.empty()) {
-    std::fprintf(pErr, "%s\n", listing.strUnreadable.c_str());
+    PrintError(pErr, listing.strUnreadable);
     return Gathered::kFailed;
   }
-  if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
+  if (!listing.strMessage.empty()) PrintError(pErr, listing.strMessage);
   astrNames = std::move(listing.astrNames);
   return listing.strMessage.empty() ? Gathered::kComplete : Gathered::kIncomplete;
 }
@@ -71,7 +73,7 @@ bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE
       {&options.strHtml, "The --html file"}};
   for (const auto& [pstrPath, pszWhat] : outputs) {
     if (!IsComparedFile(job, *pstrPath)) continue;
-    std::fprintf(pErr, "%s would replace a file being compared: %s\n", pszWhat, pstrPath->c_str());
+    PrintError(pErr, std::string(pszWhat) + " would replace a file being compared: " + *pstrPath);
     return true;
   }
   return false;
@@ -92,6 +94,49 @@ int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchR
   return gathered == Gathered::kIncomplete || bRowFailed ? kExitIncomplete : kExitCompleted;
 }
 
+// Names on pErr a source that cannot be read, with the system's reason;
+// true when there is one. The run would find the same, but only after the
+// outputs were claimed and the targets listed, and without the reason.
+bool SourceIsUnreadable(const Options& options, std::FILE* pErr) {
+  const std::string strProblem = zentor::FileProblem(options.job.strSourceFile.c_str());
+  if (strProblem.empty()) return false;
+  PrintError(pErr, "Unable to open file: " + options.job.strSourceFile + " (" + strProblem + ")");
+  return true;
+}
+
+// Compares the targets and writes the outputs claimed before; gives the exit
+// status.
+int RunClaimed(const Options& options, std::FILE* pOut, std::FILE* pErr, bool& bWritten) {
+  std::vector<std::string> astrNames;
+  const Gathered gathered = GatherTargets(options, pErr, astrNames);
+  if (gathered == Gathered::kFailed) return kExitFailed;
+  const BatchJob job = MakeBatchJob(options, std::move(astrNames));
+  if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
+  const bool bProgress = !options.bQuiet && IsTerminal(pErr);
+  CRequestFlags flags;
+  COutputsHost host(options, flags, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
+  BatchOutcome outcome;
+  {
+    CInterruptScope interrupt(flags);
+    outcome = RunBatch(job, flags, host);
+  }
+  bWritten = !host.ReportPath().empty();
+  host.Finish();
+  const bool bTell = bWritten && !options.bQuiet;
+  if (bTell && options.bJson) {
+    std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
+  } else if (bTell) {
+    host.WriteOut(host.ReportPath() + "\n" + FormatTable(host.Rows()));
+  }
+  // A run whose outputs failed, or whose reader went away, says no more.
+  if (bTell && !host.OutputFailed() && !host.OutClosed()) {
+    std::fputs(WindowAdvice(host.Rows(), job.nWindowSize).c_str(), pErr);
+    std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
+  }
+  if (host.OutputFailed() || host.OpenFailed()) return kExitFailed;
+  return ExitStatus(outcome, gathered, host.Rows());
+}
+
 }  // namespace
 
 BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
@@ -104,34 +149,25 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   return job;
 }
 
+// The checks that need no target come first, so that a wrong source or
+// output is told before a long listing; the outputs are claimed before the
+// targets are listed or read.
 int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
-  std::vector<std::string> astrNames;
-  const Gathered gathered = GatherTargets(options, pErr, astrNames);
-  if (gathered == Gathered::kFailed) return kExitFailed;
-  const BatchJob job = MakeBatchJob(options, std::move(astrNames));
-  if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
-  const bool bProgress = !options.bQuiet && IsTerminal(pErr);
-  COutputsHost host(options, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
-  CRequestFlags flags;
-  BatchOutcome outcome;
-  {
-    CInterruptScope interrupt(flags);
-    outcome = RunBatch(job, flags, host);
+  if (SourceIsUnreadable(options, pErr)) return kExitFailed;
+  if (OutputIsComparedFile(options, MakeBatchJob(options, {}), pErr)) return kExitUsage;
+  CNamedOutputs outputs;
+  switch (outputs.Claim(options, pErr)) {
+    case ClaimOutcome::kSameFile:
+      return kExitUsage;
+    case ClaimOutcome::kRefused:
+      return kExitFailed;
+    case ClaimOutcome::kClaimed:
+      break;
   }
-  const bool bOutputsWritten = host.Finish();
-  const bool bTell = !host.ReportPath().empty() && !options.bQuiet;
-  if (bTell && options.bJson) {
-    std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
-  } else if (bTell) {
-    std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
-  }
-  std::fflush(pOut);
-  if (bTell) {
-    std::fputs(WindowAdvice(host.Rows(), job.nWindowSize).c_str(), pErr);
-    std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
-  }
-  const int nStatus = ExitStatus(outcome, gathered, host.Rows());
-  return bOutputsWritten ? nStatus : kExitFailed;
+  bool bWritten = false;
+  const int nStatus = RunClaimed(options, pOut, pErr, bWritten);
+  outputs.Release(bWritten);
+  return nStatus;
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr) {
@@ -146,11 +182,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
     case Command::kManual:
       return WriteManual(pOut, pErr) == 0 ? kExitCompleted : kExitFailed;
     case Command::kUsageError:
-      std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, parsed.strMessage.c_str(),
-                   kProgramName);
+      PrintError(pErr, parsed.strMessage);
+      std::fprintf(pErr, "Try '%s --help'.\n", kProgramName);
       return kExitUsage;
     case Command::kBadValue:
-      std::fprintf(pErr, "%s\n", parsed.strMessage.c_str());
+      PrintError(pErr, parsed.strMessage);
       return kExitUsage;
     case Command::kRun:
       break;

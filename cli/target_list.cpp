@@ -1,7 +1,9 @@
 // Reading the list of targets and splitting it into paths.
 #include "cli/target_list.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace zentor::cli {
@@ -16,12 +18,12 @@ bool ReadAll(std::FILE* pFile, std::string& strText) {
   return std::ferror(pFile) == 0;
 }
 
-bool ReadListText(const std::string& strListPath, std::string& strText) {
-  if (strListPath == "-") return ReadAll(stdin, strText);
-  std::FILE* pFile = std::fopen(strListPath.c_str(), "rb");
-  if (pFile == nullptr) return false;
-  const bool bRead = ReadAll(pFile, strText);
-  std::fclose(pFile);
+// False with the system's reason.
+bool ReadListText(const std::string& strListPath, std::string& strText, std::string& strReason) {
+  std::FILE* pFile = strListPath == "-" ? stdin : std::fopen(strListPath.c_str(), "rb");
+  const bool bRead = pFile != nullptr && ReadAll(pFile, strText);
+  if (!bRead) strReason = std::strerror(errno);
+  if (pFile != nullptr && pFile != stdin) std::fclose(pFile);
   return bRead;
 }
 
@@ -49,8 +51,9 @@ bool ReadTargetList(const std::string& strListPath, bool bNullSeparated,
                     std::vector<std::string>& astrPaths, std::string& strMessage) {
   const std::string strShown = strListPath == "-" ? "standard input" : strListPath;
   std::string strText;
-  if (!ReadListText(strListPath, strText)) {
-    strMessage = "Unable to read the list of targets: " + strShown;
+  std::string strReason;
+  if (!ReadListText(strListPath, strText, strReason)) {
+    strMessage = "Unable to read the list of targets: " + strShown + " (" + strReason + ")";
     return false;
   }
   std::vector<std::string> astrRead;

@@ -1,8 +1,12 @@
 // The command line's run host: progress line, messages, rows, report.
 #include "cli/terminal_host.h"
 
-#include "batch/open_document.h"
+#include "cli/error_line.h"
 #include "cli/run_notes.h"
+#include "platform/process.h"
+#include "platform/registered_program.h"
+#include "support/format_text.h"
+#include "support/text_string.h"
 
 namespace zentor::cli {
 
@@ -21,18 +25,31 @@ void CTerminalHost::ShowProgress(const RunProgress& progress) {
 void CTerminalHost::ShowMessage(const char* pszText) {
   const std::lock_guard<std::mutex> lock(m_mutex);
   ClearProgress();
-  std::fprintf(m_pErr, "%s\n", pszText);
+  PrintError(m_pErr, pszText != nullptr ? pszText : "");
   std::fflush(m_pErr);
 }
 
+// The look-up's own messages speak of the Windows registry; here the user
+// learns plainly that nothing opens the report, and where it is.
 void CTerminalHost::OpenReport(const char* pszPath) {
   if (!m_bOpenReport) return;
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
     ClearProgress();
   }
-  OpenWithRegisteredProgram(pszPath, ".xls",
-                            [this](const char* pszMessage) { ShowMessage(pszMessage); });
+  CTextString command;
+  CTextString message;
+  if (!GetRegisteredOpenCommand(".xls", command, message)) {
+    ShowMessage(FormatText("No program is registered to open .xls files; the report is %s", pszPath)
+                    .c_str());
+    m_bOpenFailed = true;
+  } else if (!StartRegisteredCommand(command.Text(), pszPath, ".xls", message)) {
+    ShowMessage(FormatText("Unable to start the program registered for .xls files (%s); the "
+                           "report is %s",
+                           command.Text(), pszPath)
+                    .c_str());
+    m_bOpenFailed = true;
+  }
 }
 
 void CTerminalHost::RunFinished() {

@@ -1,8 +1,8 @@
 // The command line's side of a batch run: the run's progress becomes a
 // progress line on standard error (when it is a terminal), messages and a line
-// for each target that could not be compared go to standard error, the rows
-// are kept for the table, and the report is opened only when the user asked
-// for it.
+// for each target that could not be compared become error lines on standard
+// error, the rows are kept for the table, and the report is opened only when
+// the user asked for it.
 #pragma once
 
 #include <chrono>
@@ -31,6 +31,8 @@ class CTerminalHost : public CRunHost {
   void ReportCreated(const char* pszPath) override { m_strReportPath = pszPath; }
 
   const std::vector<BatchRow>& Rows() const { return m_rows; }
+  // True when the report was to be opened and could not be.
+  bool OpenFailed() const { return m_bOpenFailed; }
   // The report's path; empty when no report was created.
   const std::string& ReportPath() const { return m_strReportPath; }
 
@@ -43,6 +45,7 @@ class CTerminalHost : public CRunHost {
   int m_nColumns;
   bool m_bOpenReport;
   std::mutex m_mutex;  // comparers report from their own threads
+  bool m_bOpenFailed = false;
   ProgressState m_progress;
   std::string m_strShownLine;     // the progress line now on the terminal
   std::size_t m_nShownWidth = 0;  // columns written since the line was last cleared

@@ -11,5 +11,9 @@ namespace zentor {
 void* AllocateLargePages(std::size_t nBytes);
 // Frees what AllocateLargePages gave, with the same size.
 void FreeLargePages(void* p, std::size_t nBytes);
+// The bytes of freed buffers kept for a later request of the same size:
+// address space that holds no data and is given back before any request that
+// none of them fits.
+std::size_t KeptLargePageBytes();
 
 }  // namespace zentor

@@ -16,13 +16,15 @@ namespace zentor {
 // On failure gives false and a message naming the folder.
 bool GetTempFolder(std::string& strFolder, std::string& strMessage);
 
-// Creates (or empties) a report file for writing in text mode: on Windows each
-// line ends in CR LF on disk. Linux: mode 0600, and a link at the path is not
-// followed (the creation fails). Null when the file cannot be created.
+// Creates (or empties) a report file, or another output of a run, for writing
+// in text mode: on Windows each line ends in CR LF on disk. Linux: mode 0600
+// when it is created, and a link at the path is not followed (the creation
+// fails). Null when the file cannot be created.
 std::FILE* CreateReportFile(const char* pszPath);
 
 // Creates a new report file as CreateReportFile does, but never one that
-// exists: bNameTaken then tells that something is already at the path.
+// exists: bNameTaken then tells that something is already at the path. The
+// file is locked against other runs as a claimed output is.
 std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken);
 
 }  // namespace zentor

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build, the same tests under
+# Builds everything and runs every test: the native build, whole runs against
+# the textbook version for a short while, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly, the
 # tests that use threads under ThreadSanitizer, the Windows build under Wine
 # (unit tests and the desktop program end to end), and the format check.
@@ -23,6 +24,9 @@ echo "== native build and tests"
 cmake -S . -B build -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --no-tests=error --test-dir build --output-on-failure -j "$jobs"
+
+echo "== whole runs against the textbook version (scripts/differential.sh SECONDS runs longer)"
+bash scripts/differential.sh "${ZENTOR_DIFFERENTIAL_SECONDS:-30}"
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=Debug -DZENTOR_SANITIZE=ON >/dev/null

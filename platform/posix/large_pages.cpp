@@ -75,4 +75,11 @@ void FreeLargePages(void* p, std::size_t nBytes) {
   }
 }
 
+std::size_t KeptLargePageBytes() {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  std::size_t nBytes = 0;
+  for (const Mapping& m : g_kept) nBytes += m.nSize;
+  return nBytes;
+}
+
 }  // namespace zentor

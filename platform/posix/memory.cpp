@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/large_pages.h"
+
 namespace zentor {
 namespace {
 
@@ -29,19 +35,31 @@ bool ReadKilobytes(const char* pszFile, const char* pszName, std::uint64_t& nByt
   return bFound;
 }
 
+bool HasAddressSpaceLimit(rlimit& limit) {
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 }  // namespace
 
 bool GetAvailableMemory(std::uint64_t& nBytes) {
   if (!ReadKilobytes("/proc/meminfo", "MemAvailable:", nBytes)) return false;
   rlimit limit{};
   std::uint64_t nMapped = 0;
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      ReadKilobytes("/proc/self/status", "VmSize:", nMapped)) {
+  if (HasAddressSpaceLimit(limit) && ReadKilobytes("/proc/self/status", "VmSize:", nMapped)) {
+    const std::uint64_t nKept = KeptLargePageBytes();
+    nMapped = nMapped > nKept ? nMapped - nKept : 0;
     const std::uint64_t nLimit = limit.rlim_cur;
     const std::uint64_t nLeft = nLimit > nMapped ? nLimit - nMapped : 0;
     if (nLeft < nBytes) nBytes = nLeft;
   }
   return true;
+}
+
+void KeepReservationsWithinLimit() {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+  rlimit limit{};
+  if (HasAddressSpaceLimit(limit)) mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 }  // namespace zentor

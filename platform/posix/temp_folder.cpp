@@ -4,6 +4,7 @@
 #include "platform/temp_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ std::FILE* CreateReportFile(const char* pszPath) {
 std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {
   std::FILE* pFile = OpenReportFile(pszPath, O_CREAT | O_EXCL);
   bNameTaken = pFile == nullptr && errno == EEXIST;
+  // Locked as a claimed output is (platform/output_claim.h), so that another
+  // run given this path refuses it while this run writes it.
+  if (pFile != nullptr) flock(fileno(pFile), LOCK_EX | LOCK_NB);
   return pFile;
 }
 

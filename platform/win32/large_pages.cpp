@@ -8,5 +8,8 @@ void* AllocateLargePages(std::size_t /*nBytes*/) {
   return nullptr;
 }
 void FreeLargePages(void* /*p*/, std::size_t /*nBytes*/) {}
+std::size_t KeptLargePageBytes() {
+  return 0;
+}
 
 }  // namespace zentor

@@ -13,4 +13,6 @@ bool GetAvailableMemory(std::uint64_t& nBytes) {
   return true;
 }
 
+void KeepReservationsWithinLimit() {}
+
 }  // namespace zentor

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -24,9 +25,9 @@ bool GetTempFolder(std::string& strFolder, std::string& strMessage) {
 
 std::FILE* CreateReportFile(const char* pszPath) {
   if (pszPath == nullptr) return nullptr;
-  std::FILE* pFile = nullptr;
-  if (fopen_s(&pFile, pszPath, "w") != 0) return nullptr;
-  return pFile;
+  // Shared, since the run's own claim on the path (platform/output_claim.h)
+  // holds it open as well.
+  return _fsopen(pszPath, "w", _SH_DENYNO);
 }
 
 std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "tests/platform/scratch_folder.h"
 
 #ifdef _WIN32
@@ -195,6 +196,43 @@ TEST_F(FileListingTest, FlatListingShowsMatchingFilesHiddenOnesIncluded) {
   EXPECT_EQ(Flat(Top(), "*.mp3"), Names{}) << "the system's wildcards, not the tree filter";
   EXPECT_EQ(Flat(Top() + "  \r\nignored", "read*"), Names{"README"}) << "directory trimmed";
   EXPECT_EQ(Flat(Top() + "/sub", "*"), Names{"b.txt"}) << "folders are left out";
+}
+
+// A filter with a folder searches that folder: its names carry the folder,
+// so that the directory joined with a name is the file listed, never a file
+// of the same name in the directory itself.
+TEST_F(FileListingTest, FlatListingWithAFolderInTheFilterNamesTheFilesItFound) {
+  const std::string strSeparator(1, zentor::PathSeparator(zentor::kNativePathForm));
+  WriteFile(m_folder.Path() / "b.txt", "top");
+  const std::string strFilter = "sub" + strSeparator + "*.txt";
+  const Names names = Flat(Top(), strFilter.c_str());
+  EXPECT_EQ(names, Names{"sub" + strSeparator + "b.txt"});
+  for (const std::string& strName : names) {
+    EXPECT_TRUE(zentor::IsSameFile(zentor::JoinName(Top(), strName.c_str()).c_str(),
+                                   (m_folder.Path() / "sub" / "b.txt").string().c_str()))
+        << strName;
+  }
+  EXPECT_EQ(Flat(Top(), ("sub" + strSeparator + "deeper" + strSeparator + "*.log").c_str()),
+            Names{"sub" + strSeparator + "deeper" + strSeparator + "d.log"});
+}
+
+TEST(FilterFolderLength, IsTheFilterUpToItsLastSeparator) {
+  using zentor::FilterFolderLength;
+  struct Case {
+    const char* pszFilter;
+    PathForm form;
+    std::size_t nLength;
+  };
+  const Case cases[] = {
+      {"*.*", PathForm::Posix, 0},        {"sub/*", PathForm::Posix, 4},
+      {"a/b/*.txt", PathForm::Posix, 4},  {"a\\b.txt", PathForm::Posix, 0},
+      {"a\\b.txt", PathForm::Windows, 2}, {"a/b\\*.txt", PathForm::Windows, 4},
+      {"/*", PathForm::Posix, 1},         {"", PathForm::Posix, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FilterFolderLength(c.pszFilter, c.form), c.nLength) << c.pszFilter;
+  }
+  EXPECT_EQ(FilterFolderLength(nullptr), 0u);
 }
 
 TEST_F(FileListingTest, FlatListingOfNothingIsEmpty) {

@@ -84,6 +84,9 @@ TEST(JobRules, QuickFilterIsReadInEachFrontsFormAndChecked) {
       {"", NumberForm::kLeading, 0.25, 0.25, nullptr},
       {"", NumberForm::kWhole, 0.25, 0.25, kQuickMessage},
       {".95", NumberForm::kWhole, 0.0, 0.95, nullptr},
+      // A negative zero is taken as 0 (the report would print it as -0.00).
+      {"-0", NumberForm::kWhole, 0.5, 0.0, nullptr},
+      {"-0.0", NumberForm::kLeading, 0.5, 0.0, nullptr},
       // Not a number is outside every range; the command line does not read it.
       {"nan", NumberForm::kLeading, 0.0, dNan, kQuickMessage},
       {"nan", NumberForm::kWhole, 0.0, 0.0, kQuickMessage},
@@ -96,6 +99,7 @@ TEST(JobRules, QuickFilterIsReadInEachFrontsFormAndChecked) {
       EXPECT_TRUE(std::isnan(dValue)) << dValue;
     } else {
       EXPECT_EQ(dValue, c.dAfter);
+      EXPECT_EQ(std::signbit(dValue), std::signbit(c.dAfter)) << dValue;
     }
     EXPECT_STREQ(pszMessage, c.pszMessage);
   }

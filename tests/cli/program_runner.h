@@ -143,8 +143,12 @@ class CProgram {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(
         &actions, 0, strInPath.empty() ? "/dev/null" : strInPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    if (m_nOutFile >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, m_nOutFile, 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, strOutPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     const int nResult = posix_spawn(&m_nPid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -152,6 +156,10 @@ class CProgram {
     if (nResult != 0) m_nPid = 0;
     return nResult == 0;
   }
+
+  // Gives the next program started this open descriptor as its standard
+  // output (strOutPath is then not used); -1 goes back to the file.
+  void SetStandardOutput(int nFile) { m_nOutFile = nFile; }
 
   void Interrupt() { Signal(SIGINT); }
   void Signal(int nSignal) {
@@ -176,6 +184,7 @@ class CProgram {
 
  private:
   pid_t m_nPid = 0;
+  int m_nOutFile = -1;
 };
 
 #endif

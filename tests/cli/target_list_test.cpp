@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/scratch_folder.h"
@@ -63,10 +64,20 @@ TEST(ReadTargetList, ReadsAFileAndNamesTheOneItCannotRead) {
   ASSERT_TRUE(ReadTargetList(strList, false, paths, strMessage)) << strMessage;
   EXPECT_EQ(paths, (Paths{"one", "two", "three"}));
 
-  for (const std::string& strBad : {folder / "missing.txt", folder.Path().string()}) {
+  // The system's reason follows the path; a folder cannot be read as a file
+  // on Linux, nor opened at all on Windows.
+#ifdef _WIN32
+  const char* pszFolderReason = "Permission denied";
+#else
+  const char* pszFolderReason = "Is a directory";
+#endif
+  const std::pair<std::string, std::string> cases[] = {
+      {folder / "missing.txt", "No such file or directory"},
+      {folder.Path().string(), pszFolderReason}};
+  for (const auto& [strBad, strReason] : cases) {
     SCOPED_TRACE(strBad);
     EXPECT_FALSE(ReadTargetList(strBad, false, paths, strMessage));
-    EXPECT_EQ(strMessage, "Unable to read the list of targets: " + strBad);
+    EXPECT_EQ(strMessage, "Unable to read the list of targets: " + strBad + " (" + strReason + ")");
   }
 
   const std::string strNulList = folder / "separated.txt";

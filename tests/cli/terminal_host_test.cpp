@@ -84,7 +84,7 @@ TEST(TerminalHost, RewritesTheProgressLineInPlaceAndClearsIt) {
       "\rReading source  0:00  src.bin"  // 29 characters
       "\r[1/2]        0:00  a.txt" +
       Blanks(5) + "\r[1/2]   50%  0:00  a.txt" + Blanks(5) + "\r[2/2]        0:00  bb.txt" +
-      Blanks(4) + "\r" + Blanks(29) + "\r" + "Stop requested.\n";
+      Blanks(4) + "\r" + Blanks(29) + "\r" + "zentor: Stop requested.\n";
   EXPECT_EQ(WithoutElapsedTime(err.Text()), strExpected);
   ASSERT_EQ(host.Rows().size(), 2u);
   EXPECT_EQ(host.Rows()[0].strFile, "a.txt");
@@ -95,7 +95,7 @@ TEST(TerminalHost, WithoutATerminalOnlyMessagesAreWritten) {
   CapturedStream err;
   CTerminalHost host(err.File(), false, 0, false);
   PlayRun(host);
-  EXPECT_EQ(err.Text(), "Stop requested.\n");
+  EXPECT_EQ(err.Text(), "zentor: Stop requested.\n");
 }
 
 // Each failed target gets its line as its row arrives, the progress line

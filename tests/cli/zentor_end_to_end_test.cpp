@@ -122,11 +122,11 @@ TEST_F(ZentorProgramTest, UsageErrorsEndWithStatus2AndLeaveNothing) {
       {{m_strSource, m_strDirectory, "--window"},
        "zentor: option '--window' requires an argument\n" + strHint},
       {{"--window", "15", m_strSource, m_strDirectory},
-       "Comparison window size must be between 16 and 65535 bytes\n"},
+       "zentor: Comparison window size must be between 16 and 65535 bytes\n"},
       {{"--window", "abc", m_strSource, m_strDirectory},
-       "Comparison window size must be between 16 and 65535 bytes\n"},
+       "zentor: Comparison window size must be between 16 and 65535 bytes\n"},
       {{"--quick-filter", "1.5", m_strSource, m_strDirectory},
-       "Quick filter must be between 0 and 1\n"},
+       "zentor: Quick filter must be between 0 and 1\n"},
       {{"--targets-from", "-", m_strSource, m_strDirectory},
        "zentor: extra operand '" + m_strDirectory +
            "': with --targets-from there is no DIRECTORY\n" + strHint},
@@ -166,23 +166,25 @@ TEST_F(ZentorProgramTest, FailuresBeforeTheReportEndWithStatus1AndLeaveNothing) 
   };
   const std::vector<FailureCase> cases = {
       {{"--output", strOutput, strMissing, m_strDirectory},
-       "Unable to open file: " + strMissing + "\n",
+       "zentor: Unable to open file: " + strMissing + " (No such file or directory)\n",
        strOutput},
-      {{strMissing, m_strDirectory}, "Unable to open file: " + strMissing + "\n", ""},
+      {{strMissing, m_strDirectory},
+       "zentor: Unable to open file: " + strMissing + " (No such file or directory)\n",
+       ""},
       {{"--output", strOutput, strShort, m_strDirectory},
-       "Comparison window size is too big for the selected file: " + strShort + "\n",
+       "zentor: Comparison window size is too big for the selected file: " + strShort + "\n",
        strOutput},
       {{"--output", strOutput, m_strSource, strEmpty},
-       "You must select at least one file to process.\n",
+       "zentor: You must select at least one file to process.\n",
        strOutput},
       {{"--subfolders", m_strSource, strEmpty},
-       "You must select at least one file to process.\n",
+       "zentor: You must select at least one file to process.\n",
        ""},
       {{"--filter", "*.none", m_strSource, m_strDirectory},
-       "You must select at least one file to process.\n",
+       "zentor: You must select at least one file to process.\n",
        ""},
       {{"--output", strNoFolder, m_strSource, m_strDirectory},
-       "Can't create output file: " + strNoFolder + "\n",
+       "zentor: Can't create output file: " + strNoFolder + " (No such file or directory)\n",
        strNoFolder},
   };
   for (const FailureCase& c : cases) {
@@ -309,7 +311,7 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
     const std::size_t nRows = report.size() - 9;
     const bool bCut = report.back().find("Stop requested.") != std::string::npos;
     const std::size_t nCompared = bCut ? nRows - 1 : nRows;
-    EXPECT_EQ(run.strErr, std::string(bCut ? "Stop requested.\n" : "") +
+    EXPECT_EQ(run.strErr, std::string(bCut ? "zentor: Stop requested.\n" : "") +
                               "200 targets: " + std::to_string(nCompared) + " compared" +
                               (bCut ? ", 1 stopped" : "") + ", " +
                               std::to_string(kTargets - nRows) + " not reached\n");

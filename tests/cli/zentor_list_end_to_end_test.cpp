@@ -156,12 +156,18 @@ TEST_F(ZentorListTest, NullSeparatedNamesFromStandardInput) {
   ASSERT_TRUE(byLines.end.bExited);
   EXPECT_EQ(byLines.end.nExitStatus, 1);
   EXPECT_EQ(byLines.strErr,
-            "The list of targets holds a NUL byte (use --null for NUL-separated names): "
+            "zentor: The list of targets holds a NUL byte (use --null for NUL-separated names): "
             "standard input\n");
   ExpectNothingLeft(byLines, m_strOutput);
 }
 
 TEST_F(ZentorListTest, AListThatCannotBeUsedEndsWithStatus1AndLeavesNothing) {
+  // A folder cannot be read as a file on Linux, nor opened at all on Windows.
+#ifdef _WIN32
+  const std::string strFolderReason = "Permission denied";
+#else
+  const std::string strFolderReason = "Is a directory";
+#endif
   const std::string strMissing = m_folder / "missing.txt";
   const std::string strBlank = m_folder / "blank.txt";
   WriteFile(strBlank, "\n\r\n\n");
@@ -170,9 +176,11 @@ TEST_F(ZentorListTest, AListThatCannotBeUsedEndsWithStatus1AndLeavesNothing) {
     std::string strErr;
   };
   const std::vector<FailureCase> cases = {
-      {strMissing, "Unable to read the list of targets: " + strMissing + "\n"},
-      {m_strDirectory, "Unable to read the list of targets: " + m_strDirectory + "\n"},
-      {strBlank, "You must select at least one file to process.\n"},
+      {strMissing, "zentor: Unable to read the list of targets: " + strMissing +
+                       " (No such file or directory)\n"},
+      {m_strDirectory, "zentor: Unable to read the list of targets: " + m_strDirectory + " (" +
+                           strFolderReason + ")\n"},
+      {strBlank, "zentor: You must select at least one file to process.\n"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.strList);

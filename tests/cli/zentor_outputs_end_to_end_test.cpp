@@ -1,7 +1,7 @@
 // The zentor program's outputs beyond the table: the list of shared runs
 // agrees with the rows and with the bytes of the files, whatever the number
 // of jobs; the rows as JSON Lines carry the report's values; and an output
-// that cannot be written is told, fails the run and leaves the others whole.
+// that cannot be created is refused before the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,33 +305,33 @@ TEST_F(ZentorOutputsTest, AdviceOnTheWindowWhenNothingIsShared) {
   EXPECT_EQ(shared.strErr, strSummary) << "one target shares: no advice";
 }
 
-// An output that cannot be created: its message on standard error, exit
-// status 1, and the report, the rows and the other output complete.
-TEST_F(ZentorOutputsTest, AnOutputThatCannotBeWrittenFailsTheRunAlone) {
+// An output that cannot be created is refused before anything is compared:
+// its message with the system's reason, exit status 1, and no file left
+// behind, neither the report nor the other outputs that were claimed first.
+TEST_F(ZentorOutputsTest, AnOutputThatCannotBeCreatedIsRefusedBeforeTheRun) {
   const std::string strMissing = (fs::path(m_folder.Path()) / "missing" / "out").string();
   const std::string strHtml = m_folder / "page.html";
-  for (const bool bHtmlFails : {false, true}) {
-    SCOPED_TRACE(bHtmlFails);
-    const std::string strBadPath = bHtmlFails ? strMissing + ".html" : strMissing + ".txt";
-    const ProgramRun run = Run({"--json", "--segments", bHtmlFails ? m_strSegments : strBadPath,
-                                "--html", bHtmlFails ? strBadPath : strHtml, "--output",
-                                m_strOutput, m_strSource, m_strDirectory});
+  struct BadOutput {
+    const char* pszWhat;
+    std::string strReport, strSegments, strHtml;
+    std::string strBad;
+  };
+  const BadOutput cases[] = {
+      {"the report", strMissing, m_strSegments, strHtml, strMissing},
+      {"the list of runs", m_strOutput, strMissing, strHtml, strMissing},
+      {"the page", m_strOutput, m_strSegments, strMissing, strMissing},
+  };
+  for (const BadOutput& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    const ProgramRun run = Run({"--json", "--segments", c.strSegments, "--html", c.strHtml,
+                                "--output", c.strReport, m_strSource, m_strDirectory});
     EXPECT_EQ(run.end.nExitStatus, 1);
-    EXPECT_NE(run.strErr.find("Can't create output file: " + strBadPath + "\n"), std::string::npos)
-        << run.strErr;
-    const std::vector<std::string> report = Lines(ReadFile(m_strOutput));
-    EXPECT_EQ(Lines(run.strOut, false).size() + 9, report.size());
-    EXPECT_EQ(report.size(), 9u + 5u);
-    if (bHtmlFails) {
-      EXPECT_EQ(ReadSegments().size(), 3u) << "copy.bin, part.bin and pieces.bin share runs";
-    } else {
-      const std::string strPage = ReadFile(strHtml);
-      EXPECT_NE(strPage.find("pieces.bin"), std::string::npos);
-      EXPECT_NE(strPage.find("</html>"), std::string::npos);
+    EXPECT_EQ(run.strErr,
+              "zentor: Can't create output file: " + c.strBad + " (No such file or directory)\n");
+    EXPECT_EQ(run.strOut, "");
+    for (const std::string& strPath : {m_strOutput, m_strSegments, strHtml}) {
+      EXPECT_FALSE(fs::exists(strPath)) << strPath;
     }
-    std::error_code error;
-    fs::remove(strHtml, error);
-    fs::remove(m_strSegments, error);
   }
 }
 

@@ -73,6 +73,27 @@ TEST_F(CandidateListTest, ClickingSubFoldersSwitchesTheListingOneSecondLater) {
   EXPECT_EQ(ListNames(), (Lines{"a.txt", "B.TXT"}));
 }
 
+// A filter with a folder lists that folder's files with the folder before
+// their names, and the run compares exactly the files listed: here sub's
+// b.bin, a copy of the source, not the directory's own b.bin, which differs.
+TEST_F(CandidateListTest, FilterWithAFolderListsAndRunsTheSameFiles) {
+  MakeRunFiles();
+  const std::filesystem::path data = m_scratch.Path() / "data";
+  zentor_test::WriteFile(data / "sub" / "b.bin", zentor_test::ReadFile(SourcePath()));
+  OpenOn(DataFolder(), Relative("sub", "*.bin").c_str(), false);
+  ASSERT_EQ(ListNames(), (Lines{Relative("sub", "b.bin")}));
+  Dlg().SetDlgItemText(IDC_SOURCE_FILE, SourcePath().c_str());
+  Dlg().SetDlgItemText(IDC_WINDOW_SIZE, "64");
+  ASSERT_TRUE(headless::SelectListItems(Dlg(), IDC_FILE_LIST, {0}));
+  ASSERT_TRUE(headless::Click(Dlg(), IDC_RUN));
+  ASSERT_TRUE(FinishRun());
+  const std::vector<ui_test::ReportRowText> rows = OpenedReportRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].strFile, Relative("sub", "b.bin"));
+  EXPECT_EQ(rows[0].strCc, "1.0000");
+  EXPECT_EQ(rows[0].strMessage, "");
+}
+
 // A folder that cannot be listed: the list is emptied either way; the tree
 // listing clears the status line, the flat listing leaves it.
 struct MissingFolderCase {
