@@ -3,6 +3,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "batch/file_listing.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
+#include "batch/same_files.h"
 #include "batch/segment_stats.h"
 #include "batch/target_file.h"
 #include "engine/comparison_messages.h"
@@ -33,31 +35,51 @@ void SetStatus(CRunHost& host, const char* pszText) {
   if (CStatusLine* pStatus = host.GetStatusLine()) pStatus->SetText(pszText);
 }
 
-// The source, read whole and prepared once for every comparison of the run.
+// The source, read whole (or handed over already read) and prepared once for
+// every comparison of the run.
 struct Source {
   CFileBytes file;
+  const std::uint8_t* pBytes = nullptr;
   CPreparedSource prepared;
   std::uint32_t nLength = 0;
 };
 
-// Reads and indexes the source. False on a failure (with its message) and
-// when a stop request ends the stage early (message untouched).
-bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
-                const CRequestFlags& flags, Source& source, CTextString& message) {
-  if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
-  if (source.file.TooLarge()) {
+// Takes the source's length, then its bytes: from the file, or from pRead
+// when the source was read already. False with the message of the first step
+// that fails.
+bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, std::uint16_t nWindow,
+                Source& source, CTextString& message) {
+  if (pRead == nullptr && !source.file.Open(pszPath)) {
+    return FailWith(message, "Unable to open file: ", pszPath);
+  }
+  const std::uint64_t nLength = pRead != nullptr ? pRead->size() : source.file.Length();
+  if (nLength >= kMaxFileLength) {
     return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
   }
-  source.nLength = source.file.Length32();
+  source.nLength = static_cast<std::uint32_t>(nLength);
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it.
   if (nWindow >= source.nLength) {
     return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
+  if (pRead != nullptr) {
+    source.pBytes = pRead->data();
+    return true;
+  }
   if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
   if (!source.file.Read()) return FailWith(message, "Problem trying to read file: ", pszPath);
   source.file.Close();
-  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads) &&
+  source.pBytes = source.file.Bytes();
+  return true;
+}
+
+// Reads and indexes the source. False on a failure (with its message) and
+// when a stop request ends the stage early (message untouched).
+bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, std::uint16_t nWindow,
+                unsigned nThreads, const CRequestFlags& flags, Source& source,
+                CTextString& message) {
+  if (!ReadSource(pszPath, pRead, nWindow, source, message)) return false;
+  if (!source.prepared.Prepare(source.pBytes, source.nLength, nWindow, &flags, nThreads) &&
       !flags.IsStopRequested()) {
     return FailWith(message, kNoMemoryMessage, pszPath);
   }
@@ -100,6 +122,45 @@ struct TargetOutcome {
   std::vector<SharedRun> runs;  // only when the job keeps them
 };
 
+// With a job that compares each file once: which targets repeat another's
+// row, and the outcomes kept for the rows still to be repeated.
+class CRepeatedRows {
+ public:
+  void Find(const BatchJob& job, const std::vector<std::string>& astrPaths) {
+    if (!job.bOnceEachFile) return;
+    m_same = FindSameFiles(astrPaths, job.pSourceBytes ? nullptr : job.strSourceFile.c_str());
+  }
+  // True when target nIndex is the same file as an earlier one.
+  bool IsRepeat(long nIndex) const { return First(nIndex) != nIndex; }
+  bool IsSource(long nIndex) const {
+    return !m_same.abSource.empty() && m_same.abSource[static_cast<std::size_t>(nIndex)];
+  }
+  // Before target nIndex's row is written: keeps a copy of its outcome when
+  // later targets repeat it.
+  void Keep(long nIndex, const TargetOutcome& outcome) {
+    if (!m_same.anRepeats.empty() && m_same.anRepeats[static_cast<std::size_t>(nIndex)] > 0) {
+      m_kept[nIndex] = outcome;
+    }
+  }
+  // The outcome of a repeating target: the first one's, under its own name.
+  void Repeat(long nIndex, const std::string& strName, TargetOutcome& outcome) {
+    const long nFirst = First(nIndex);
+    const auto it = m_kept.find(nFirst);
+    if (it != m_kept.end()) outcome = it->second;
+    outcome.row.strFile = strName;
+    if (it == m_kept.end()) return;
+    if (--m_same.anRepeats[static_cast<std::size_t>(nFirst)] == 0) m_kept.erase(it);
+  }
+
+ private:
+  long First(long nIndex) const {
+    return m_same.anFirst.empty() ? nIndex : m_same.anFirst[static_cast<std::size_t>(nIndex)];
+  }
+
+  SameFiles m_same;
+  std::map<long, TargetOutcome> m_kept;
+};
+
 // Everything one run owns between the source stage and its end.
 class CBatchRun {
  public:
@@ -115,8 +176,10 @@ class CBatchRun {
   BatchOutcome Run();
 
  private:
+  std::string TargetPath(long nIndex) const;
   bool MakeReportPath();
   bool CreateReport();
+  bool StartReport(const char* pszSource);
   bool PrepareComparer(Comparer& comparer) const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
@@ -136,6 +199,7 @@ class CBatchRun {
   bool m_bTimeStampedPath = false;
   CReportFile m_report;
   bool m_bReportCreated = false;
+  CRepeatedRows m_repeats;
   std::unique_ptr<Comparer> m_comparer = std::make_unique<Comparer>();
 };
 
@@ -143,24 +207,24 @@ BatchOutcome CBatchRun::Run() {
   const char* pszSource = m_job.strSourceFile.c_str();
   SetStatus(m_host, FormatText("Processing %s", pszSource).c_str());
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
-  const bool bSourceReady =
-      LoadSource(pszSource, m_nWindow, nThreads, m_flags, m_source, m_message);
-  const bool bPathMade = MakeReportPath();
+  const bool bSourceReady = LoadSource(pszSource, m_job.pSourceBytes.get(), m_nWindow, nThreads,
+                                       m_flags, m_source, m_message);
+  const bool bPathMade = !m_job.bWriteReport || MakeReportPath();
   if (m_flags.IsStopRequested()) {
     m_message.Assign("Stop requested");
     return Finish(BatchOutcome::kStoppedEarly);
   }
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
-  if (!CreateReport()) {
-    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
-    return Finish(BatchOutcome::kReportFailed);
+  if (m_job.bWriteReport && !StartReport(pszSource)) return Finish(BatchOutcome::kReportFailed);
+  if (m_job.bOnceEachFile) {
+    std::vector<std::string> astrPaths;
+    astrPaths.reserve(m_job.astrSelectedFiles.size());
+    for (std::size_t i = 0; i < m_job.astrSelectedFiles.size(); ++i) {
+      astrPaths.push_back(TargetPath(static_cast<long>(i)));
+    }
+    m_repeats.Find(m_job, astrPaths);
   }
-  m_bReportCreated = true;
-  m_host.ReportCreated(m_reportPath.m_pszData);
-  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
-                        m_job.strDirectory.c_str(),
-                        static_cast<long>(m_job.astrSelectedFiles.size())});
   if (!PrepareComparer(*m_comparer)) {
     FailWith(m_message, kNoMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
@@ -168,6 +232,32 @@ BatchOutcome CBatchRun::Run() {
   const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   const int nWorkers = static_cast<int>(std::min<long>(m_job.nJobs, nCount));
   return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
+}
+
+// Creates the report (or takes the job's stream) and writes its header; false,
+// with the message, when it cannot be created.
+bool CBatchRun::StartReport(const char* pszSource) {
+  if (m_job.pReportStream != nullptr) {
+    m_report.Attach(m_job.pReportStream);
+  } else if (!CreateReport()) {
+    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
+    return false;
+  }
+  m_bReportCreated = true;
+  m_host.ReportCreated(m_reportPath.m_pszData);
+  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
+                        m_job.strDirectory.c_str(),
+                        static_cast<long>(m_job.astrSelectedFiles.size())});
+  return true;
+}
+
+// The path of target nIndex: the directory joined with its name.
+std::string CBatchRun::TargetPath(long nIndex) const {
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  if (m_job.bNamesAsWritten) return JoinName(m_job.strDirectory, strEntry.c_str());
+  CTextString targetPath;
+  targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
+  return targetPath.m_pszData;
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
@@ -224,7 +314,11 @@ BatchOutcome CBatchRun::CompareAll() {
   for (long j = 0; j < nCount; ++j) {
     ShowComparing(j, nCount);
     TargetOutcome outcome;
-    CompareOne(j, *m_comparer, m_host.GetStatusLine(), outcome);
+    if (m_repeats.IsRepeat(j)) {
+      m_repeats.Repeat(j, m_job.astrSelectedFiles[static_cast<std::size_t>(j)], outcome);
+    } else {
+      CompareOne(j, *m_comparer, m_host.GetStatusLine(), outcome);
+    }
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
@@ -259,12 +353,16 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   BatchOutcome result = BatchOutcome::kCompleted;
   ShowComparing(0, nCount);
   const auto compare = [&](long j, int w) {
+    if (m_repeats.IsRepeat(j)) return;
     CompareOne(j, *comparers[static_cast<std::size_t>(w)], nullptr,
                outcomes[static_cast<std::size_t>(j)]);
     if (m_flags.IsSkipRequested()) m_flags.Clear();
   };
   const auto handOn = [&](long j) {
     TargetOutcome& outcome = outcomes[static_cast<std::size_t>(j)];
+    if (m_repeats.IsRepeat(j)) {
+      m_repeats.Repeat(j, m_job.astrSelectedFiles[static_cast<std::size_t>(j)], outcome);
+    }
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
@@ -289,20 +387,15 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
 void CBatchRun::CompareOne(long nIndex, Comparer& comparer, CStatusLine* pStatus,
                            TargetOutcome& outcome) {
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
-  CTextString targetPath;
-  if (m_job.bNamesAsWritten) {
-    targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());
-  } else {
-    targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
-  }
+  const std::string strTargetPath = TargetPath(nIndex);
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
   comparer.message.Assign("");
   PreparedComparisonResult result;
   result.dQuick = row.dQuick;
   result.dCc = row.dCc;
-  outcome.bResult = FitsInMemory(targetPath.m_pszData, result, comparer.message) &&
-                    CompareTargetPrepared(m_source.prepared, targetPath.m_pszData,
+  outcome.bResult = FitsInMemory(strTargetPath.c_str(), result, comparer.message) &&
+                    CompareTargetPrepared(m_source.prepared, strTargetPath.c_str(),
                                           m_job.dQuickFilter, comparer.work, &m_flags, pStatus,
                                           result, comparer.message, comparer.segments);
   row.nLength = result.nTargetLength;
@@ -341,6 +434,10 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
 }
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
+  m_repeats.Keep(nIndex, outcome);
+  if (m_repeats.IsSource(nIndex) && outcome.row.strMessage.empty()) {
+    outcome.row.strMessage = kSameAsSourceMessage;
+  }
   const BatchRow& row = outcome.row;
   const ReportRow line{row.strFile.c_str(), row.nLength, row.dCc,
                        row.dQuick,          row.nTimeMs, row.strMessage.c_str()};
@@ -362,7 +459,8 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
     outcome = BatchOutcome::kWriteFailed;
   }
   m_comparer.reset();
-  if (m_bReportCreated && zentor::FileExists(m_reportPath.m_pszData)) {
+  if (m_bReportCreated && m_job.pReportStream == nullptr &&
+      zentor::FileExists(m_reportPath.m_pszData)) {
     m_host.OpenReport(m_reportPath.m_pszData);
   }
   if (!m_message.IsEmpty()) m_host.ShowMessage(m_message.m_pszData);
