@@ -225,6 +225,7 @@ BatchOutcome CBatchRun::Run() {
     }
     m_repeats.Find(m_job, astrPaths);
   }
+  m_host.ComparisonsStarting();
   if (!PrepareComparer(*m_comparer)) {
     FailWith(m_message, kNoMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);

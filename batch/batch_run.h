@@ -81,6 +81,9 @@ class CRunHost {
   }
   // The report was created at this path.
   virtual void ReportCreated(const char* pszPath) { (void)pszPath; }
+  // The source is ready and the report (if the job makes one) begun: the
+  // comparisons and their rows follow.
+  virtual void ComparisonsStarting() {}
 };
 
 enum class BatchOutcome {

@@ -66,7 +66,7 @@ std::string JsonRow(const BatchRow& row) {
   strLine += ",\"Len\":" + std::to_string(row.nLength);
   strLine += ",\"cc\":" + (bCc ? JsonNumber(row.dCc) : std::string("null"));
   strLine += ",\"cc_quick\":" + JsonNumber(row.dQuick);
-  strLine += ",\"time(ms)\":" + std::to_string(row.nTimeMs);
+  strLine += ",\"time_ms\":" + std::to_string(row.nTimeMs);
   strLine += ",\"nseg\":" + JsonCount(row.nSegments, row.bFull);
   strLine += ",\"max_seg\":" + JsonCount(row.nMaxSegment, row.bFull);
   strLine += ",\"min_seg\":" + JsonCount(row.nMinSegment, row.bFull);

@@ -1,5 +1,6 @@
 // The rows as JSON Lines (--json): one object per target on one line, with
-// every column of the report under the column's name. Numbers are JSON
+// every column of the report under the column's name, but time(ms), which is
+// time_ms so that jq can name it as it is (.time_ms). Numbers are JSON
 // numbers; a value that was not computed is null: cc when the exact pass did
 // not run (the sentinel -1) or gave no number, and nseg, max_seg, min_seg and
 // med_seg unless the exact pass ran to its end. Texts are valid UTF-8, with

@@ -4,7 +4,13 @@
 namespace zentor::cli {
 
 COutputFile::~COutputFile() {
-  if (m_pFile != nullptr) std::fclose(m_pFile);
+  if (m_pFile != nullptr && m_bOwned) std::fclose(m_pFile);
+}
+
+void COutputFile::Attach(std::FILE* pStream, const std::string& strName) {
+  m_strPath = strName;
+  m_pFile = pStream;
+  m_bOwned = false;
 }
 
 bool COutputFile::Create(const std::string& strPath) {
@@ -21,7 +27,7 @@ void COutputFile::Write(std::string_view text) {
 
 bool COutputFile::Close() {
   if (m_pFile == nullptr) return m_strMessage.empty();
-  if (std::fclose(m_pFile) != 0) m_bFailed = true;
+  if ((m_bOwned ? std::fclose(m_pFile) : std::fflush(m_pFile)) != 0) m_bFailed = true;
   m_pFile = nullptr;
   if (m_bFailed) m_strMessage = "Problem writing output file: " + m_strPath;
   return !m_bFailed;

@@ -1,6 +1,7 @@
 // A text file the program writes besides the report (the list of shared runs,
-// the HTML report): created at a path the user named, every write and the
-// close checked, so that a failure becomes one clear message.
+// the HTML report): created at a path the user named, or standard output,
+// every write and the close checked, so that a failure becomes one clear
+// message.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +20,9 @@ class COutputFile {
   // False, with the message "Can't create output file: " + path, when the
   // file cannot be created.
   bool Create(const std::string& strPath);
+  // Writes to a stream that stays open (standard output), named strName in
+  // messages; Close flushes it.
+  void Attach(std::FILE* pStream, const std::string& strName);
   bool IsOpen() const { return m_pFile != nullptr; }
   void Write(std::string_view text);
   // Closes the file; false, with the message "Problem writing output file: "
@@ -28,6 +32,7 @@ class COutputFile {
 
  private:
   std::FILE* m_pFile = nullptr;
+  bool m_bOwned = true;  // closed by Close; false for an attached stream
   std::string m_strPath;
   bool m_bFailed = false;
   std::string m_strMessage;

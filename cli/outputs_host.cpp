@@ -27,7 +27,11 @@ HtmlJob MakeHtmlJob(const Options& options) {
   if (GetFileLength(job.strSource.c_str(), nLength)) {
     job.nSourceLength = static_cast<std::uint32_t>(nLength);
   }
-  if (!options.bTargetsFrom) {
+  if (options.job.pSourceBytes) {
+    job.nSourceLength = static_cast<std::uint32_t>(options.job.pSourceBytes->size());
+  }
+  // A list of targets or a single TARGET file leave the directory empty.
+  if (!options.bTargetsFrom && !options.job.strDirectory.empty()) {
     job.strDirectory = options.job.strDirectory;
     job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
@@ -38,6 +42,12 @@ HtmlJob MakeHtmlJob(const Options& options) {
 }
 
 }  // namespace
+
+bool COutputsHost::Open(COutputFile& file, const std::string& strPath) {
+  if (strPath != kStandardStream) return file.Create(strPath);
+  file.Attach(m_pOut, "standard output");
+  return true;
+}
 
 COutputsHost::COutputsHost(const Options& options, std::FILE* pOut, std::FILE* pErr,
                            bool bShowProgress, int nColumns)
@@ -50,10 +60,9 @@ void COutputsHost::Failed(COutputFile& file) {
   m_bFailed = true;
 }
 
-void COutputsHost::ReportCreated(const char* pszPath) {
-  CTerminalHost::ReportCreated(pszPath);
+void COutputsHost::ComparisonsStarting() {
   if (!m_options.strSegments.empty()) {
-    if (m_segments.Create(m_options.strSegments)) {
+    if (Open(m_segments, m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
     } else {
       Failed(m_segments);
@@ -82,7 +91,7 @@ bool COutputsHost::Finish() {
   if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments);
   if (m_pHtml) {
     COutputFile html;
-    if (html.Create(m_options.strHtml)) html.Write(m_pHtml->Page());
+    if (Open(html, m_options.strHtml)) html.Write(m_pHtml->Page());
     if (!html.Close()) Failed(html);
     m_pHtml.reset();
   }

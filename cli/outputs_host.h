@@ -1,8 +1,9 @@
 // The run host of the zentor program with the outputs that go beyond the
 // table: the list of shared runs (--segments), the rows as JSON Lines on
 // standard output (--json) and the HTML report (--html). Each output is
-// written as the rows arrive (the HTML page at the end); one that fails is
-// told on standard error and does not stop the others.
+// written as the rows arrive (the HTML page at the end), to its file or, for
+// "-", to standard output; one that fails is told on standard error and does
+// not stop the others.
 #pragma once
 
 #include <cstdio>
@@ -22,7 +23,7 @@ class COutputsHost : public CTerminalHost {
   COutputsHost(const Options& options, std::FILE* pOut, std::FILE* pErr, bool bShowProgress,
                int nColumns);
 
-  void ReportCreated(const char* pszPath) override;
+  void ComparisonsStarting() override;
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
 
@@ -32,6 +33,8 @@ class COutputsHost : public CTerminalHost {
 
  private:
   void Failed(COutputFile& file);
+  // Creates the file at strPath, or takes standard output for "-".
+  bool Open(COutputFile& file, const std::string& strPath);
 
   const Options& m_options;
   std::FILE* m_pOut;

@@ -12,6 +12,7 @@
 #include "cli/job_count.h"
 #include "cli/manual_command.h"
 #include "cli/outputs_host.h"
+#include "cli/source_stream.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "platform/file_system.h"
@@ -48,10 +49,13 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
 }
 
 // True when pszOutput exists and is the source or one of the targets, by file
-// identity; writing it would destroy what the run compares.
+// identity; writing it would destroy what the run compares. Standard output
+// is no file of the run.
 bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
   const char* pszOutput = strOutput.c_str();
-  if (strOutput.empty() || !zentor::FileExists(pszOutput)) return false;
+  if (strOutput.empty() || strOutput == kStandardStream || !zentor::FileExists(pszOutput)) {
+    return false;
+  }
   if (zentor::IsSameFile(pszOutput, job.strSourceFile.c_str())) return true;
   for (const std::string& strName : job.astrSelectedFiles) {
     const std::string strPath = JoinName(job.strDirectory, strName.c_str());
@@ -73,6 +77,38 @@ bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE
     return true;
   }
   return false;
+}
+
+int UsageFailure(const std::string& strMessage, std::FILE* pErr) {
+  std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, strMessage.c_str(), kProgramName);
+  return kExitUsage;
+}
+
+// Whether the run reached its comparisons, so that its rows are worth showing.
+bool RowsBegan(BatchOutcome outcome) {
+  return outcome == BatchOutcome::kCompleted || outcome == BatchOutcome::kStopped ||
+         outcome == BatchOutcome::kWriteFailed;
+}
+
+// What goes to the terminal after the run: with standard output free, the
+// report's path and the table (as wide as a terminal it goes to); with
+// standard output taken by the rows as data, the report's path on standard
+// error; with --quiet, nothing.
+void ShowResults(const Options& options, BatchOutcome outcome, const COutputsHost& host,
+                 std::FILE* pOut, std::FILE* pErr) {
+  if (options.bQuiet || !RowsBegan(outcome)) return;
+  const std::string& strReport = host.ReportPath();
+  const bool bReportFile = !strReport.empty() && options.job.strReportPath != kStandardStream;
+  const bool bOutTaken = options.bJson || options.job.strReportPath == kStandardStream ||
+                         options.strSegments == kStandardStream ||
+                         options.strHtml == kStandardStream;
+  if (bOutTaken) {
+    if (bReportFile) std::fprintf(pErr, "Report: %s\n", strReport.c_str());
+    return;
+  }
+  if (bReportFile) std::fprintf(pOut, "%s\n", strReport.c_str());
+  const int nColumns = IsTerminal(pOut) ? TerminalColumns(pOut) : 0;
+  std::fputs(FormatTable(host.Rows(), nColumns).c_str(), pOut);
 }
 
 int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchRow>& rows) {
@@ -99,16 +135,45 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   if (options.bTargetsFrom) job.strDirectory.clear();
   job.nJobs = ResolveJobCount(options.nJobs);
   job.bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
+  job.bWriteReport = !options.bNoReport;
+  job.bOnceEachFile = true;
   return job;
 }
 
-int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
+int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
+  Options options = parsedOptions;
   std::vector<std::string> astrNames;
-  const Gathered gathered = GatherTargets(options, pErr, astrNames);
-  if (gathered == Gathered::kFailed) return kExitFailed;
-  const BatchJob job = MakeBatchJob(options, std::move(astrNames));
+  Gathered gathered = Gathered::kComplete;
+  // A regular file where the directory goes: a run of that one target, named
+  // as given, with the directory left empty as with a list.
+  if (!options.bTargetsFrom && GetPathKind(options.job.strDirectory.c_str()) == PathKind::kFile) {
+    if (options.bFilterGiven || options.bSubfolders) {
+      return UsageFailure(std::string("option '") +
+                              (options.bFilterGiven ? "--filter" : "--subfolders") +
+                              "' does not apply when TARGET is a file",
+                          pErr);
+    }
+    astrNames.push_back(options.job.strDirectory);
+    options.job.strDirectory.clear();
+  } else {
+    gathered = GatherTargets(options, pErr, astrNames);
+    if (gathered == Gathered::kFailed) return kExitFailed;
+  }
+  BatchJob job = MakeBatchJob(options, std::move(astrNames));
   if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
-  const bool bProgress = IsTerminal(pErr);
+  if (IsSourceStream(job.strSourceFile) && !job.astrSelectedFiles.empty()) {
+    std::string strMessage;
+    if (!ReadSourceStream(job.strSourceFile, job.pSourceBytes, strMessage)) {
+      std::fprintf(pErr, "%s\n", strMessage.c_str());
+      return kExitFailed;
+    }
+    options.job.pSourceBytes = job.pSourceBytes;
+  }
+  if (job.strReportPath == kStandardStream) {
+    job.pReportStream = pOut;
+    job.strReportPath = "standard output";
+  }
+  const bool bProgress = IsTerminal(pErr) && !options.bQuiet;
   COutputsHost host(options, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
   CRequestFlags flags;
   BatchOutcome outcome;
@@ -117,11 +182,7 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
     outcome = RunBatch(job, flags, host);
   }
   const bool bOutputsWritten = host.Finish();
-  if (!host.ReportPath().empty() && options.bJson) {
-    std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
-  } else if (!host.ReportPath().empty()) {
-    std::fprintf(pOut, "%s\n%s", host.ReportPath().c_str(), FormatTable(host.Rows()).c_str());
-  }
+  ShowResults(options, outcome, host, pOut, pErr);
   std::fflush(pOut);
   const int nStatus = ExitStatus(outcome, gathered, host.Rows());
   return bOutputsWritten ? nStatus : kExitFailed;
@@ -139,9 +200,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
     case Command::kManual:
       return WriteManual(pOut, pErr) == 0 ? kExitCompleted : kExitFailed;
     case Command::kUsageError:
-      std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, parsed.strMessage.c_str(),
-                   kProgramName);
-      return kExitUsage;
+      return UsageFailure(parsed.strMessage, pErr);
     case Command::kBadValue:
       std::fprintf(pErr, "%s\n", parsed.strMessage.c_str());
       return kExitUsage;

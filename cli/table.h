@@ -17,6 +17,13 @@ std::vector<std::string> TableCells(const BatchRow& row);
 
 // The header and one line per row. File and msg are aligned left, the
 // numbers right; columns are two blanks apart; no line has trailing blanks.
-std::string FormatTable(const std::vector<BatchRow>& rows);
+// Widths count characters (UTF-8 sequences), not bytes. With nColumns above
+// 0 (a terminal's width) a table wider than that is made to fit as far as
+// it can: a long msg is cut to 24 characters, then the columns time(ms),
+// min_seg, med_seg, max_seg, nseg and Len are left out, in that order, as
+// far as needed, then msg and File are cut shorter (to 12 and 16). A cut
+// text is marked with "...": msg at its end, File at its start. With
+// nColumns 0 (not a terminal) the table is whole.
+std::string FormatTable(const std::vector<BatchRow>& rows, int nColumns = 0);
 
 }  // namespace zentor::cli

@@ -51,6 +51,7 @@ class RecordingHost : public CRunHost, public CStatusLine {
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
   void RunFinished() override { ++m_nFinished; }
   void ReportCreated(const char* pszPath) override { m_created.push_back(pszPath); }
+  void ComparisonsStarting() override { ++m_nStarting; }
   void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs) override {
     m_runs.emplace_back(nIndex, runs);
   }
@@ -69,6 +70,7 @@ class RecordingHost : public CRunHost, public CStatusLine {
   std::vector<BatchRow> m_rows;
   std::vector<std::pair<long, std::vector<SharedRun>>> m_runs;  // each row's, as handed on
   std::atomic<int> m_nFinished{0};
+  int m_nStarting = 0;
   std::function<void(const std::string&)> m_onStatus;
   std::function<void(long)> m_onRow;
 };
@@ -269,6 +271,7 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
     EXPECT_EQ(m_host.Text(), "") << c.what;
   }
   EXPECT_EQ(m_host.m_nFinished, 6);
+  EXPECT_EQ(m_host.m_nStarting, 0) << "no comparison started";
 }
 
 // A source of exactly one window has no window start to measure: refused as
@@ -404,6 +407,7 @@ TEST_F(BatchRun, ReportToAStreamOrNone) {
   ASSERT_EQ(Run(), BatchOutcome::kCompleted);
   EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
   EXPECT_TRUE(m_host.m_created.empty());
+  EXPECT_EQ(m_host.m_nStarting, 3) << "the comparisons start with a report or without";
   EXPECT_EQ(m_host.m_opened.size(), 1u);
   ASSERT_EQ(m_host.m_rows.size(), 2u);
   EXPECT_EQ(m_host.m_rows[0].dCc, 1.0);

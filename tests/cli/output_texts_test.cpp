@@ -85,15 +85,15 @@ TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
     std::string strLine;
   } cases[] = {
       {"full row", Row(true, 0.1),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
        "\n"},
       {"exact pass skipped", Row(false, -1.0),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":null,"max_seg":null,"min_seg":null,"med_seg":null,"msg":""})"
        "\n"},
       {"no number", Row(true, std::nan("")),
-       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":""})"
        "\n"},
   };
