@@ -60,7 +60,8 @@ Options:
                       pages of the other options are all the run leaves.
   --open              open the report with the program registered for ".xls"
                       when the run ends (default: off).
-  --targets-from FILE take the targets from FILE ("-": standard input), one
+  --targets-from FILE
+                      take the targets from FILE ("-": standard input), one
                       path per line, instead of listing a DIRECTORY: a CR
                       before a line's end is dropped, empty lines are left
                       out, every other line is a path as given (a relative
