@@ -23,7 +23,7 @@ struct IdentityHash {
 SameFiles FindSameFiles(const std::vector<std::string>& astrPaths, const char* pszSource) {
   const std::size_t nCount = astrPaths.size();
   SameFiles same;
-  same.anFirst.resize(nCount);
+  same.anFirst.assign(nCount, 0);
   same.anRepeats.assign(nCount, 0);
   same.abSource.assign(nCount, false);
   FileIdentity source;

@@ -22,7 +22,27 @@ namespace zentor::cli {
 
 namespace {
 
-enum class Gathered { kFailed, kComplete, kIncomplete };
+enum class Gathered { kFailed, kWrongUsage, kComplete, kIncomplete };
+
+int UsageFailure(const std::string& strMessage, std::FILE* pErr) {
+  std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, strMessage.c_str(), kProgramName);
+  return kExitUsage;
+}
+
+// A regular file where the directory goes: a run of that one target, named
+// as given, with the directory left empty as with a list. The directory's
+// options do not go with it (a usage error, shown).
+Gathered TakeSingleTarget(Options& options, std::FILE* pErr, std::vector<std::string>& astrNames) {
+  if (options.bFilterGiven || options.bSubfolders) {
+    UsageFailure(std::string("option '") + (options.bFilterGiven ? "--filter" : "--subfolders") +
+                     "' does not apply when TARGET is a file",
+                 pErr);
+    return Gathered::kWrongUsage;
+  }
+  astrNames.push_back(options.job.strDirectory);
+  options.job.strDirectory.clear();
+  return Gathered::kComplete;
+}
 
 // The targets: the list file's paths, or the directory's candidates. Failed
 // when the list or the directory cannot be read; a directory listing that is
@@ -79,9 +99,18 @@ bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE
   return false;
 }
 
-int UsageFailure(const std::string& strMessage, std::FILE* pErr) {
-  std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, strMessage.c_str(), kProgramName);
-  return kExitUsage;
+// Reads a SOURCE that is a stream (standard input, a pipe) into the job and
+// the options; false with its message shown. A run without targets reads
+// nothing.
+bool ReadStreamSource(Options& options, BatchJob& job, std::FILE* pErr) {
+  if (!IsSourceStream(job.strSourceFile) || job.astrSelectedFiles.empty()) return true;
+  std::string strMessage;
+  if (!ReadSourceStream(job.strSourceFile, job.pSourceBytes, strMessage)) {
+    std::fprintf(pErr, "%s\n", strMessage.c_str());
+    return false;
+  }
+  options.job.pSourceBytes = job.pSourceBytes;
+  return true;
 }
 
 // Whether the run reached its comparisons, so that its rows are worth showing.
@@ -143,32 +172,15 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
 int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
   Options options = parsedOptions;
   std::vector<std::string> astrNames;
-  Gathered gathered = Gathered::kComplete;
-  // A regular file where the directory goes: a run of that one target, named
-  // as given, with the directory left empty as with a list.
-  if (!options.bTargetsFrom && GetPathKind(options.job.strDirectory.c_str()) == PathKind::kFile) {
-    if (options.bFilterGiven || options.bSubfolders) {
-      return UsageFailure(std::string("option '") +
-                              (options.bFilterGiven ? "--filter" : "--subfolders") +
-                              "' does not apply when TARGET is a file",
-                          pErr);
-    }
-    astrNames.push_back(options.job.strDirectory);
-    options.job.strDirectory.clear();
-  } else {
-    gathered = GatherTargets(options, pErr, astrNames);
-    if (gathered == Gathered::kFailed) return kExitFailed;
-  }
+  const bool bSingleTarget =
+      !options.bTargetsFrom && GetPathKind(options.job.strDirectory.c_str()) == PathKind::kFile;
+  const Gathered gathered = bSingleTarget ? TakeSingleTarget(options, pErr, astrNames)
+                                          : GatherTargets(options, pErr, astrNames);
+  if (gathered == Gathered::kWrongUsage) return kExitUsage;
+  if (gathered == Gathered::kFailed) return kExitFailed;
   BatchJob job = MakeBatchJob(options, std::move(astrNames));
   if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
-  if (IsSourceStream(job.strSourceFile) && !job.astrSelectedFiles.empty()) {
-    std::string strMessage;
-    if (!ReadSourceStream(job.strSourceFile, job.pSourceBytes, strMessage)) {
-      std::fprintf(pErr, "%s\n", strMessage.c_str());
-      return kExitFailed;
-    }
-    options.job.pSourceBytes = job.pSourceBytes;
-  }
+  if (!ReadStreamSource(options, job, pErr)) return kExitFailed;
   if (job.strReportPath == kStandardStream) {
     job.pReportStream = pOut;
     job.strReportPath = "standard output";

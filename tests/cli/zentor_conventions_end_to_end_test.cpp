@@ -148,7 +148,7 @@ TEST_F(ZentorConventionsTest, TwoFilesAndStandardStreams) {
        [&](const ProgramRun& run) {
          EXPECT_TRUE(ReportFiles().empty());
          EXPECT_FALSE(fs::exists("-"));
-         const std::vector<std::string> lines = Lines(run.strOut);
+         const std::vector<std::string> lines = Lines(run.strOut, false);
          ASSERT_EQ(lines.size(), 10u) << run.strOut;
          EXPECT_EQ(lines[0], "=== Morvane ===");
          EXPECT_EQ(Split(lines[9], '\t')[2], "1.0000");
@@ -159,7 +159,7 @@ TEST_F(ZentorConventionsTest, TwoFilesAndStandardStreams) {
        "",
        0,
        [&](const ProgramRun& run) {
-         const std::vector<std::string> lines = Lines(run.strOut);
+         const std::vector<std::string> lines = Lines(run.strOut, false);
          ASSERT_EQ(lines.size(), 2u) << run.strOut;
          EXPECT_EQ(lines[0], "File\tsource_offset\ttarget_offset\tlength");
          EXPECT_EQ(lines[1], strPart + "\t0\t0\t" + std::to_string(kSourceLength / 2));
