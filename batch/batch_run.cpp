@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "batch/file_listing.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
+#include "batch/same_files.h"
 #include "batch/segment_stats.h"
 #include "batch/target_file.h"
 #include "engine/comparer.h"
@@ -56,18 +58,28 @@ class CRunProgressSink : public CProgressSink {
   RunProgress m_progress;
 };
 
-// The source, read whole and prepared once for every comparison of the run.
+// The source, read whole (or handed over already read) and prepared once for
+// every comparison of the run.
 struct Source {
   CFileBytes file;
+  const std::uint8_t* pBytes = nullptr;
   CPreparedSource prepared;
   std::uint32_t nLength = 0;
 };
 
-// Reads and indexes the source. False on a failure (with its message) and
-// when a stop request ends the stage early (message untouched).
-bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
-                const CRequestFlags& flags, CProgressSink& progress, Source& source,
+// Takes the source's bytes: from the file, read to its end, or from pRead
+// when the source was read already. False with the message of the first step
+// that fails.
+bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Source& source,
                 CTextString& message) {
+  if (pRead != nullptr) {
+    if (pRead->size() >= kMaxFileLength) {
+      return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+    }
+    source.nLength = static_cast<std::uint32_t>(pRead->size());
+    source.pBytes = pRead->data();
+    return true;
+  }
   if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
     return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
@@ -77,13 +89,23 @@ bool LoadSource(const char* pszPath, std::uint16_t nWindow, unsigned nThreads,
   if (read != FileRead::kRead) return FailWith(message, FileReadMessage(read), pszPath);
   source.file.Close();
   source.nLength = source.file.Length32();
+  source.pBytes = source.file.Bytes();
+  return true;
+}
+
+// Reads and indexes the source. False on a failure (with its message) and
+// when a stop request ends the stage early (message untouched).
+bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, std::uint16_t nWindow,
+                unsigned nThreads, const CRequestFlags& flags, CProgressSink& progress,
+                Source& source, CTextString& message) {
+  if (!ReadSource(pszPath, pRead, source, message)) return false;
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it. The
   // length is the one read, not the one the file reported.
   if (nWindow >= source.nLength) {
     return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
-  if (!source.prepared.Prepare(source.file.Bytes(), source.nLength, nWindow, &flags, nThreads,
+  if (!source.prepared.Prepare(source.pBytes, source.nLength, nWindow, &flags, nThreads,
                                &progress) &&
       !flags.IsStopRequested()) {
     return FailWith(message, kNoMemoryMessage, pszPath);
@@ -141,6 +163,45 @@ struct TargetOutcome {
   std::vector<SharedSpan> spans;
 };
 
+// With a job that compares each file once: which targets repeat another's
+// row, and the outcomes kept for the rows still to be repeated.
+class CRepeatedRows {
+ public:
+  void Find(const BatchJob& job, const std::vector<std::string>& astrPaths) {
+    if (!job.bOnceEachFile) return;
+    m_same = FindSameFiles(astrPaths, job.pSourceBytes ? nullptr : job.strSourceFile.c_str());
+  }
+  // True when target nIndex is the same file as an earlier one.
+  bool IsRepeat(long nIndex) const { return First(nIndex) != nIndex; }
+  bool IsSource(long nIndex) const {
+    return !m_same.abSource.empty() && m_same.abSource[static_cast<std::size_t>(nIndex)];
+  }
+  // Before target nIndex's row is written: keeps a copy of its outcome when
+  // later targets repeat it.
+  void Keep(long nIndex, const TargetOutcome& outcome) {
+    if (!m_same.anRepeats.empty() && m_same.anRepeats[static_cast<std::size_t>(nIndex)] > 0) {
+      m_kept[nIndex] = outcome;
+    }
+  }
+  // The outcome of a repeating target: the first one's, under its own name.
+  void Repeat(long nIndex, const std::string& strName, TargetOutcome& outcome) {
+    const long nFirst = First(nIndex);
+    const auto it = m_kept.find(nFirst);
+    if (it != m_kept.end()) outcome = it->second;
+    outcome.row.strFile = strName;
+    if (it == m_kept.end()) return;
+    if (--m_same.anRepeats[static_cast<std::size_t>(nFirst)] == 0) m_kept.erase(it);
+  }
+
+ private:
+  long First(long nIndex) const {
+    return m_same.anFirst.empty() ? nIndex : m_same.anFirst[static_cast<std::size_t>(nIndex)];
+  }
+
+  SameFiles m_same;
+  std::map<long, TargetOutcome> m_kept;
+};
+
 // Everything one run owns between the source stage and its end.
 class CBatchRun {
  public:
@@ -156,8 +217,10 @@ class CBatchRun {
   BatchOutcome Run();
 
  private:
+  std::string TargetPath(long nIndex) const;
   bool MakeReportPath();
   bool CreateReport();
+  bool StartReport(const char* pszSource);
   std::unique_ptr<Comparer> MakeComparer() const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
@@ -176,6 +239,7 @@ class CBatchRun {
   bool m_bTimeStampedPath = false;
   CReportFile m_report;
   bool m_bReportCreated = false;
+  CRepeatedRows m_repeats;
   std::unique_ptr<Comparer> m_comparer;
 };
 
@@ -184,24 +248,25 @@ BatchOutcome CBatchRun::Run() {
   CRunProgressSink progress(m_host);
   progress.Start(RunProgress::Source(pszSource));
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
-  const bool bSourceReady =
-      LoadSource(pszSource, m_nWindow, nThreads, m_flags, progress, m_source, m_message);
-  const bool bPathMade = MakeReportPath();
+  const bool bSourceReady = LoadSource(pszSource, m_job.pSourceBytes.get(), m_nWindow, nThreads,
+                                       m_flags, progress, m_source, m_message);
+  const bool bPathMade = !m_job.bWriteReport || MakeReportPath();
   if (m_flags.IsStopRequested()) {
     m_message.Assign("Stop requested");
     return Finish(BatchOutcome::kStoppedEarly);
   }
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
-  if (!CreateReport()) {
-    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
-    return Finish(BatchOutcome::kReportFailed);
+  if (m_job.bWriteReport && !StartReport(pszSource)) return Finish(BatchOutcome::kReportFailed);
+  if (m_job.bOnceEachFile) {
+    std::vector<std::string> astrPaths;
+    astrPaths.reserve(m_job.astrSelectedFiles.size());
+    for (std::size_t i = 0; i < m_job.astrSelectedFiles.size(); ++i) {
+      astrPaths.push_back(TargetPath(static_cast<long>(i)));
+    }
+    m_repeats.Find(m_job, astrPaths);
   }
-  m_bReportCreated = true;
-  m_host.ReportCreated(m_reportPath.m_pszData);
-  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
-                        m_job.strDirectory.c_str(),
-                        static_cast<long>(m_job.astrSelectedFiles.size())});
+  m_host.ComparisonsStarting();
   m_comparer = MakeComparer();
   if (!m_comparer) {
     FailWith(m_message, kNoMemoryMessage, pszSource);
@@ -210,6 +275,32 @@ BatchOutcome CBatchRun::Run() {
   const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   const int nWorkers = static_cast<int>(std::min<long>(m_job.nJobs, nCount));
   return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
+}
+
+// Creates the report (or takes the job's stream) and writes its header; false,
+// with the message, when it cannot be created.
+bool CBatchRun::StartReport(const char* pszSource) {
+  if (m_job.pReportStream != nullptr) {
+    m_report.Attach(m_job.pReportStream);
+  } else if (!CreateReport()) {
+    FailWith(m_message, "Can't create output file: ", m_reportPath.m_pszData);
+    return false;
+  }
+  m_bReportCreated = true;
+  m_host.ReportCreated(m_reportPath.m_pszData);
+  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
+                        m_job.strDirectory.c_str(),
+                        static_cast<long>(m_job.astrSelectedFiles.size())});
+  return true;
+}
+
+// The path of target nIndex: the directory joined with its name.
+std::string CBatchRun::TargetPath(long nIndex) const {
+  const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
+  if (m_job.bNamesAsWritten) return JoinName(m_job.strDirectory, strEntry.c_str());
+  CTextString targetPath;
+  targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
+  return targetPath.m_pszData;
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
@@ -262,7 +353,11 @@ BatchOutcome CBatchRun::CompareAll() {
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   for (long j = 0; j < nCount; ++j) {
     TargetOutcome outcome;
-    CompareOne(j, 0, *m_comparer, outcome);
+    if (m_repeats.IsRepeat(j)) {
+      m_repeats.Repeat(j, m_job.astrSelectedFiles[static_cast<std::size_t>(j)], outcome);
+    } else {
+      CompareOne(j, 0, *m_comparer, outcome);
+    }
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
@@ -296,12 +391,16 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   std::vector<TargetOutcome> outcomes(static_cast<std::size_t>(nCount));
   BatchOutcome result = BatchOutcome::kCompleted;
   const auto compare = [&](long j, int w) {
+    if (m_repeats.IsRepeat(j)) return;
     CompareOne(j, w, *comparers[static_cast<std::size_t>(w)],
                outcomes[static_cast<std::size_t>(j)]);
     if (m_flags.IsSkipRequested()) m_flags.Clear();
   };
   const auto handOn = [&](long j) {
     TargetOutcome& outcome = outcomes[static_cast<std::size_t>(j)];
+    if (m_repeats.IsRepeat(j)) {
+      m_repeats.Repeat(j, m_job.astrSelectedFiles[static_cast<std::size_t>(j)], outcome);
+    }
     m_message.Assign(outcome.row.strMessage.c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
@@ -326,19 +425,14 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   comparer.progress.Start(RunProgress::Target(strEntry.c_str(), nIndex, nCount, nComparer));
-  CTextString targetPath;
-  if (m_job.bNamesAsWritten) {
-    targetPath.Assign(JoinName(m_job.strDirectory, strEntry.c_str()).c_str());
-  } else {
-    targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
-  }
+  const std::string strTargetPath = TargetPath(nIndex);
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
   comparer.message.Assign("");
   ComparisonResult result;
-  outcome.bResult = FitsInMemory(targetPath.m_pszData, row.nLength, comparer.message) &&
-                    CompareTargetPrepared(comparer.comparer, targetPath.m_pszData, &m_flags, result,
-                                          row.nLength, row.nTimeMs, comparer.message);
+  outcome.bResult = FitsInMemory(strTargetPath.c_str(), row.nLength, comparer.message) &&
+                    CompareTargetPrepared(comparer.comparer, strTargetPath.c_str(), &m_flags,
+                                          result, row.nLength, row.nTimeMs, comparer.message);
   row.bQuickComputed = result.bQuickComputed;
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
@@ -352,7 +446,7 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   const bool bShorterThanWindow = row.nLength < m_nWindow && row.dCc == 0.0;
   row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
   row.status = StatusOf(row, bShorterThanWindow, bSkipped);
-  if (row.bFailed) row.strSystemReason = zentor::FileProblem(targetPath.m_pszData);
+  if (row.bFailed) row.strSystemReason = zentor::FileProblem(strTargetPath.c_str());
 }
 
 // Takes the segment statistics of a full row and the message.
@@ -382,6 +476,10 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
 }
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
+  m_repeats.Keep(nIndex, outcome);
+  if (m_repeats.IsSource(nIndex) && outcome.row.strMessage.empty()) {
+    outcome.row.strMessage = kSameAsSourceMessage;
+  }
   const BatchRow& row = outcome.row;
   const ReportRow line{row.strFile.c_str(), row.nLength, row.dCc,
                        row.dQuick,          row.nTimeMs, row.strMessage.c_str()};
@@ -405,7 +503,8 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
     outcome = BatchOutcome::kWriteFailed;
   }
   m_comparer.reset();
-  if (m_bReportCreated && zentor::FileExists(m_reportPath.m_pszData)) {
+  if (m_bReportCreated && m_job.pReportStream == nullptr &&
+      zentor::FileExists(m_reportPath.m_pszData)) {
     m_host.OpenReport(m_reportPath.m_pszData);
   }
   if (!m_message.IsEmpty()) m_host.ShowMessage(m_message.m_pszData);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,18 @@ struct BatchJob {
   // The directory is joined with each name as written, no blanks trimmed (the
   // command line); false: trimmed as the window's edit field is.
   bool bNamesAsWritten = false;
+  // The source's bytes when they were read already (from a stream that cannot
+  // be read twice); strSourceFile then only names the source.
+  std::shared_ptr<const std::vector<std::uint8_t>> pSourceBytes;
+  // The report goes to this open stream (standard output) instead of a file;
+  // strReportPath then only names it in messages. The run flushes the stream
+  // but leaves it open.
+  std::FILE* pReportStream = nullptr;
+  bool bWriteReport = true;  // false: no report at all; the host still gets the rows
+  // Targets that are one file under several names are compared once and the
+  // row repeated under each name; a target that is the source itself says so
+  // in its row (kSameAsSourceMessage).
+  bool bOnceEachFile = false;
 };
 
 // What became of a target.
@@ -132,6 +146,9 @@ class CRunHost {
   }
   // The report was created at this path.
   virtual void ReportCreated(const char* pszPath) { (void)pszPath; }
+  // The source is ready and the report (if the job makes one) begun: the
+  // comparisons and their rows follow.
+  virtual void ComparisonsStarting() {}
 };
 
 enum class BatchOutcome {

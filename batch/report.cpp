@@ -58,6 +58,13 @@ bool CReportFile::CreateNew(const char* pszPath, bool& bNameTaken) {
   return m_pFile != nullptr;
 }
 
+void CReportFile::Attach(std::FILE* pStream) {
+  Close();
+  m_bFailed = false;
+  m_pFile = pStream;
+  m_bOwned = false;
+}
+
 // Formats the line first and writes it with one call, so that a row longer
 // than the stream's buffer still reaches the file in one piece.
 void CReportFile::Print(const char* pszFormat, ...) {
@@ -106,8 +113,9 @@ void CReportFile::WriteShortRow(const ReportRow& r) {
 
 bool CReportFile::Close() {
   if (m_pFile == nullptr) return !m_bFailed;
-  if (std::fclose(m_pFile) != 0) m_bFailed = true;
+  if ((m_bOwned ? std::fclose(m_pFile) : std::fflush(m_pFile)) != 0) m_bFailed = true;
   m_pFile = nullptr;
+  m_bOwned = true;
   return !m_bFailed;
 }
 

@@ -66,6 +66,8 @@ class CReportFile {
   // Creates the file only when nothing is at the path; bNameTaken tells when
   // something is.
   bool CreateNew(const char* pszPath, bool& bNameTaken);
+  // Writes to a stream that stays open (standard output); Close flushes it.
+  void Attach(std::FILE* pStream);
   bool IsOpen() const { return m_pFile != nullptr; }
   void WriteHeader(const ReportHeader& header);
   void WriteFullRow(const ReportRow& row, const SegmentStats& stats);
@@ -80,6 +82,7 @@ class CReportFile {
   void Flush();
 
   std::FILE* m_pFile = nullptr;
+  bool m_bOwned = true;  // closed by Close; false for an attached stream
   bool m_bFailed = false;
 };
 

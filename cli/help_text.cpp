@@ -7,14 +7,19 @@ namespace zentor::cli {
 
 const char* HelpText() {
   return R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
+  or:  zentor [OPTION]... SOURCE TARGET
   or:  zentor [OPTION]... --targets-from FILE SOURCE
 Measure how much content the file SOURCE shares with each file of DIRECTORY,
-or with each file that the list FILE names.
+with the file TARGET, or with each file that the list FILE names.
 
 Every file of DIRECTORY that the filter selects (a target) is compared with
-SOURCE, in name order; with --targets-from, every path of the list, in the
-list's order. The results go to a tab-separated report, one row per target,
-and are shown as a table on standard output.
+SOURCE, in name order; a TARGET that is a file is the one target; with
+--targets-from, every path of the list, in the list's order. The results go
+to a tab-separated report, one row per target, and are shown as a table on
+standard output. SOURCE "-" is standard input; it and any SOURCE that is no
+regular file (a pipe, /dev/stdin) are read whole into memory first.
+Targets that are one file under several names (links) are compared once and
+the row repeated; a target that is SOURCE itself says so in its msg.
 
 A window is a stretch of n bytes of the source (n is the window size); the
 source has one window starting at each offset. For each target:
@@ -51,7 +56,8 @@ they repeat short patterns (indentation, zero bytes, tables) that a small
 window would count as shared.
 
 Options:
-  --filter PATTERN    the file-name filter (default "*.*"). Without
+  -f, --filter PATTERN
+                      the file-name filter (default "*.*"). Without
                       --subfolders the directory search applies it: * and ?,
                       letters without regard to case. With --subfolders each
                       name is matched by the tree listing's rules: a digit
@@ -60,25 +66,29 @@ Options:
                       case of letters. The filter names files: one that
                       holds a folder is refused (name the folder as
                       DIRECTORY).
-  --subfolders        also compare the files in the folders below DIRECTORY,
+  -r, --subfolders    also compare the files in the folders below DIRECTORY,
                       listed with their folder names; hidden files and folders
                       are left out (default: off).
-  --window BYTES      the comparison window size n, 16 to 65535 (default 1000).
+  -w, --window BYTES  the comparison window size n, 16 to 65535 (default 1000).
                       Shared runs shorter than n bytes are not counted
                       (text: 32 to 64; source code, binaries: 256 to 1000).
                       SOURCE must be longer than n bytes.
   --quick-filter X    the quick-filter threshold, 0 to 1 (default 0: every
                       target gets the exact pass).
-  --output FILE       write the report to FILE (default: a file named
+  -o, --output FILE   write the report to FILE (default: a file named
                       YYYY_MM_DD_HH_MM_SS.Zentor.txt after the local time, in
                       the user's temporary folder; on Linux in the folder
-                      zentor-UID below $TMPDIR, or below /tmp). FILE, and
-                      the files of --segments and --html, are created before
-                      anything is compared, never through a symbolic link,
-                      and refused while another zentor run writes them.
+                      zentor-UID below $TMPDIR, or below /tmp). FILE "-" is
+                      standard output, which then shows nothing else. FILE,
+                      and the files of --segments and --html, are created
+                      before anything is compared, never through a symbolic
+                      link, and refused while another zentor run writes them.
+      --no-report     write no report file: the table, the JSON rows or the
+                      pages of the other options are all the run leaves.
   --open              open the report with the program registered for ".xls"
                       when the run ends (default: off).
-  --targets-from FILE take the targets from FILE ("-": standard input), one
+  --targets-from FILE
+                      take the targets from FILE ("-": standard input), one
                       path per line, instead of listing a DIRECTORY: a CR
                       before a line's end is dropped, empty lines are left
                       out, every other line is a path as given (a relative
@@ -87,10 +97,10 @@ Options:
                       shows each path as listed, and the report's
                       DirectoryToCompare is empty. There is no DIRECTORY
                       operand, and --filter and --subfolders do not apply.
-  --null              with --targets-from: the paths end with a NUL byte
+  -0, --null          with --targets-from: the paths end with a NUL byte
                       instead of a line end (as "find -print0" writes them)
                       and are taken byte for byte.
-  --jobs N            compare up to N targets at the same time, 1 to 256, or
+  -j, --jobs N        compare up to N targets at the same time, 1 to 256, or
                       0 for one per core (default 0). The rows of the table
                       and the report always come in the order of the targets
                       and are the same whatever N (but for time(ms)).
@@ -100,19 +110,21 @@ Options:
                       the target, and its length, tab-separated; targets in
                       the order of the rows, runs by source offset. These
                       are the runs behind nseg, max_seg, min_seg and med_seg.
+                      FILE "-" is standard output, instead of the table.
   --json              print the rows as JSON Lines instead of the table: one
                       object per target, on one line as soon as its row is
-                      written, with the report's columns as keys, src_shared
-                      and tgt_shared after cc, "status" (compared, filtered,
-                      failed, skipped or stopped) and "partial" (true when a
-                      stop or skip cut the exact pass short: cc is then the
-                      value reached, not a result). Numbers are numbers, and
-                      null when they were not computed: Len and cc_quick of
-                      a target that could not be read, cc without an exact
-                      pass, nseg, max_seg, min_seg and med_seg when the row
-                      leaves them empty. Bytes of a name that are not UTF-8
-                      become U+FFFD. The report's path goes to standard
-                      error as "Report: PATH".
+                      written, with the report's columns as keys (time(ms)
+                      as time_ms), src_shared and tgt_shared after cc,
+                      "status" (compared, filtered, failed, skipped or
+                      stopped) and "partial" (true when a stop or skip cut
+                      the exact pass short: cc is then the value reached,
+                      not a result). Numbers are numbers, and null when they
+                      were not computed: Len and cc_quick of a target that
+                      could not be read, cc without an exact pass, nseg,
+                      max_seg, min_seg and med_seg when the row leaves them
+                      empty. Bytes of a name that are not UTF-8 become
+                      U+FFFD. The report's path goes to standard error as
+                      "Report: PATH".
   --html FILE         also write an HTML report to FILE, one page that needs
                       nothing else: the job, the rows (a click on a column's
                       name sorts them), and where the source is shared: for
@@ -120,18 +132,24 @@ Options:
                       stretches filled and a plot of source offset against
                       target offset, and strips of the source covered by
                       any target and by how many (a target that is SOURCE
-                      itself left out), with a legend and a scale.
-  --quiet             print no table (nor the report's path), no progress,
-                      no advice and no summary: only errors, and the rows
-                      with --json.
+                      itself left out), with a legend and a scale. FILE "-"
+                      is standard output, instead of the table.
+  -q, --quiet         show no table, no report path, no progress, no advice
+                      and no summary: only errors, and the outputs asked for
+                      with "-" or --json.
   --manual            write the manual (RTF, with a worked example) as
                       ZentorManual.V1.3.rtf into the settings folder, as the
                       desktop program does, unless it is there already, show
                       its path and exit.
-  --help              show this help and exit.
-  --version           show the version and exit.
+  -h, --help          show this help and exit.
+  -V, --version       show the version and exit.
+Short options may be bundled ("-rq") and take their value joined or apart
+("-w64", "-w 64"); "--" ends the options.
 
-Output: the report's path on the first line, then one row per target:
+Output: the report's path on the first line, then one row per target (on a
+terminal narrower than the table, time(ms), min_seg, med_seg, max_seg, nseg
+and Len are left out in that order as far as needed, then msg and File are
+cut short; the report always has every column):
   File       the target's name, relative to DIRECTORY (with --targets-from:
              its path as listed)
   Len        its length in bytes
@@ -175,16 +193,18 @@ Exit status:
      without --null, an output that cannot be created or that another run
      writes, a write that fails), or --open found nothing to open the report
   2  the command line was wrong (unknown option, missing operand or value,
-     options that do not go together, a filter that holds a folder, window
-     size, quick filter or number of jobs out of range, an --output,
-     --segments or --html file that is SOURCE or a target, or two of them
-     that are one file)
+     options that do not go together, a filter that holds a folder, two
+     outputs to standard output, window size, quick filter or number of jobs
+     out of range, an --output, --segments or --html file that is SOURCE or
+     a target, or two of them that are one file)
   3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP, or with --json the reader
      of standard output went away); the report holds the rows done so far
   4  the run went to its end, but some target could not be compared (its row
      says why) or some folder below DIRECTORY could not be listed
 
 Examples:
+  zentor draft.txt old-draft.txt
+compares two files.
   zentor --subfolders --window 64 --quick-filter 0.2 --output report.txt \
       draft.txt archive
 compares draft.txt with every file below the folder archive whose name holds a

@@ -86,7 +86,7 @@ std::string JsonRow(const BatchRow& row) {
   strLine += ",\"src_shared\":" + JsonNumber(row.dSrcShared);
   strLine += ",\"tgt_shared\":" + JsonNumber(row.dTgtShared);
   strLine += ",\"cc_quick\":" + known(row.dQuick, row.bQuickComputed);
-  strLine += ",\"time(ms)\":" + std::to_string(row.nTimeMs);
+  strLine += ",\"time_ms\":" + std::to_string(row.nTimeMs);
   strLine += ",\"nseg\":" + JsonCount(row.nSegments, row.bFull);
   strLine += ",\"max_seg\":" + JsonCount(row.nMaxSegment, row.bFull);
   strLine += ",\"min_seg\":" + JsonCount(row.nMinSegment, row.bFull);

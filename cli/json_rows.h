@@ -1,14 +1,15 @@
 // The rows as JSON Lines (--json): one object per target on one line, with
-// every column of the report under the column's name, the two exact shares
+// every column of the report under the column's name, but time(ms), which is
+// time_ms so that jq can name it as it is (.time_ms), the two exact shares
 // (src_shared, tgt_shared) after cc, then what became of the target
 // (status: compared, filtered, failed, skipped or stopped) and whether its
 // numbers are partial (the values reached when a stop or skip cut the
 // comparison short). Numbers are JSON numbers; a value that was not computed
 // is null: Len and cc_quick of a target that could not be read, cc when the
 // exact pass did not run (the report's -1) or gave no number, the shares
-// until they are given, and nseg, max_seg, min_seg and med_seg unless the
-// exact pass ran to its end. Texts are valid UTF-8, with invalid bytes shown
-// as U+FFFD.
+// unless the exact pass ran to its end, and nseg, max_seg, min_seg and
+// med_seg unless the exact pass ran to its end. Texts are valid UTF-8, with
+// invalid bytes shown as U+FFFD.
 #pragma once
 
 #include <string>

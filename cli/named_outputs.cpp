@@ -17,7 +17,8 @@ ClaimOutcome CNamedOutputs::Claim(const Options& options, std::FILE* pErr) {
                                  {options.strSegments, "--segments file", false},
                                  {options.strHtml, "--html file", false}};
   for (int i = 0; i < kOutputs; ++i) {
-    if (named[i].strPath.empty()) continue;
+    // Standard output is no file to claim.
+    if (named[i].strPath.empty() || named[i].strPath == kStandardStream) continue;
     const char* pszPath = named[i].strPath.c_str();
     std::string strReason;
     if (!m_claims[i].Open(pszPath, named[i].bPrivate, strReason)) {

@@ -28,6 +28,7 @@ enum class OptionKind {
   kAllPairs,
   kMinShared,
   kQuiet,
+  kNoReport,
   kHelp,
   kVersion,
   kManual
@@ -37,32 +38,41 @@ struct OptionName {
   const char* pszName;
   OptionKind kind;
   bool bTakesValue;
+  char cShort;  // the one-letter form; 0: none
 };
 
 const OptionName kOptionNames[] = {
-    {"--filter", OptionKind::kFilter, true},
-    {"--subfolders", OptionKind::kSubfolders, false},
-    {"--window", OptionKind::kWindow, true},
-    {"--quick-filter", OptionKind::kQuickFilter, true},
-    {"--output", OptionKind::kOutput, true},
-    {"--open", OptionKind::kOpen, false},
-    {"--targets-from", OptionKind::kTargetsFrom, true},
-    {"--null", OptionKind::kNull, false},
-    {"--jobs", OptionKind::kJobs, true},
-    {"--segments", OptionKind::kSegments, true},
-    {"--json", OptionKind::kJson, false},
-    {"--html", OptionKind::kHtml, true},
-    {"--all-pairs", OptionKind::kAllPairs, false},
-    {"--min-shared", OptionKind::kMinShared, true},
-    {"--quiet", OptionKind::kQuiet, false},
-    {"--help", OptionKind::kHelp, false},
-    {"--version", OptionKind::kVersion, false},
-    {"--manual", OptionKind::kManual, false},
+    {"--filter", OptionKind::kFilter, true, 'f'},
+    {"--subfolders", OptionKind::kSubfolders, false, 'r'},
+    {"--window", OptionKind::kWindow, true, 'w'},
+    {"--quick-filter", OptionKind::kQuickFilter, true, 0},
+    {"--output", OptionKind::kOutput, true, 'o'},
+    {"--open", OptionKind::kOpen, false, 0},
+    {"--targets-from", OptionKind::kTargetsFrom, true, 0},
+    {"--null", OptionKind::kNull, false, '0'},
+    {"--jobs", OptionKind::kJobs, true, 'j'},
+    {"--segments", OptionKind::kSegments, true, 0},
+    {"--json", OptionKind::kJson, false, 0},
+    {"--html", OptionKind::kHtml, true, 0},
+    {"--all-pairs", OptionKind::kAllPairs, false, 0},
+    {"--min-shared", OptionKind::kMinShared, true, 0},
+    {"--quiet", OptionKind::kQuiet, false, 'q'},
+    {"--no-report", OptionKind::kNoReport, false, 0},
+    {"--help", OptionKind::kHelp, false, 'h'},
+    {"--version", OptionKind::kVersion, false, 'V'},
+    {"--manual", OptionKind::kManual, false, 0},
 };
 
 const OptionName* FindOption(const std::string& strName) {
   for (const OptionName& option : kOptionNames) {
     if (strName == option.pszName) return &option;
+  }
+  return nullptr;
+}
+
+const OptionName* FindShortOption(char cName) {
+  for (const OptionName& option : kOptionNames) {
+    if (option.cShort != 0 && option.cShort == cName) return &option;
   }
   return nullptr;
 }
@@ -82,7 +92,6 @@ struct DeferredChecks {
   std::optional<std::string> quickFilter;
   std::optional<std::string> jobs;
   std::optional<std::string> minShared;
-  bool bFilterGiven = false;
   bool bQuickFilterGiven = false;
 };
 
@@ -91,7 +100,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
   switch (kind) {
     case OptionKind::kFilter:
       options.strFilter = strValue;
-      numbers.bFilterGiven = true;
+      options.bFilterGiven = true;
       break;
     case OptionKind::kSubfolders:
       options.bSubfolders = true;
@@ -137,11 +146,44 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
     case OptionKind::kQuiet:
       options.bQuiet = true;
       break;
+    case OptionKind::kNoReport:
+      options.bNoReport = true;
+      break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
     case OptionKind::kManual:
       break;
   }
+}
+
+// Reads the short options bundled in arguments[i] ("-rq", "-w64", "-w 64"),
+// moving i past a value that is the next argument; each one read goes to
+// take. False with a usage message.
+template <typename Take>
+bool ReadShortOptions(const std::vector<std::string>& arguments, std::size_t& i,
+                      std::string& strMessage, const Take& take) {
+  const std::string& strArgument = arguments[i];
+  for (std::size_t k = 1; k < strArgument.size(); ++k) {
+    const OptionName* pOption = FindShortOption(strArgument[k]);
+    if (pOption == nullptr) {
+      strMessage = std::string("invalid option -- '") + strArgument[k] + "'";
+      return false;
+    }
+    if (!pOption->bTakesValue) {
+      if (!take(*pOption, std::string())) return true;
+      continue;
+    }
+    if (k + 1 < strArgument.size()) {
+      take(*pOption, strArgument.substr(k + 1));
+    } else if (i + 1 < arguments.size()) {
+      take(*pOption, arguments[++i]);
+    } else {
+      strMessage = std::string("option requires an argument -- '") + strArgument[k] + "'";
+      return false;
+    }
+    return true;
+  }
+  return true;
 }
 
 // Reads the option at arguments[i] and its value, moving i past the value
@@ -239,19 +281,44 @@ bool CheckAllPairsCombination(const DeferredChecks& numbers, const Options& opti
   return false;
 }
 
+// The report's options that exclude each other, and the outputs that would
+// share standard output. False with a usage message.
+bool CheckOutputs(const Options& options, std::string& strMessage) {
+  const std::string& strReport = options.job.strReportPath;
+  if (options.bNoReport && !strReport.empty()) {
+    strMessage = "options '--output' and '--no-report' exclude each other";
+    return false;
+  }
+  if (options.bOpen && (options.bNoReport || strReport == kStandardStream)) {
+    strMessage = "option '--open' needs a report file";
+    return false;
+  }
+  std::vector<const char*> apszWriters;
+  if (strReport == kStandardStream) apszWriters.push_back("--output -");
+  if (options.strSegments == kStandardStream) apszWriters.push_back("--segments -");
+  if (options.strHtml == kStandardStream) apszWriters.push_back("--html -");
+  if (options.bJson) apszWriters.push_back("--json");
+  if (apszWriters.size() > 1) {
+    strMessage = std::string("options '") + apszWriters[0] + "' and '" + apszWriters[1] +
+                 "' both write to standard output";
+    return false;
+  }
+  return true;
+}
+
 // The options that only go with a directory, or only with a list. False with
 // a usage message.
 bool CheckCombination(const DeferredChecks& numbers, const Options& options,
                       std::string& strMessage) {
-  if (options.bTargetsFrom && (numbers.bFilterGiven || options.bSubfolders)) {
-    const char* pszOption = numbers.bFilterGiven ? "--filter" : "--subfolders";
+  if (options.bTargetsFrom && (options.bFilterGiven || options.bSubfolders)) {
+    const char* pszOption = options.bFilterGiven ? "--filter" : "--subfolders";
     strMessage = std::string("option '") + pszOption +
                  "' does not apply with '--targets-from': the list names the targets";
     return false;
   }
   // The filter is matched against file names; a folder in it would list one
   // folder's files while the run looked for them in another.
-  if (numbers.bFilterGiven && FilterFolderLength(options.strFilter.c_str()) != 0) {
+  if (options.bFilterGiven && FilterFolderLength(options.strFilter.c_str()) != 0) {
     strMessage = "option '--filter' names files, not folders: '" + options.strFilter +
                  "' (give the folder as DIRECTORY)";
     return false;
@@ -260,7 +327,19 @@ bool CheckCombination(const DeferredChecks& numbers, const Options& options,
     strMessage = "option '--null' needs '--targets-from'";
     return false;
   }
-  return CheckAllPairsCombination(numbers, options, strMessage);
+  if (!CheckAllPairsCombination(numbers, options, strMessage)) return false;
+  return CheckOutputs(options, strMessage);
+}
+
+// Standard input and output each serve one purpose: SOURCE or the list of
+// targets; the report, the list of runs, the page or the JSON rows.
+bool CheckStandardStreams(const Options& options, std::string& strMessage) {
+  if (options.job.strSourceFile == kStandardStream && options.bTargetsFrom &&
+      options.strTargetsFrom == kStandardStream) {
+    strMessage = "SOURCE '-' and '--targets-from -' both read standard input";
+    return false;
+  }
+  return true;
 }
 
 // The number of jobs, when given; false with a usage message.
@@ -321,6 +400,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       operands.push_back(strArgument);
     } else if (strArgument == "--") {
       bOptionsEnded = true;
+    } else if (strArgument[1] != '-') {
+      const auto take = [&](const OptionName& option, const std::string& strValue) {
+        if (option.kind == OptionKind::kHelp) parsed.command = Command::kHelp;
+        if (option.kind == OptionKind::kVersion) parsed.command = Command::kVersion;
+        if (parsed.command != Command::kRun) return false;
+        ApplyOption(option.kind, strValue, parsed.options, numbers);
+        return true;
+      };
+      if (!ReadShortOptions(arguments, i, strMessage, take)) return UsageError(strMessage);
+      if (parsed.command != Command::kRun) return parsed;
     } else {
       const OptionName* pOption = nullptr;
       std::string strValue;
@@ -334,6 +423,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!CheckCombination(numbers, parsed.options, strMessage) ||
       !TakeOperands(operands, parsed.options, strMessage) ||
+      !CheckStandardStreams(parsed.options, strMessage) ||
       !CheckJobs(numbers, parsed.options, strMessage)) {
     return UsageError(strMessage);
   }

@@ -3,7 +3,7 @@
 // straight into a batch job, checked by the job rules that the main window
 // also applies and refused with the same messages; a number on the command
 // line must be the whole of its argument. The targets come from a directory
-// listing or, with --targets-from, from a list file.
+// listing, a single TARGET file or, with --targets-from, from a list file.
 #pragma once
 
 #include <string>
@@ -28,6 +28,7 @@ struct Options {
   // and whether shared runs are kept are filled in when the run starts.
   BatchJob job = DefaultJob();
   std::string strFilter = "*.*";
+  bool bFilterGiven = false;  // --filter was given, even as "*.*"
   bool bSubfolders = false;
   bool bOpen = false;
   bool bTargetsFrom = false;
@@ -41,11 +42,16 @@ struct Options {
   // there is no SOURCE.
   bool bAllPairs = false;
   double dMinShared = 0.0;  // with --all-pairs: pairs whose shares are both below it are left out
-  bool bQuiet = false;      // --quiet: no table, progress, advice or summary
+  bool bQuiet = false;      // no table, no report path, no progress, advice or summary: errors only
+  bool bNoReport = false;   // no report file; the table, JSON or page only
 };
 
 // The range of --min-shared and the message that refuses a value outside it.
 inline constexpr char kMinSharedMessage[] = "Minimum share must be between 0 and 1";
+
+// The name that sends an output (--output, --segments, --html) to standard
+// output, and SOURCE to standard input.
+inline constexpr char kStandardStream[] = "-";
 
 enum class Command {
   kRun,         // options hold a complete job
@@ -63,9 +69,11 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments that follow the program name. Options may come before,
-// between and after the operands (SOURCE and DIRECTORY, or SOURCE alone with
-// --targets-from); "--name=value" equals "--name value"; "--" ends the
-// options. Usage errors (including options that do not go together and a bad
+// between and after the operands (SOURCE and DIRECTORY or TARGET, or SOURCE
+// alone with --targets-from); "--name=value" equals "--name value"; short
+// options may be bundled ("-rq"), and a short option's value may follow it
+// in the same argument ("-w64") or be the next one; "--" ends the options;
+// a lone "-" is an operand. Usage errors (including options that do not go together and a bad
 // --jobs value) come first; then the window size is checked before the quick
 // filter, so with both wrong only the window-size message is given.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -9,7 +9,13 @@
 namespace zentor::cli {
 
 COutputFile::~COutputFile() {
-  if (m_pFile != nullptr) std::fclose(m_pFile);
+  if (m_pFile != nullptr && m_bOwned) std::fclose(m_pFile);
+}
+
+void COutputFile::Attach(std::FILE* pStream, const std::string& strName) {
+  m_strPath = strName;
+  m_pFile = pStream;
+  m_bOwned = false;
 }
 
 bool COutputFile::Create(const std::string& strPath) {
@@ -39,7 +45,7 @@ bool COutputFile::Flush() {
 
 bool COutputFile::Close() {
   if (m_pFile == nullptr) return m_strMessage.empty();
-  if (std::fclose(m_pFile) != 0) Fail();
+  if ((m_bOwned ? std::fclose(m_pFile) : std::fflush(m_pFile)) != 0) Fail();
   m_pFile = nullptr;
   if (m_bFailed) SetWriteMessage();
   return !m_bFailed;

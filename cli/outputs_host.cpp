@@ -30,7 +30,11 @@ HtmlJob MakeHtmlJob(const Options& options) {
   if (GetFileLength(job.strSource.c_str(), nLength)) {
     job.nSourceLength = static_cast<std::uint32_t>(nLength);
   }
-  if (!options.bTargetsFrom) {
+  if (options.job.pSourceBytes) {
+    job.nSourceLength = static_cast<std::uint32_t>(options.job.pSourceBytes->size());
+  }
+  // A list of targets or a single TARGET file leave the directory empty.
+  if (!options.bTargetsFrom && !options.job.strDirectory.empty()) {
     job.strDirectory = options.job.strDirectory;
     job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
@@ -41,6 +45,12 @@ HtmlJob MakeHtmlJob(const Options& options) {
 }
 
 }  // namespace
+
+bool COutputsHost::Open(COutputFile& file, const std::string& strPath) {
+  if (strPath != kStandardStream) return file.Create(strPath);
+  file.Attach(m_pOut, "standard output");
+  return true;
+}
 
 COutputsHost::COutputsHost(const Options& options, CRequestFlags& flags, std::FILE* pOut,
                            std::FILE* pErr, bool bShowProgress, int nColumns)
@@ -67,10 +77,9 @@ void COutputsHost::WriteOut(const std::string& strText) {
   }
 }
 
-void COutputsHost::ReportCreated(const char* pszPath) {
-  CTerminalHost::ReportCreated(pszPath);
+void COutputsHost::ComparisonsStarting() {
   if (!m_options.strSegments.empty()) {
-    if (m_segments.Create(m_options.strSegments)) {
+    if (Open(m_segments, m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
     } else {
       Failed(m_segments.Message());
@@ -112,7 +121,7 @@ bool COutputsHost::Finish() {
   if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments.Message());
   if (m_pHtml) {
     COutputFile html;
-    if (html.Create(m_options.strHtml)) html.Write(m_pHtml->Page());
+    if (Open(html, m_options.strHtml)) html.Write(m_pHtml->Page());
     if (!html.Close()) Failed(html.Message());
     m_pHtml.reset();
   }

@@ -1,10 +1,11 @@
 // The run host of the zentor program with the outputs that go beyond the
 // table: the list of shared runs (--segments), the rows as JSON Lines on
 // standard output (--json) and the HTML report (--html). Each output is
-// written as the rows arrive (the HTML page at the end). Every write is
-// checked, standard output's included: a failure is told on standard error
-// and ends the run, as a failed report does; standard output closed by its
-// reader (a pipe into "head") ends the run without a word.
+// written as the rows arrive (the HTML page at the end), to its file or, for
+// "-", to standard output. Every write is checked, standard output's
+// included: a failure is told on standard error and ends the run, as a
+// failed report does; standard output closed by its reader (a pipe into
+// "head") ends the run without a word.
 #pragma once
 
 #include <cstdio>
@@ -26,7 +27,7 @@ class COutputsHost : public CTerminalHost {
   COutputsHost(const Options& options, CRequestFlags& flags, std::FILE* pOut, std::FILE* pErr,
                bool bShowProgress, int nColumns);
 
-  void ReportCreated(const char* pszPath) override;
+  void ComparisonsStarting() override;
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
                std::vector<SharedSpan>& spans) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
@@ -47,6 +48,8 @@ class COutputsHost : public CTerminalHost {
  private:
   void Failed(const std::string& strMessage);
   bool IsSourceItself(const BatchRow& row) const;
+  // Creates the file at strPath, or takes standard output for "-".
+  bool Open(COutputFile& file, const std::string& strPath);
 
   const Options& m_options;
   CRequestFlags& m_flags;

@@ -16,6 +16,7 @@
 #include "cli/named_outputs.h"
 #include "cli/outputs_host.h"
 #include "cli/run_notes.h"
+#include "cli/source_stream.h"
 #include "cli/table.h"
 #include "cli/target_list.h"
 #include "platform/file_system.h"
@@ -25,7 +26,27 @@ namespace zentor::cli {
 
 namespace {
 
-enum class Gathered { kFailed, kComplete, kIncomplete };
+enum class Gathered { kFailed, kWrongUsage, kComplete, kIncomplete };
+
+int UsageFailure(const std::string& strMessage, std::FILE* pErr) {
+  std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, strMessage.c_str(), kProgramName);
+  return kExitUsage;
+}
+
+// A regular file where the directory goes: a run of that one target, named
+// as given, with the directory left empty as with a list. The directory's
+// options do not go with it (a usage error, shown).
+Gathered TakeSingleTarget(Options& options, std::FILE* pErr, std::vector<std::string>& astrNames) {
+  if (options.bFilterGiven || options.bSubfolders) {
+    UsageFailure(std::string("option '") + (options.bFilterGiven ? "--filter" : "--subfolders") +
+                     "' does not apply when TARGET is a file",
+                 pErr);
+    return Gathered::kWrongUsage;
+  }
+  astrNames.push_back(options.job.strDirectory);
+  options.job.strDirectory.clear();
+  return Gathered::kComplete;
+}
 
 // The targets: the list file's paths, or the directory's candidates. Failed
 // when the list or the directory cannot be read; a directory listing that is
@@ -52,10 +73,13 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
 }
 
 // True when pszOutput exists and is the source or one of the targets, by file
-// identity; writing it would destroy what the run compares.
+// identity; writing it would destroy what the run compares. Standard output
+// is no file of the run.
 bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
   const char* pszOutput = strOutput.c_str();
-  if (strOutput.empty() || !zentor::FileExists(pszOutput)) return false;
+  if (strOutput.empty() || strOutput == kStandardStream || !zentor::FileExists(pszOutput)) {
+    return false;
+  }
   if (zentor::IsSameFile(pszOutput, job.strSourceFile.c_str())) return true;
   for (const std::string& strName : job.astrSelectedFiles) {
     const std::string strPath = JoinName(job.strDirectory, strName.c_str());
@@ -77,6 +101,47 @@ bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE
     return true;
   }
   return false;
+}
+
+// Reads a SOURCE that is a stream (standard input, a pipe) into the job and
+// the options; false with its message shown. A run without targets reads
+// nothing.
+bool ReadStreamSource(Options& options, BatchJob& job, std::FILE* pErr) {
+  if (!IsSourceStream(job.strSourceFile) || job.astrSelectedFiles.empty()) return true;
+  std::string strMessage;
+  if (!ReadSourceStream(job.strSourceFile, job.pSourceBytes, strMessage)) {
+    PrintError(pErr, strMessage);
+    return false;
+  }
+  options.job.pSourceBytes = job.pSourceBytes;
+  return true;
+}
+
+// Whether the run reached its comparisons, so that its rows are worth showing.
+bool RowsBegan(BatchOutcome outcome) {
+  return outcome == BatchOutcome::kCompleted || outcome == BatchOutcome::kStopped ||
+         outcome == BatchOutcome::kWriteFailed;
+}
+
+// What goes to the terminal after the run: with standard output free, the
+// report's path and the table (as wide as a terminal it goes to); with
+// standard output taken by the rows as data, the report's path on standard
+// error; with --quiet, nothing.
+void ShowResults(const Options& options, BatchOutcome outcome, COutputsHost& host, std::FILE* pOut,
+                 std::FILE* pErr) {
+  if (options.bQuiet || !RowsBegan(outcome)) return;
+  const std::string& strReport = host.ReportPath();
+  const bool bReportFile = !strReport.empty() && options.job.strReportPath != kStandardStream;
+  const bool bOutTaken = options.bJson || options.job.strReportPath == kStandardStream ||
+                         options.strSegments == kStandardStream ||
+                         options.strHtml == kStandardStream;
+  if (bOutTaken) {
+    if (bReportFile) std::fprintf(pErr, "Report: %s\n", strReport.c_str());
+    return;
+  }
+  const int nColumns = IsTerminal(pOut) ? TerminalColumns(pOut) : 0;
+  host.WriteOut((bReportFile ? strReport + "\n" : std::string()) +
+                FormatTable(host.Rows(), nColumns));
 }
 
 int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchRow>& rows) {
@@ -105,13 +170,22 @@ bool SourceIsUnreadable(const Options& options, std::FILE* pErr) {
 }
 
 // Compares the targets and writes the outputs claimed before; gives the exit
-// status.
-int RunClaimed(const Options& options, std::FILE* pOut, std::FILE* pErr, bool& bWritten) {
+// status. bRowsWritten tells whether the run reached its comparisons.
+int RunClaimed(Options& options, std::FILE* pOut, std::FILE* pErr, bool& bRowsWritten) {
   std::vector<std::string> astrNames;
-  const Gathered gathered = GatherTargets(options, pErr, astrNames);
+  const bool bSingleTarget =
+      !options.bTargetsFrom && GetPathKind(options.job.strDirectory.c_str()) == PathKind::kFile;
+  const Gathered gathered = bSingleTarget ? TakeSingleTarget(options, pErr, astrNames)
+                                          : GatherTargets(options, pErr, astrNames);
+  if (gathered == Gathered::kWrongUsage) return kExitUsage;
   if (gathered == Gathered::kFailed) return kExitFailed;
-  const BatchJob job = MakeBatchJob(options, std::move(astrNames));
+  BatchJob job = MakeBatchJob(options, std::move(astrNames));
   if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
+  if (!ReadStreamSource(options, job, pErr)) return kExitFailed;
+  if (job.strReportPath == kStandardStream) {
+    job.pReportStream = pOut;
+    job.strReportPath = "standard output";
+  }
   const bool bProgress = !options.bQuiet && IsTerminal(pErr);
   CRequestFlags flags;
   COutputsHost host(options, flags, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
@@ -120,16 +194,11 @@ int RunClaimed(const Options& options, std::FILE* pOut, std::FILE* pErr, bool& b
     CInterruptScope interrupt(flags);
     outcome = RunBatch(job, flags, host);
   }
-  bWritten = !host.ReportPath().empty();
+  bRowsWritten = RowsBegan(outcome);
   host.Finish();
-  const bool bTell = bWritten && !options.bQuiet;
-  if (bTell && options.bJson) {
-    std::fprintf(pErr, "Report: %s\n", host.ReportPath().c_str());
-  } else if (bTell) {
-    host.WriteOut(host.ReportPath() + "\n" + FormatTable(host.Rows()));
-  }
+  ShowResults(options, outcome, host, pOut, pErr);
   // A run whose outputs failed, or whose reader went away, says no more.
-  if (bTell && !host.OutputFailed() && !host.OutClosed()) {
+  if (!options.bQuiet && bRowsWritten && !host.OutputFailed() && !host.OutClosed()) {
     std::fputs(WindowAdvice(host.Rows(), job.nWindowSize).c_str(), pErr);
     std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
   }
@@ -146,14 +215,19 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   if (options.bTargetsFrom) job.strDirectory.clear();
   job.nJobs = ResolveJobCount(options.nJobs);
   job.bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
+  job.bWriteReport = !options.bNoReport;
+  job.bOnceEachFile = true;
   return job;
 }
 
 // The checks that need no target come first, so that a wrong source or
 // output is told before a long listing; the outputs are claimed before the
 // targets are listed or read.
-int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
-  if (SourceIsUnreadable(options, pErr)) return kExitFailed;
+int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
+  Options options = parsedOptions;
+  if (!IsSourceStream(options.job.strSourceFile) && SourceIsUnreadable(options, pErr)) {
+    return kExitFailed;
+  }
   if (OutputIsComparedFile(options, MakeBatchJob(options, {}), pErr)) return kExitUsage;
   CNamedOutputs outputs;
   switch (outputs.Claim(options, pErr)) {
@@ -164,9 +238,9 @@ int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr) {
     case ClaimOutcome::kClaimed:
       break;
   }
-  bool bWritten = false;
-  const int nStatus = RunClaimed(options, pOut, pErr, bWritten);
-  outputs.Release(bWritten);
+  bool bRowsWritten = false;
+  const int nStatus = RunClaimed(options, pOut, pErr, bRowsWritten);
+  outputs.Release(bRowsWritten);
   return nStatus;
 }
 
@@ -182,9 +256,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
     case Command::kManual:
       return WriteManual(pOut, pErr) == 0 ? kExitCompleted : kExitFailed;
     case Command::kUsageError:
-      PrintError(pErr, parsed.strMessage);
-      std::fprintf(pErr, "Try '%s --help'.\n", kProgramName);
-      return kExitUsage;
+      return UsageFailure(parsed.strMessage, pErr);
     case Command::kBadValue:
       PrintError(pErr, parsed.strMessage);
       return kExitUsage;

@@ -25,8 +25,14 @@ std::vector<std::string> TableCells(const BatchRow& row);
 // The header and one line per row, and below them, when some row is
 // partial, the line that says what "*" means. File and msg are aligned left,
 // the numbers right; columns are two blanks apart; no line has trailing
-// blanks.
-std::string FormatTable(const std::vector<BatchRow>& rows);
+// blanks. Widths count characters (UTF-8 sequences), not bytes. With
+// nColumns above 0 (a terminal's width) a table wider than that is made to
+// fit as far as it can: a long msg is cut to 24 characters, then the columns
+// time(ms), min_seg, med_seg, max_seg, nseg and Len are left out, in that
+// order, as far as needed, then msg and File are cut shorter (to 12 and 16).
+// A cut text is marked with "...": msg at its end, File at its start. With
+// nColumns 0 (not a terminal) the table is whole.
+std::string FormatTable(const std::vector<BatchRow>& rows, int nColumns = 0);
 
 // The line under the table when some row is partial.
 inline constexpr char kPartialNote[] =

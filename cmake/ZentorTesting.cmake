@@ -18,8 +18,9 @@ if(GTest_FOUND AND TARGET GTest::gmock)
 else()
   set(ZENTOR_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
   if(NOT EXISTS ${ZENTOR_GTEST_SOURCE}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest was not found: install it (scripts/setup.sh) or set "
-                        "ZENTOR_GTEST_SOURCE to its source tree")
+    message(FATAL_ERROR "GoogleTest was not found: install it (scripts/setup.sh), set "
+                        "ZENTOR_GTEST_SOURCE to its source tree, or configure with "
+                        "-DZENTOR_TESTS=OFF to build without the tests")
   endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)

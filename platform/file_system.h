@@ -1,6 +1,7 @@
-// Small file system helpers: whether a path exists, whether two paths name
-// one file, creating one folder level, the folder for application settings,
-// the length of a file, and why a file cannot be read.
+// Small file system helpers: whether a path exists and what it is, whether two
+// paths name one file and which file a path names, creating one folder level,
+// the folder for application settings, the length of a file, and why a file
+// cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,21 @@ namespace zentor {
 
 // True when something exists at the path (file or folder).
 bool FileExists(const char* pszPath);
+
+// What a path names, links followed: nothing (or nothing that can be
+// examined), a regular file, a folder, or something else (a pipe, a device).
+enum class PathKind { kMissing, kFile, kFolder, kOther };
+PathKind GetPathKind(const char* pszPath);
+
+// Which file a path names: Linux the device and file number, Windows the
+// volume and file index. Equal identities are one file under two names.
+struct FileIdentity {
+  std::uint64_t nVolume = 0;
+  std::uint64_t nFile = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// False when the path names nothing that can be examined.
+bool GetFileIdentity(const char* pszPath, FileIdentity& identity);
 
 // True when both paths name one existing file, whatever names lead to it
 // (links, relative paths, case): Linux compares the device and file number,

@@ -5,8 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what the command line needs: a compiler, CMake and Ninja (the tests'
+# packages come with scripts/test.sh), and a build of the program alone.
+bash scripts/setup.sh --cli
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_TESTS=OFF >/dev/null
 cmake --build build --target zentor
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/zentor-demo.XXXXXX")

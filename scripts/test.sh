@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
-# Every build of this script treats a warning as an error; every ctest run
+# Every build of this script treats a warning as an error and builds the tests
+# (scripts/demo.sh may have configured build/ without them); every ctest run
 # fails when it finds no test (a wrong folder or filter would otherwise pass).
-strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+strict=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZENTOR_TESTS=ON)
 
 bash scripts/setup.sh
 

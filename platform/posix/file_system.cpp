@@ -54,6 +54,21 @@ bool FileExists(const char* pszPath) {
   return pszPath != nullptr && access(pszPath, F_OK) == 0;
 }
 
+PathKind GetPathKind(const char* pszPath) {
+  struct stat st {};
+  if (pszPath == nullptr || stat(pszPath, &st) != 0) return PathKind::kMissing;
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kOther;
+}
+
+bool GetFileIdentity(const char* pszPath, FileIdentity& identity) {
+  struct stat st {};
+  if (pszPath == nullptr || stat(pszPath, &st) != 0) return false;
+  identity.nVolume = static_cast<std::uint64_t>(st.st_dev);
+  identity.nFile = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
 bool IsSameFile(const char* pszA, const char* pszB) {
   struct stat a {};
   struct stat b {};

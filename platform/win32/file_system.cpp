@@ -33,6 +33,21 @@ bool GetFileIdentity(const char* pszPath, BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
+PathKind GetPathKind(const char* pszPath) {
+  struct _stat64 st {};
+  if (pszPath == nullptr || _stat64(pszPath, &st) != 0) return PathKind::kMissing;
+  if ((st.st_mode & _S_IFREG) != 0) return PathKind::kFile;
+  return (st.st_mode & _S_IFDIR) != 0 ? PathKind::kFolder : PathKind::kOther;
+}
+
+bool GetFileIdentity(const char* pszPath, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (pszPath == nullptr || !GetFileIdentity(pszPath, info)) return false;
+  identity.nVolume = info.dwVolumeSerialNumber;
+  identity.nFile = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return true;
+}
+
 bool IsSameFile(const char* pszA, const char* pszB) {
   BY_HANDLE_FILE_INFORMATION a{};
   BY_HANDLE_FILE_INFORMATION b{};

@@ -67,6 +67,8 @@ class RecordingHost : public CRunHost {
   void ShowMessage(const char* pszText) override { m_messages.push_back(pszText); }
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
   void RunFinished() override { ++m_nFinished; }
+  void ReportCreated(const char* pszPath) override { m_created.push_back(pszPath); }
+  void ComparisonsStarting() override { ++m_nStarting; }
   void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs,
                std::vector<SharedSpan>&) override {
     m_runs.emplace_back(nIndex, runs);
@@ -82,11 +84,12 @@ class RecordingHost : public CRunHost {
 
   std::mutex m_mutex;
   std::string m_strStatus;
-  std::vector<std::string> m_statusTexts, m_messages, m_opened;
+  std::vector<std::string> m_statusTexts, m_messages, m_opened, m_created;
   std::vector<WorkProgress> m_work;  // the engine's reports, in order
   std::vector<BatchRow> m_rows;
   std::vector<std::pair<long, std::vector<SharedRun>>> m_runs;  // each row's, as handed on
   std::atomic<int> m_nFinished{0};
+  int m_nStarting = 0;
   std::function<void(const std::string&)> m_onStatus;
   std::function<void(long)> m_onRow;
 };
@@ -352,6 +355,7 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
     EXPECT_EQ(m_host.Text(), "") << c.what;
   }
   EXPECT_EQ(m_host.m_nFinished, 6);
+  EXPECT_EQ(m_host.m_nStarting, 0) << "no comparison started";
 }
 
 // A source of exactly one window has no window start to measure: refused as
@@ -378,6 +382,148 @@ TEST_F(BatchRun, ReportThatCannotBeCreated) {
   EXPECT_EQ(m_host.m_messages,
             std::vector<std::string>{"Can't create output file: " + m_job.strReportPath});
   EXPECT_TRUE(m_host.m_rows.empty()) << "no target is compared";
+}
+
+// One file under several names is compared once: after its first row the
+// file's bytes change, and every later name of it still gets the first row
+// (time included), while a copy is compared on its own. Without the job's
+// choice every name is compared anew and, one at a time, sees the change. A name of the
+// source itself says so.
+TEST_F(BatchRun, EachFileOnceRepeatsTheRowUnderEveryName) {
+  const std::string half = m_source.substr(0, 10000) + std::string(3000, '#');
+  for (const bool bOnce : {true, false}) {
+    for (const int nJobs : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "once " << bOnce << ", jobs " << nJobs);
+      ScratchFolder targets;
+      m_dir = targets.Path().string();
+      m_job.strDirectory = m_dir;
+      m_job.astrSelectedFiles.clear();
+      Target("a.txt", half);
+      Target("b-copy.txt", half);
+      std::filesystem::create_hard_link(Join(m_dir, "a.txt"), Join(m_dir, "a-link.txt"));
+      m_job.astrSelectedFiles.push_back("a-link.txt");
+      m_job.astrSelectedFiles.push_back("a.txt");
+      std::filesystem::create_hard_link(m_sourcePath, Join(m_dir, "source-link.txt"));
+      m_job.astrSelectedFiles.push_back("source-link.txt");
+      m_job.astrSelectedFiles.push_back("source-link.txt");
+      m_job.nJobs = nJobs;
+      m_job.bKeepRuns = true;
+      m_job.bOnceEachFile = bOnce;
+      m_host.m_rows.clear();
+      m_host.m_runs.clear();
+      m_host.m_onRow = [&](long nIndex) {
+        if (nIndex == 0) zentor_test::WriteFile(Join(m_dir, "a.txt"), std::string(13000, '#'));
+      };
+      ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+      m_host.m_onRow = nullptr;
+      ASSERT_EQ(m_host.m_rows.size(), 6u);
+      const std::vector<BatchRow>& rows = m_host.m_rows;
+      const std::vector<std::string> names = {"a.txt", "b-copy.txt",      "a-link.txt",
+                                              "a.txt", "source-link.txt", "source-link.txt"};
+      for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k].strFile, names[k]);
+      EXPECT_NEAR(rows[0].dCc, 10000.0 / (20000 - 64), 0.01);
+      EXPECT_EQ(rows[1].dCc, rows[0].dCc) << "a copy is compared and gives the same";
+      for (const std::size_t k : {std::size_t{2}, std::size_t{3}}) {
+        if (bOnce) {
+          EXPECT_EQ(rows[k].dCc, rows[0].dCc);
+          EXPECT_EQ(rows[k].nTimeMs, rows[0].nTimeMs);
+          EXPECT_EQ(rows[k].nSegments, rows[0].nSegments);
+          EXPECT_EQ(m_host.m_runs[k].second, m_host.m_runs[0].second);
+        } else if (nJobs == 1) {  // several jobs may have compared it before the change
+          EXPECT_EQ(rows[k].dCc, 0.0) << "compared again after the change";
+        }
+      }
+      for (const std::size_t k : {std::size_t{4}, std::size_t{5}}) {
+        EXPECT_EQ(rows[k].dCc, 1.0);
+        EXPECT_EQ(rows[k].strMessage, bOnce ? "Same file as the source" : "");
+        EXPECT_FALSE(rows[k].bFailed);
+      }
+      const std::vector<std::string> report = Rows();
+      ASSERT_EQ(report.size(), 6u);
+      if (bOnce) {
+        std::vector<std::string> first = Fields(report[0]);
+        EXPECT_EQ(Fields(report[3]), first) << "the row repeated whole, time included";
+        first[0] = "a-link.txt";
+        EXPECT_EQ(Fields(report[2]), first);
+      }
+      EXPECT_EQ(Fields(report[5]).back(), bOnce ? "Same file as the source" : "");
+    }
+  }
+}
+
+// The report written to a stream the caller keeps open, or not at all; the
+// host gets the same rows either way.
+TEST_F(BatchRun, ReportToAStreamOrNone) {
+  Target("same.txt", m_source);
+  Target("other.txt", std::string(5000, '#'));
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  const std::vector<std::string> fileLines = ReadLines(m_job.strReportPath);
+  std::filesystem::remove(m_job.strReportPath);
+
+  const std::string streamPath = m_folder / "stream.txt";
+  std::FILE* pStream = std::fopen(streamPath.c_str(), "w");
+  ASSERT_NE(pStream, nullptr);
+  m_job.pReportStream = pStream;
+  m_job.strReportPath = "standard output";
+  m_host.m_rows.clear();
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  EXPECT_GE(std::fputs("after\n", pStream), 0) << "the stream stays open";
+  std::fclose(pStream);
+  std::vector<std::string> streamLines = ReadLines(streamPath);
+  ASSERT_EQ(streamLines.size(), fileLines.size() + 1);
+  EXPECT_EQ(streamLines.back(), "after");
+  streamLines.pop_back();
+  for (std::size_t k = 0; k < fileLines.size(); ++k) {
+    if (k >= 9) continue;  // rows hold their times
+    EXPECT_EQ(streamLines[k], fileLines[k]) << k;
+  }
+  EXPECT_EQ(Fields(streamLines[9])[2], "1.0000");
+  EXPECT_EQ(m_host.m_created,
+            (std::vector<std::string>{m_folder / "report.txt", "standard output"}));
+  EXPECT_TRUE(m_host.m_opened.size() == 1) << "a stream is not handed on as a document";
+  EXPECT_EQ(m_host.m_rows.size(), 2u);
+
+  m_job.pReportStream = nullptr;
+  m_job.strReportPath = m_folder / "none.txt";
+  m_job.bWriteReport = false;
+  m_host.m_rows.clear();
+  m_host.m_created.clear();
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
+  EXPECT_TRUE(m_host.m_created.empty());
+  EXPECT_EQ(m_host.m_nStarting, 3) << "the comparisons start with a report or without";
+  EXPECT_EQ(m_host.m_opened.size(), 1u);
+  ASSERT_EQ(m_host.m_rows.size(), 2u);
+  EXPECT_EQ(m_host.m_rows[0].dCc, 1.0);
+}
+
+// A source handed over as bytes (read from a stream) gives the rows of the
+// same source read from its file, and its name stands in the header and in
+// its messages.
+TEST_F(BatchRun, SourceHandedOverAsBytes) {
+  Target("same.txt", m_source);
+  Target("half.txt", m_source.substr(0, 10000));
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  const std::vector<BatchRow> fromFile = m_host.m_rows;
+  m_host.m_rows.clear();
+  m_job.strSourceFile = "-";
+  m_job.pSourceBytes =
+      std::make_shared<const std::vector<std::uint8_t>>(m_source.begin(), m_source.end());
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  ASSERT_EQ(m_host.m_rows.size(), fromFile.size());
+  for (std::size_t k = 0; k < fromFile.size(); ++k) {
+    EXPECT_EQ(m_host.m_rows[k].dCc, fromFile[k].dCc);
+    EXPECT_EQ(m_host.m_rows[k].nSegments, fromFile[k].nSegments);
+  }
+  const std::vector<std::string> lines = ReadLines(m_job.strReportPath);
+  EXPECT_EQ(Fields(lines.at(4)), (std::vector<std::string>{"SourceFileToCompare", "-"}));
+  EXPECT_EQ(Fields(lines.at(5)), (std::vector<std::string>{"SourceFileToCompareLen", "20000"}));
+
+  m_host.m_messages.clear();
+  m_job.pSourceBytes = std::make_shared<const std::vector<std::uint8_t>>(64, 'x');
+  EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
+  EXPECT_EQ(m_host.m_messages,
+            std::vector<std::string>{"Comparison window size is too big for the selected file: -"});
 }
 
 class BatchRunProtocol : public BatchRun {

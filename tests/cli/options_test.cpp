@@ -1,6 +1,8 @@
-// Parsing the command line: defaults, every option, the number rules of the
-// window size, the quick filter and the number of jobs, the list mode's
-// operand and the options it excludes, and the usage errors, as one table.
+// Parsing the command line: defaults, every option, the short forms and their
+// bundling, the number rules of the window size, the quick filter and the
+// number of jobs, the list mode's operand and the options it excludes, the
+// outputs that would share standard output, and the usage errors, as one
+// table.
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ struct ParseCase {
   bool bJson = false;
   std::string strHtml;
   bool bQuiet = false;
+  bool bNoReport = false;
 };
 
 ParseCase Error(const char* pszName, std::vector<std::string> arguments, Command command,
@@ -146,6 +149,89 @@ void AddOutputCases(std::vector<ParseCase>& cases) {
                         "option '--quiet' doesn't allow an argument"));
 }
 
+void AddShortOptionCases(std::vector<ParseCase>& cases) {
+  ParseCase c = Run("every short option apart", {"-f", "*.txt", "-r", "-w", "64", "-o", "r.txt",
+                                                 "-j", "2", "-q", "src", "dir"});
+  c.strFilter = "*.txt", c.bSubfolders = true, c.nWindowSize = 64, c.strOutput = "r.txt";
+  c.nJobs = 2, c.bQuiet = true;
+  cases.push_back(c);
+  c = Run("values joined to their letter", {"-f*.txt", "-w64", "-or.txt", "-j2", "src", "dir"});
+  c.strFilter = "*.txt", c.nWindowSize = 64, c.strOutput = "r.txt", c.nJobs = 2;
+  cases.push_back(c);
+  c = Run("flags bundled, the last one taking the rest as its value", {"-rqw64", "src", "dir"});
+  c.bSubfolders = true, c.bQuiet = true, c.nWindowSize = 64;
+  cases.push_back(c);
+  c = Run("flags bundled, the value in the next argument", {"src", "-qrw", "64", "dir"});
+  c.bSubfolders = true, c.bQuiet = true, c.nWindowSize = 64;
+  cases.push_back(c);
+  c = Run("a short value may begin with a dash", {"-f", "-x*", "src", "dir"});
+  c.strFilter = "-x*";
+  cases.push_back(c);
+  c = Run("after -- a short option is an operand", {"src", "--", "-w64"});
+  c.strDirectory = "-w64";
+  cases.push_back(c);
+  c = ListRun("null in short", {"-0", "--targets-from", "-", "src"}, "-");
+  c.bNullSeparated = true;
+  cases.push_back(c);
+  c = Run("long forms of quiet and no report", {"--quiet", "--no-report", "src", "dir"});
+  c.bQuiet = true, c.bNoReport = true;
+  cases.push_back(c);
+  cases.push_back(Error("a short window value goes through the job rules", {"-w15", "src", "dir"},
+                        Command::kBadValue, kWindowMessage));
+
+  cases.push_back(Error("short help", {"-h"}, Command::kHelp, ""));
+  cases.push_back(Error("short version", {"src", "-V", "-x"}, Command::kVersion, ""));
+  cases.push_back(
+      Error("help inside a bundle wins over a bad letter after it", {"-qhx"}, Command::kHelp, ""));
+  cases.push_back(Error("a bad letter inside a bundle", {"-rxq", "src", "dir"},
+                        Command::kUsageError, "invalid option -- 'x'"));
+  cases.push_back(Error("a short option without its value", {"src", "dir", "-w"},
+                        Command::kUsageError, "option requires an argument -- 'w'"));
+  cases.push_back(Error("a bundle ending in a letter that needs a value", {"src", "dir", "-rj"},
+                        Command::kUsageError, "option requires an argument -- 'j'"));
+  cases.push_back(Error("no short form for a long-only option", {"-s", "x", "src", "dir"},
+                        Command::kUsageError, "invalid option -- 's'"));
+}
+
+void AddStreamCases(std::vector<ParseCase>& cases) {
+  ParseCase c = Run("source from standard input", {"-", "dir"});
+  c.strSource = "-";
+  cases.push_back(c);
+  c = Run("the report to standard output", {"-o", "-", "--segments", "s.txt", "src", "dir"});
+  c.strOutput = "-", c.strSegments = "s.txt";
+  cases.push_back(c);
+  c = Run("runs to standard output, no report", {"--segments", "-", "--no-report", "src", "dir"});
+  c.strSegments = "-", c.bNoReport = true;
+  cases.push_back(c);
+  c = Run("JSON beside files", {"--json", "--html", "p.html", "-o", "r.txt", "src", "dir"});
+  c.bJson = true, c.strHtml = "p.html", c.strOutput = "r.txt";
+  cases.push_back(c);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> conflicts = {
+      {{"-o", "-", "--json"}, "options '--output -' and '--json' both write to standard output"},
+      {{"--html", "-", "--segments", "-"},
+       "options '--segments -' and '--html -' both write to standard output"},
+      {{"--segments=-", "--output=-"},
+       "options '--output -' and '--segments -' both write to standard output"},
+      {{"--no-report", "-o", "r.txt"}, "options '--output' and '--no-report' exclude each other"},
+      {{"--no-report", "--open"}, "option '--open' needs a report file"},
+      {{"--open", "-o", "-"}, "option '--open' needs a report file"},
+  };
+  for (const auto& [arguments, strMessage] : conflicts) {
+    std::vector<std::string> all = arguments;
+    all.insert(all.end(), {"src", "dir"});
+    cases.push_back(
+        Error("outputs that do not go together", all, Command::kUsageError, strMessage));
+  }
+  cases.push_back(Error("standard input cannot be both the source and the list",
+                        {"--targets-from", "-", "-"}, Command::kUsageError,
+                        "SOURCE '-' and '--targets-from -' both read standard input"));
+  c = ListRun("source from standard input, list from a file", {"--targets-from", "l.txt", "-"},
+              "l.txt");
+  c.strSource = "-";
+  cases.push_back(c);
+}
+
 std::vector<ParseCase> Cases() {
   std::vector<ParseCase> cases;
   cases.push_back(Run("defaults as at the first start", {"src", "dir"}));
@@ -231,8 +317,8 @@ std::vector<ParseCase> Cases() {
   // Usage errors.
   cases.push_back(Error("unknown option", {"--bogus", "src", "dir"}, Command::kUsageError,
                         "unrecognized option '--bogus'"));
-  cases.push_back(Error("unknown short option", {"-w", "64", "src", "dir"}, Command::kUsageError,
-                        "unrecognized option '-w'"));
+  cases.push_back(Error("unknown short option", {"-x", "64", "src", "dir"}, Command::kUsageError,
+                        "invalid option -- 'x'"));
   cases.push_back(Error("a prefix of an option is not the option", {"--win", "64", "src", "dir"},
                         Command::kUsageError, "unrecognized option '--win'"));
   cases.push_back(Error("unknown option with a value", {"--colour=red", "src", "dir"},
@@ -253,6 +339,8 @@ std::vector<ParseCase> Cases() {
   AddListCases(cases);
   AddJobCases(cases);
   AddOutputCases(cases);
+  AddShortOptionCases(cases);
+  AddStreamCases(cases);
   return cases;
 }
 
@@ -286,6 +374,7 @@ TEST(ParseCommandLine, TableOfCases) {
       EXPECT_EQ(o.bJson, c.bJson);
       EXPECT_EQ(o.strHtml, c.strHtml);
       EXPECT_EQ(o.bQuiet, c.bQuiet);
+      EXPECT_EQ(o.bNoReport, c.bNoReport);
       EXPECT_EQ(parsed.strMessage, "");
     } else if (c.command == Command::kBadValue) {
       EXPECT_EQ(parsed.strMessage, c.strMessage);

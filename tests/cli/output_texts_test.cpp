@@ -104,37 +104,43 @@ TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
   } cases[] = {
       {"full row", Row(true, 0.1),
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
        R"("status":"compared","partial":false})"
        "\n"},
       {"full row with shares", shared,
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.1,"src_shared":0.25,)j"
-       R"j("tgt_shared":1,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j("tgt_shared":1,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
        R"("status":"compared","partial":false})"
        "\n"},
+      {"exact pass skipped", Row(false, -1.0),
+       R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time_ms":7,)j"
+       R"("nseg":null,"max_seg":null,"min_seg":null,"med_seg":null,"msg":"",)"
+       R"("status":"filtered","partial":false})"
+       "\n"},
       {"exact pass filtered out", Row(false, -1.0),
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j" +
+       R"j("tgt_shared":null,"cc_quick":0.125,"time_ms":7,)j" +
            strNoStatistics + R"("status":"filtered","partial":false})" + "\n"},
       {"no number", Row(true, std::nan("")),
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j"
+       R"j("tgt_shared":null,"cc_quick":0.125,"time_ms":7,)j"
        R"("nseg":2,"max_seg":30,"min_seg":20,"med_seg":25.5,"msg":"",)"
        R"("status":"compared","partial":false})"
        "\n"},
       {"could not be opened: no length, no cc_quick", failed,
        R"j({"File":"sub/\"a\".txt","Len":null,"cc":null,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":null,"time(ms)":7,)j" +
+       R"j("tgt_shared":null,"cc_quick":null,"time_ms":7,)j" +
            strNoStatistics + R"("status":"failed","partial":false})" + "\n"},
       {"stopped in the exact pass: partial", stopped,
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":0.0024,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":0.125,"time(ms)":7,)j" +
+       R"j("tgt_shared":null,"cc_quick":0.125,"time_ms":7,)j" +
            strNoStatistics + R"("status":"stopped","partial":true})" + "\n"},
       {"skipped in the quick pass", skipped,
        R"j({"File":"sub/\"a\".txt","Len":4294967295,"cc":null,"src_shared":null,)j"
-       R"j("tgt_shared":null,"cc_quick":null,"time(ms)":7,)j" +
+       R"j("tgt_shared":null,"cc_quick":null,"time_ms":7,)j" +
            strNoStatistics + R"("status":"skipped","partial":false})" + "\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonRow(c.row), c.strLine) << c.pszWhat;

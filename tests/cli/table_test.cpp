@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,97 @@ TEST(FormatTable, APartialRowBringsTheNoteOnItsMark) {
     EXPECT_EQ(strTable.find(kPartialNote), std::string::npos) << strTable;
     EXPECT_EQ(strTable.find('*'), std::string::npos) << strTable;
   }
+}
+
+// The header's column names of a table.
+std::vector<std::string> HeaderNames(const std::string& strTable) {
+  std::vector<std::string> names;
+  std::string strHeader = strTable.substr(0, strTable.find('\n'));
+  for (std::size_t nStart = 0; nStart < strHeader.size();) {
+    const std::size_t nEnd = std::min(strHeader.find(' ', nStart), strHeader.size());
+    if (nEnd > nStart) names.push_back(strHeader.substr(nStart, nEnd - nStart));
+    nStart = nEnd + 1;
+  }
+  return names;
+}
+
+// Characters of each line, a UTF-8 sequence counting once.
+std::vector<std::size_t> LineWidths(const std::string& strTable) {
+  std::vector<std::size_t> widths(1, 0);
+  for (std::size_t i = 0; i + 1 < strTable.size(); ++i) {
+    if (strTable[i] == '\n') {
+      widths.push_back(0);
+    } else if ((static_cast<unsigned char>(strTable[i]) & 0xC0) != 0x80) {
+      ++widths.back();
+    }
+  }
+  return widths;
+}
+
+// A terminal narrower than the table: the columns are left out in their order
+// as far as needed, then msg and File are cut short (File keeps its end), and
+// every line fits; without a width, or with room, the table is whole.
+TEST(FormatTable, FitsTheTerminalsWidth) {
+  BatchRow longRow =
+      ShortRow(RowStatus::kCompared, 0.0, 0.12345, "File size is less than compare window size.");
+  longRow.strFile = "archive/2019/drafts/chapter-one-\xC3\xA9t\xC3\xA9-final.txt";
+  const std::vector<BatchRow> rows = {FullRow(), longRow};
+  const std::vector<std::string> all = {"File",       "Len",      "cc",       "src_shared",
+                                        "tgt_shared", "cc_quick", "time(ms)", "nseg",
+                                        "max_seg",    "min_seg",  "med_seg",  "msg"};
+  struct Case {
+    int nColumns;
+    std::vector<std::string> names;
+    bool bFits;
+  };
+  const Case cases[] = {
+      {0, all, false},
+      {400, all, true},
+      {183, all, true},
+      {182, all, true},  // msg a character shorter
+      {143,
+       {"File", "Len", "cc", "src_shared", "tgt_shared", "cc_quick", "nseg", "max_seg", "msg"},
+       true},
+      {123, {"File", "Len", "cc", "src_shared", "tgt_shared", "cc_quick", "msg"}, true},
+      {103, {"File", "cc", "src_shared", "tgt_shared", "cc_quick", "msg"}, true},
+      {73, {"File", "cc", "src_shared", "tgt_shared", "cc_quick", "msg"}, true},
+      {20, {"File", "cc", "src_shared", "tgt_shared", "cc_quick", "msg"}, false},
+  };
+  const std::string strWhole = FormatTable(rows);
+  EXPECT_EQ(LineWidths(strWhole)[2], 183u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nColumns);
+    const std::string strTable = FormatTable(rows, c.nColumns);
+    EXPECT_EQ(HeaderNames(strTable), c.names) << strTable;
+    for (const std::size_t nWidth : LineWidths(strTable)) {
+      if (c.bFits) {
+        EXPECT_LE(nWidth, static_cast<std::size_t>(c.nColumns)) << strTable;
+      }
+    }
+    if (c.nColumns == 0 || c.nColumns >= 183) {
+      EXPECT_EQ(strTable, strWhole);
+    }
+  }
+  // Cut short: msg at its end (to 24 characters first, while columns are
+  // still left out), File at its start; a UTF-8 sequence stays whole.
+  EXPECT_NE(FormatTable(rows, 123).find("  File size is less tha...\n"), std::string::npos);
+  // The narrowest that fits: File at 16 characters, msg at 12.
+  EXPECT_EQ(
+      FormatTable(rows, 72),
+      "File                  cc  src_shared  tgt_shared  cc_quick  msg\n"
+      "sub/copy.txt      0.0386           -           -    1.0000\n"
+      "...\xC3\xA9t\xC3\xA9-final.txt  0.0000           -           -    0.1235  File size...\n");
+}
+
+// Widths count characters: a name of two-byte letters is padded as wide as
+// an ASCII name of as many letters.
+TEST(FormatTable, WidthsCountCharactersNotBytes) {
+  BatchRow accented = FullRow();
+  accented.strFile = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt";
+  BatchRow plain = FullRow();
+  plain.strFile = "abcd.txt";
+  const std::vector<std::size_t> widths = LineWidths(FormatTable({accented, plain}));
+  EXPECT_EQ(widths[1], widths[2]);
 }
 
 }  // namespace

@@ -224,10 +224,15 @@ TEST_F(ZentorBadInputTest, DirectoriesAndNumbersAreTakenAsWritten) {
         {{"--output", Output(), m_strSource, strMissing},
          1,
          Quoted("zentor: Unable to read directory: " + strMissing) + " \\(.+\\)\n"});
+  // A file where the directory goes is the run's one target, here the source
+  // itself, which its row says.
   Check("a directory that is a file",
         {{"--output", Output(), m_strSource, m_strSource},
-         1,
-         Quoted("zentor: Unable to read directory: " + m_strSource + " (Not a directory)") + "\n"});
+         0,
+         "",
+         {Quoted(m_strSource) + kFullCopyRow + "Same file as the source"},
+         {},
+         Output()});
 #ifndef _WIN32
   // Windows drops a trailing blank from every path; elsewhere "dir " is a
   // name of its own.

@@ -243,12 +243,12 @@ TEST_F(ZentorProgramTest, ManualIsWrittenOnceIntoTheSettingsFolder) {
   EXPECT_NE(failed.strErr.find("manual"), std::string::npos) << failed.strErr;
 }
 
-// Enough identical targets (hard links to one file) that the run is still
-// going when the signal arrives. Each stop signal acts as Stop; a second one
-// ends the program at once. Either way the report holds the finished rows,
-// each whole.
+// Enough identical targets (copies of one file: each is compared, where
+// links to one file would be compared once) that the run is still going when
+// the signal arrives. Each stop signal acts as Stop; a second one ends the
+// program at once. Either way the report holds the finished rows, each whole.
 TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
-  constexpr int kTargets = 200;
+  constexpr int kTargets = 60;
   const std::string strBigSource = m_folder / "big.txt";
   const fs::path bigFolder = m_folder.Path() / "big";
   fs::create_directories(bigFolder);
@@ -258,7 +258,7 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
   for (int i = 1; i < kTargets; ++i) {
     char szName[32];
     std::snprintf(szName, sizeof szName, "t%03d.bin", i);
-    fs::create_hard_link(bigFolder / "t000.bin", bigFolder / szName);
+    WriteFile(bigFolder / szName, strBig);
   }
   const std::string strOutput = m_folder / "report.txt";
   struct SignalCase {
@@ -288,7 +288,7 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
     const std::vector<std::string> report = Lines(strReport);
     ASSERT_GE(report.size(), 10u);
     EXPECT_LT(report.size(), 9u + kTargets) << "the run stopped early";
-    EXPECT_EQ(report[7], "NumberOfFilesToCompare\t200");
+    EXPECT_EQ(report[7], "NumberOfFilesToCompare\t" + std::to_string(kTargets));
     for (std::size_t i = 9; i < report.size(); ++i) {
       EXPECT_EQ(Split(report[i], '\t').size(), 10u) << report[i];
     }
@@ -312,7 +312,7 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
     const bool bCut = report.back().find("Stop requested.") != std::string::npos;
     const std::size_t nCompared = bCut ? nRows - 1 : nRows;
     EXPECT_EQ(run.strErr, std::string(bCut ? "zentor: Stop requested.\n" : "") +
-                              "200 targets: " + std::to_string(nCompared) + " compared" +
+                              std::to_string(kTargets) + " targets: " + std::to_string(nCompared) + " compared" +
                               (bCut ? ", 1 stopped" : "") + ", " +
                               std::to_string(kTargets - nRows) + " not reached\n");
   }

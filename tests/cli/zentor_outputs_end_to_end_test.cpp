@@ -191,8 +191,11 @@ TEST_F(ZentorOutputsTest, JsonRowsCarryTheReportsValues) {
     EXPECT_EQ(JsonValue(json[i], "File"),
               Quoted(std::regex_replace(row[0], std::regex(R"(\\)"), R"(\\)")));
     EXPECT_EQ(JsonValue(json[i], "msg"), Quoted(row[9]));
+    // The report's time(ms) is time_ms in JSON, a key that jq takes as written.
+    EXPECT_EQ(json[i].find("time(ms)"), std::string::npos);
     for (const std::size_t k : {1u, 4u, 5u, 6u, 7u}) {
-      EXPECT_EQ(JsonValue(json[i], keys[k]), row[k].empty() ? "null" : row[k]) << keys[k];
+      const std::string strKey = k == 4 ? "time_ms" : keys[k];
+      EXPECT_EQ(JsonValue(json[i], strKey), row[k].empty() ? "null" : row[k]) << keys[k];
     }
     for (const std::size_t k : {2u, 3u, 8u}) {
       const std::string strValue = JsonValue(json[i], keys[k]);

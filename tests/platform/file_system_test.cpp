@@ -1,5 +1,5 @@
-// File system helpers: existence, one-level folder creation, the settings base
-// folder and 64-bit file lengths.
+// File system helpers: existence, what a path names, file identity, one-level
+// folder creation, the settings base folder and 64-bit file lengths.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/scratch_folder.h"
 
@@ -28,6 +30,56 @@ TEST(FileExistsTest, TellsFilesAndFoldersFromNothing) {
   EXPECT_TRUE(zentor::FileExists(folder.Path().string().c_str()));
   EXPECT_FALSE(zentor::FileExists((folder / "missing.txt").c_str()));
   EXPECT_FALSE(zentor::FileExists(nullptr));
+}
+
+TEST(GetPathKindTest, TellsFilesFoldersAndOtherThings) {
+  ScratchFolder folder;
+  WriteFile(folder / "file.txt", "x");
+  const std::pair<std::string, zentor::PathKind> cases[] = {
+      {folder / "file.txt", zentor::PathKind::kFile},
+      {folder.Path().string(), zentor::PathKind::kFolder},
+      {folder / "missing", zentor::PathKind::kMissing},
+      {folder / "file.txt/below", zentor::PathKind::kMissing},
+#ifndef _WIN32
+      {"/dev/null", zentor::PathKind::kOther},
+#endif
+  };
+  for (const auto& [strPath, kind] : cases) {
+    EXPECT_EQ(zentor::GetPathKind(strPath.c_str()), kind) << strPath;
+  }
+  EXPECT_EQ(zentor::GetPathKind(nullptr), zentor::PathKind::kMissing);
+}
+
+TEST(GetFileIdentityTest, OneFileUnderEveryNameAndNoOther) {
+  ScratchFolder folder;
+  const std::string strFile = folder / "file.txt";
+  WriteFile(strFile, "same bytes");
+  WriteFile(folder / "copy.txt", "same bytes");
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::create_hard_link(strFile, folder / "sub/hard.txt");
+  struct Case {
+    std::string strPath;
+    bool bSame;
+  };
+  std::vector<Case> cases = {
+      {folder / "sub/hard.txt", true},
+      {folder / "sub/../file.txt", true},
+      {folder / "copy.txt", false},
+      {folder / "sub", false},
+  };
+#ifndef _WIN32
+  std::filesystem::create_symlink(strFile, folder / "link.txt");
+  cases.push_back({folder / "link.txt", true});
+#endif
+  zentor::FileIdentity original;
+  ASSERT_TRUE(zentor::GetFileIdentity(strFile.c_str(), original));
+  for (const Case& c : cases) {
+    zentor::FileIdentity identity;
+    ASSERT_TRUE(zentor::GetFileIdentity(c.strPath.c_str(), identity)) << c.strPath;
+    EXPECT_EQ(identity == original, c.bSame) << c.strPath;
+  }
+  zentor::FileIdentity missing;
+  EXPECT_FALSE(zentor::GetFileIdentity((folder / "missing").c_str(), missing));
 }
 
 TEST(CreateFolderTest, CreatesOneLevelOnly) {

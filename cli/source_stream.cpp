@@ -1,0 +1,71 @@
+// Reading a source stream into memory, in blocks, up to the file size limit.
+#include "cli/source_stream.h"
+
+#include <cstdio>
+#include <new>
+
+#include "batch/file_bytes.h"
+#include "engine/comparison_messages.h"
+#include "platform/binary_stream.h"
+#include "platform/file_system.h"
+
+namespace zentor::cli {
+
+namespace {
+
+enum class StreamRead { kRead, kReadFailed, kTooLarge, kNoMemory };
+
+StreamRead ReadAll(std::FILE* pStream, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  for (;;) {
+    const std::size_t nHave = bytes.size();
+    try {
+      bytes.resize(nHave + kBlock);
+    } catch (const std::bad_alloc&) {
+      return StreamRead::kNoMemory;
+    }
+    const std::size_t nRead = std::fread(bytes.data() + nHave, 1, kBlock, pStream);
+    bytes.resize(nHave + nRead);
+    if (bytes.size() >= kMaxFileLength) return StreamRead::kTooLarge;
+    if (nRead < kBlock)
+      return std::ferror(pStream) != 0 ? StreamRead::kReadFailed : StreamRead::kRead;
+  }
+}
+
+}  // namespace
+
+bool IsSourceStream(const std::string& strSource) {
+  return strSource == "-" || GetPathKind(strSource.c_str()) == PathKind::kOther;
+}
+
+bool ReadSourceStream(const std::string& strSource,
+                      std::shared_ptr<const std::vector<std::uint8_t>>& pBytes,
+                      std::string& strMessage) {
+  const bool bStandardInput = strSource == "-";
+  std::FILE* pStream = bStandardInput ? stdin : std::fopen(strSource.c_str(), "rb");
+  if (pStream == nullptr) {
+    strMessage = "Unable to open file: " + strSource;
+    return false;
+  }
+  if (bStandardInput) SetBinaryMode(pStream);
+  auto pRead = std::make_shared<std::vector<std::uint8_t>>();
+  const StreamRead result = ReadAll(pStream, *pRead);
+  if (!bStandardInput) std::fclose(pStream);
+  switch (result) {
+    case StreamRead::kRead:
+      pBytes = std::move(pRead);
+      return true;
+    case StreamRead::kReadFailed:
+      strMessage = "Problem trying to read file: " + strSource;
+      break;
+    case StreamRead::kTooLarge:
+      strMessage = "File is too large to compare (2 GiB or more): " + strSource;
+      break;
+    case StreamRead::kNoMemory:
+      strMessage = kNoMemoryMessage + strSource;
+      break;
+  }
+  return false;
+}
+
+}  // namespace zentor::cli

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The README's sharding recipe as written, across machines: GNU parallel sends
+# the shards over SSH to two "hosts" (both this machine, reached through an
+# sshd that the test starts on 127.0.0.1 with a throwaway key) and to this
+# one, and the README's join of the shards' reports gives the rows of one run
+# on the whole corpus. The recipe and the join are read from README.md, with
+# the paths moved into a scratch folder and shards of 3 paths, not 10000.
+# Usage: parallel_hosts_test.sh ZENTOR README. Exits 77 (skipped) without
+# parallel, ssh or sshd, or when sshd cannot be started here.
+set -euo pipefail
+zentor=$(realpath "$1")
+readme=$(realpath "$2")
+tests=$(dirname "$(realpath "$0")")
+sshd=$(command -v sshd || echo /usr/sbin/sshd)
+for tool in parallel ssh ssh-keygen "$sshd"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is not installed: skipped"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+sshd_pid=
+cleanup() {
+  [ -z "$sshd_pid" ] || kill "$sshd_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+export HOME=$work
+mkdir -p .parallel && touch .parallel/will-cite
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$work/sshd.log" ] || { echo "sshd's log:" >&2; tail -n 20 "$work/sshd.log" >&2; }
+  exit 1
+}
+
+# The README's code block that holds PATTERN.
+readme_block() {
+  awk -v pattern="$1" '
+    /^```sh$/ { inside = 1; block = ""; next }
+    /^```$/ { if (inside && index(block, pattern)) printf "%s", block; inside = 0; next }
+    inside { block = block $0 "\n" }' "$readme"
+}
+recipe=$(readme_block "parallel --pipe")
+join=$(readme_block "head -n 9 report.1.txt")
+[ -n "$recipe" ] || fail "no sharding recipe in the README"
+[ -n "$join" ] || fail "no join of the shards in the README"
+
+# The corpus, the source and the report folder, where the recipe expects them.
+source "$tests/seeded_text.sh"
+data=$work/data
+reports=$work/shared/reports
+mkdir -p "$data/corpus/sub" "$reports"
+text 1 65536 > "$data/source.txt"
+cp "$data/source.txt" "$data/corpus/copy.txt"
+head -c 32768 "$data/source.txt" > "$data/corpus/first-half.txt"
+tail -c 16384 "$data/source.txt" > "$data/corpus/last-quarter.txt"
+text 2 40000 > "$data/corpus/unrelated.txt"
+head -c 30000 "$data/source.txt" | tail -c 10000 > "$data/corpus/middle with blanks.txt"
+{ head -c 30000 "$data/source.txt"; text 3 1000; tail -c 30000 "$data/source.txt"; } > "$data/corpus/changed.txt"
+printf 'short' > "$data/corpus/short.txt"
+{ text 4 20000; head -c 20000 "$data/source.txt"; } > "$data/corpus/sub/mixed.txt"
+for k in 5 6 7 8; do text "$k" 5000 > "$data/corpus/sub/other-$k.txt"; done
+
+# The two hosts: one sshd on a free port of 127.0.0.1 that takes only a key
+# made for this test, and an SSH configuration that names it host1 and host2.
+# Its sessions find zentor on their PATH, as the recipe requires.
+mkdir -m 700 ssh
+ssh-keygen -q -t ed25519 -N '' -f ssh/host_key
+ssh-keygen -q -t ed25519 -N '' -f ssh/user_key
+cp ssh/user_key.pub ssh/authorized_keys
+if [ "$(id -u)" -eq 0 ]; then mkdir -p /run/sshd; fi
+started=
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$((20000 + (RANDOM * 7 + attempt) % 40000))
+  cat > ssh/sshd_config <<CONFIG
+Port $port
+ListenAddress 127.0.0.1
+HostKey $work/ssh/host_key
+PidFile $work/ssh/sshd.pid
+AuthorizedKeysFile $work/ssh/authorized_keys
+StrictModes no
+UsePAM no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+AllowUsers $(id -un)
+SetEnv PATH=$(dirname "$zentor"):/usr/local/bin:/usr/bin:/bin HOME=$work
+CONFIG
+  "$sshd" -D -e -f "$work/ssh/sshd_config" > "$work/sshd.log" 2>&1 &
+  sshd_pid=$!
+  cat > ssh/config <<CONFIG
+Host host1 host2
+  HostName 127.0.0.1
+  Port $port
+  User $(id -un)
+  IdentityFile $work/ssh/user_key
+  IdentitiesOnly yes
+  UserKnownHostsFile /dev/null
+  StrictHostKeyChecking no
+  BatchMode yes
+  LogLevel ERROR
+CONFIG
+  deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ] && kill -0 "$sshd_pid" 2>/dev/null; do
+    if ssh -F ssh/config host1 true 2>/dev/null; then
+      started=yes
+      break 2
+    fi
+    sleep 0.2
+  done
+  kill "$sshd_pid" 2>/dev/null || true
+  wait "$sshd_pid" 2>/dev/null || true
+  sshd_pid=
+done
+if [ -z "$started" ]; then
+  echo "sshd cannot be started here: skipped"
+  tail -n 5 "$work/sshd.log"
+  exit 77
+fi
+[ "$(ssh -F ssh/config host2 'command -v zentor')" = "$zentor" ] || fail "zentor is not on host2's PATH"
+
+# The recipe as the README writes it, over these hosts; parallel's own
+# settings (how it reaches a host, its job log) come from its environment.
+recipe=${recipe//\/data\/corpus/$data/corpus}
+recipe=${recipe//\/data\/source.txt/$data/source.txt}
+recipe=${recipe//\/shared\/reports/$reports}
+recipe=${recipe//-N 10000/-N 3}
+join=${join//\/shared\/reports/$reports}
+grep -q -- "-S :,host1,host2" <<<"$recipe" || fail "the recipe does not name the hosts"
+export PARALLEL_SSH="ssh -F $work/ssh/config"
+export PARALLEL="--joblog $work/joblog"
+PATH=$(dirname "$zentor"):$PATH bash -c "$recipe" || fail "the recipe ended with status $?"
+shards=$(ls "$reports" | wc -l)
+[ "$shards" -eq 4 ] || fail "$shards shards, not 4"
+hosts=$(tail -n +2 "$work/joblog" | cut -f 2 | sort -u | tr '\n' ' ')
+[ "$hosts" = ": host1 host2 " ] || fail "the shards ran on '$hosts', not on this machine, host1 and host2"
+
+# The join, and one run on the whole corpus in the same order.
+(bash -c "$join") || fail "the join ended with status $?"
+find "$data/corpus" -type f | "$zentor" --targets-from - --output "$work/one.txt" "$data/source.txt" >/dev/null
+without_time() { cut -f 1-4,6- "$1"; }
+diff <(without_time "$work/one.txt") <(without_time "$reports/report.txt") ||
+  fail "the joined report differs from one run's"
+grep -qx $'NumberOfFilesToCompare\t12' "$reports/report.txt" || fail "the joined count is not 12"
+echo "the README's recipe ran its shards on :, host1 and host2; joined, they equal one run"
