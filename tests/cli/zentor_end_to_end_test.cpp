@@ -312,8 +312,8 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
     const bool bCut = report.back().find("Stop requested.") != std::string::npos;
     const std::size_t nCompared = bCut ? nRows - 1 : nRows;
     EXPECT_EQ(run.strErr, std::string(bCut ? "zentor: Stop requested.\n" : "") +
-                              std::to_string(kTargets) + " targets: " + std::to_string(nCompared) + " compared" +
-                              (bCut ? ", 1 stopped" : "") + ", " +
+                              std::to_string(kTargets) + " targets: " + std::to_string(nCompared) +
+                              " compared" + (bCut ? ", 1 stopped" : "") + ", " +
                               std::to_string(kTargets - nRows) + " not reached\n");
   }
 }
