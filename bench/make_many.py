@@ -127,11 +127,12 @@ def mixed_plan():
     return list(zip(sizes, kinds, families))
 
 
-def write_mixed(outdir, text, text_filler, plan):
+def write_mixed(outdir, text, text_filler, plan, with_source=True):
     folder = os.path.join(outdir, "mixed")
     os.makedirs(folder, exist_ok=True)
     source = text[:MIXED_SOURCE]
-    write(os.path.join(folder, "source.bin"), source)
+    if with_source:
+        write(os.path.join(folder, "source.bin"), source)
     rng = random.Random(22)
     places = [rng.randrange(MIXED_SOURCE) for _ in range(FAMILIES)]
     other = MIXED_SOURCE  # the unrelated text is read on from here

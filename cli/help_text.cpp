@@ -1,6 +1,7 @@
 // The help text: what the program does, what its coefficients and shares
 // mean, how to choose the window, its options with their defaults, the
-// columns, what goes to standard error, the exit statuses and examples.
+// columns, what goes to standard error, every file against every other
+// (--all-pairs) and its columns, the exit statuses and examples.
 #include "cli/help_text.h"
 
 namespace zentor::cli {
@@ -9,8 +10,12 @@ const char* HelpText() {
   return R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
   or:  zentor [OPTION]... SOURCE TARGET
   or:  zentor [OPTION]... --targets-from FILE SOURCE
+  or:  zentor --all-pairs [OPTION]... DIRECTORY
+  or:  zentor --all-pairs [OPTION]... --targets-from FILE
 Measure how much content the file SOURCE shares with each file of DIRECTORY,
-with the file TARGET, or with each file that the list FILE names.
+with the file TARGET, or with each file that the list FILE names; with
+--all-pairs, how much every file of DIRECTORY (or of the list) shares with
+every other.
 
 Every file of DIRECTORY that the filter selects (a target) is compared with
 SOURCE, in name order; a TARGET that is a file is the one target; with
@@ -137,6 +142,16 @@ Options:
   -q, --quiet         show no table, no report path, no progress, no advice
                       and no summary: only errors, and the outputs asked for
                       with "-" or --json.
+  --all-pairs         compare every file of DIRECTORY (or of the list FILE)
+                      with every other instead of one SOURCE with the
+                      targets; see "Every file against every other" below.
+                      --filter, --subfolders, --targets-from, --null,
+                      --window, --jobs, --output, --json and --html apply;
+                      --quick-filter and --segments do not.
+  --min-shared X      with --all-pairs: list only the pairs where a_in_b or
+                      b_in_a is at least X, 0 to 1 (default 0: every pair
+                      that shares at least one window). The page's families
+                      link the files of the pairs at or above X.
   --manual            write the manual (RTF, with a worked example) as
                       ZentorManual.V1.3.rtf into the settings folder, as the
                       desktop program does, unless it is there already, show
@@ -185,6 +200,31 @@ taken only when the whole argument is the number ("64k" is refused), and
 names as written. The report never replaces SOURCE or a target, and a
 time-stamped report never replaces another run's report.
 
+Every file against every other (--all-pairs):
+Every pair of files that share at least one stretch of n bytes (n the window
+size) is listed once, in the order of the files (name order, or the list's
+order); pairs that share nothing are left out. Each file is read and indexed
+once, so the time grows with the bytes and what they share, not with the
+number of pairs. The pairs go to a tab-separated file (default: a file named
+YYYY_MM_DD_HH_MM_SS.ZentorPairs.txt in the report folder; --output FILE names
+it) with a header line naming the columns, and are shown as a table after the
+file's path (with --json: one object per pair with the same keys, and the
+file's path on standard error as "Report: PATH"):
+  file_a     the first file of the pair, as in the report's File column
+  file_b     the second file, later in the order than file_a
+  a_in_b     the share of file_a's bytes that lie inside at least one window
+             of n bytes of file_a whose bytes also occur somewhere in file_b:
+             1.0 when file_b holds all of file_a, whatever the order
+  b_in_a     the same for file_b's bytes in file_a
+  len_a      file_a's length in bytes (in the file and the JSON rows only)
+  len_b      file_b's length in bytes (in the file and the JSON rows only)
+The shares are exact: no pair that shares a window is missed, and a file
+shorter than n bytes shares nothing. With --html FILE the page shows a matrix
+of the files, related files side by side, the families (files linked by the
+pairs listed), the strongest pairs, and for a pair that is clicked the two
+strips: where in each file the content it shares with the other lies. A file
+that cannot be read is named on standard error and takes part in no pair.
+
 Exit status:
   0  every target was compared
   1  no file matched or the list was empty, or the directory, the list of
@@ -201,6 +241,12 @@ Exit status:
      of standard output went away); the report holds the rows done so far
   4  the run went to its end, but some target could not be compared (its row
      says why) or some folder below DIRECTORY could not be listed
+With --all-pairs: 0 every file was read and every pair listed; 1 fewer than
+two files, the directory or the list failed, the pairs file or the page could
+not be written, or not enough memory for the index; 2 wrong usage (also
+--quick-filter or --segments, or an output that is one of the files); 3
+stopped, the pairs listed so far kept in the file; 4 finished, but some file
+could not be read or some folder could not be listed.
 
 Examples:
   zentor draft.txt old-draft.txt
@@ -211,6 +257,9 @@ compares draft.txt with every file below the folder archive whose name holds a
 dot, skips the exact pass where cc_quick is below 0.2, and writes report.txt.
   find archive -name '*.txt' -print0 | zentor --null --targets-from - draft.txt
 compares draft.txt with every file below archive whose name ends with ".txt".
+  zentor --all-pairs --window 64 --min-shared 0.5 --html pairs.html archive
+lists every pair of files of archive of which one lies at least half in the
+other, and writes the page pairs.html.
 )";
 }
 

@@ -210,6 +210,10 @@ TEST_F(ZentorProgramTest, HelpAndVersion) {
         "med_seg", "Exit status", "Example", "--manual"}) {
     EXPECT_NE(help.strOut.find(pszPart), std::string::npos) << pszPart;
   }
+  for (const char* pszPart : {"zentor --all-pairs [OPTION]... DIRECTORY", "--min-shared", "a_in_b",
+                              "b_in_a", ".ZentorPairs.txt", "With --all-pairs: 0"}) {
+    EXPECT_NE(help.strOut.find(pszPart), std::string::npos) << pszPart;
+  }
   EXPECT_TRUE(ReportFiles().empty());
 }
 
