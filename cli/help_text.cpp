@@ -3,6 +3,8 @@
 // examples.
 #include "cli/help_text.h"
 
+#include "res/product_names.h"
+
 namespace zentor::cli {
 
 const char* HelpText() {
@@ -89,7 +91,7 @@ Options:
                       target offset, and strips of the source covered by
                       any target and by how many.
   --manual            write the manual (RTF, with a worked example) as
-                      ZentorManual.V1.3.rtf into the settings folder, as the
+                      )" ZENTOR_MANUAL_FILE_NAME R"( into the settings folder, as the
                       desktop program does, unless it is there already, show
                       its path and exit.
   --help              show this help and exit.

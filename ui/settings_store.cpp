@@ -6,6 +6,7 @@
 #include "batch/job_rules.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
+#include "res/product_names.h"
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
@@ -17,20 +18,20 @@ constexpr unsigned long kSubFoldersLimit = 9;
 
 }  // namespace
 
-// The settings file is "ZentorDlg.ini" in the folder "Morvane" of the
-// application-data folder. Without an application-data folder the path stays
-// empty: the defaults apply and nothing is stored, without a message.
+// The settings file is in the vendor's folder of the application-data folder.
+// Without an application-data folder the path stays empty: the defaults apply
+// and nothing is stored, without a message.
 void CZentorDlg::MakeSettingsPath() {
   std::string strAppData;
   if (!zentor::GetAppDataFolder(strAppData)) return;
   CTextString folder;
-  folder.JoinPath(strAppData.c_str(), "Morvane");
+  folder.JoinPath(strAppData.c_str(), ZENTOR_VENDOR_NAME);
   if (!zentor::FileExists(folder.Text()) && !zentor::CreateFolder(folder.Text())) {
     const std::string strMessage = std::string("Unable to create folder: ") + folder.Text() +
                                    "\n\nConfiguration data for this session will not be saved.";
     AfxMessageBox(strMessage.c_str(), MB_OK);
   }
-  m_strIniPath.JoinPath(folder.Text(), "ZentorDlg.ini");
+  m_strIniPath.JoinPath(folder.Text(), ZENTOR_SETTINGS_FILE_NAME);
 }
 
 const char* CZentorDlg::SettingsFile() const {

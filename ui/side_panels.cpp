@@ -6,6 +6,7 @@
 
 #include "batch/write_once.h"
 #include "platform/file_system.h"
+#include "res/product_names.h"
 #include "res/resource.h"
 #include "ui/donation_address.h"
 #include "ui/zentor_dlg.h"
@@ -18,7 +19,7 @@ void CZentorDlg::OnOpenManual() {
   CTextString strFolder;
   strFolder.AssignPathPart(m_strIniPath.Text(), 1, 0, 0);
   CTextString strPath;
-  strPath.JoinPath(strFolder.Text(), zentor::MANUAL_FILE_NAME);
+  strPath.JoinPath(strFolder.Text(), ZENTOR_MANUAL_FILE_NAME);
   if (!zentor::FileExists(strPath.Text())) {
     std::vector<unsigned char> bytes;
     if (!AfxLoadResourceData(IDR_MANUAL, bytes) || bytes.empty()) return;
