@@ -1,21 +1,30 @@
 // CDialogRunHost: what a batch run asks of the main window, from the worker
 // thread: the status line under the path fields, message boxes, opening the
 // finished report with the program registered for ".xls", and the run-finished
-// step that puts the window back to idle. Each call reaches the window's thread
-// through the window layer and returns when that thread has handled it.
+// step that puts the window back to idle. Each call reaches the window's
+// thread (the status line's through the window layer, the others through the
+// run controller) and returns when that thread has handled it.
 #pragma once
 
 #include <string>
 
 #include "batch/batch_run.h"
+#include "batch/open_document.h"
 #include "engine/status_line.h"
+#include "ui/run_controller.h"
 
 class CWnd;
-class CZentorDlg;
+
+// Opens a document with the program registered for an extension; the form of
+// OpenWithRegisteredProgram.
+using DocumentOpener = bool (*)(const char* pszDocumentPath, const char* pszExtension,
+                                const zentor::ShowMessage& showMessage);
 
 class CDialogRunHost : public zentor::CRunHost {
  public:
-  explicit CDialogRunHost(CZentorDlg& dlg);
+  // pStatic: the status line, or null; pfnOpenDocument: how the report is
+  // opened, or null to leave it.
+  CDialogRunHost(CWnd* pStatic, CRunController& run, DocumentOpener pfnOpenDocument);
 
   zentor::CStatusLine* GetStatusLine() override;
   void ShowMessage(const char* pszText) override;
@@ -35,6 +44,7 @@ class CDialogRunHost : public zentor::CRunHost {
     CWnd* m_pStatic;
   };
 
-  CZentorDlg& m_dlg;
+  CRunController& m_run;
+  DocumentOpener m_pfnOpenDocument;
   CStatusControl m_status;
 };

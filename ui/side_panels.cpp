@@ -16,10 +16,8 @@ void CZentorDlg::OnCopyAddress() {
 }
 
 void CZentorDlg::OnOpenManual() {
-  CTextString strFolder;
-  strFolder.AssignPathPart(m_strIniPath.Text(), 1, 0, 0);
   CTextString strPath;
-  strPath.JoinPath(strFolder.Text(), ZENTOR_MANUAL_FILE_NAME);
+  strPath.JoinPath(m_settings.Folder().c_str(), ZENTOR_MANUAL_FILE_NAME);
   if (!zentor::FileExists(strPath.Text())) {
     std::vector<unsigned char> bytes;
     if (!AfxLoadResourceData(IDR_MANUAL, bytes) || bytes.empty()) return;

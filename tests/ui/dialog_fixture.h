@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -194,10 +195,12 @@ class DialogTest : public ::testing::Test {
     m_environment.Restore();
   }
 
-  // Builds and opens the main dialog; the report opener only records.
-  CZentorDlg& Open() {
-    m_pDlg = std::make_unique<CZentorDlg>();
-    m_pDlg->m_pfnOpenDocument = &RecordOpenedDocument;
+  // Builds and opens the main dialog, with its settings at their usual place
+  // or in the given store; the report opener only records.
+  CZentorDlg& Open(std::optional<CSettingsStore> settings = std::nullopt) {
+    m_pDlg = settings ? std::make_unique<CZentorDlg>(std::move(*settings))
+                      : std::make_unique<CZentorDlg>();
+    m_pDlg->SetDocumentOpener(&RecordOpenedDocument);
     EXPECT_TRUE(headless::OpenDialog(*m_pDlg));
     return *m_pDlg;
   }
@@ -295,7 +298,7 @@ class DialogTest : public ::testing::Test {
 
   // Lets the run go on until its worker has returned.
   bool FinishRun() {
-    return headless::PumpUntil([this] { return !m_pDlg->IsRunActive(); }, 60s);
+    return headless::PumpUntil([this] { return !m_pDlg->RunControl().IsActive(); }, 60s);
   }
 
   // Files for a run in the data folder: the source, an exact copy of it, a
