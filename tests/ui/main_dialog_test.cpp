@@ -56,10 +56,10 @@ TEST_F(MainDialogTest, AboutItemOpensTheAboutBoxAndOtherCommandsKeepTheirMeaning
   EXPECT_FALSE(dlg.IsWindow());
 }
 
-#ifndef _WIN32
 // The settings folder exists in name only (a link to nowhere): it cannot be
 // created, so the user is told once; the defaults apply and nothing is stored.
 TEST_F(MainDialogTest, SettingsFolderThatCannotBeCreatedIsReportedOnce) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "the settings folder is the system's";
   const std::filesystem::path config = m_scratch.Path() / "cfg";
   std::filesystem::create_directories(config);
   std::filesystem::create_symlink(m_scratch.Path() / "nowhere" / "x", config / "Morvane");
@@ -82,6 +82,7 @@ TEST_F(MainDialogTest, SettingsFolderThatCannotBeCreatedIsReportedOnce) {
 // No application-data folder at all: no path, no message, the defaults, and
 // nothing written anywhere.
 TEST_F(MainDialogTest, WithoutAnApplicationDataFolderTheDefaultsApplySilently) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "the settings folder is the system's";
   zentor_test::WriteFile(m_scratch.Path() / "plain", "not a folder");
   m_environment.Unset("XDG_CONFIG_HOME");
   m_environment.Set("HOME", (m_scratch.Path() / "plain" / "home").string());
@@ -102,6 +103,5 @@ TEST_F(MainDialogTest, WithoutAnApplicationDataFolderTheDefaultsApplySilently) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (Lines{"config", "data", "plain", "tmp"})) << "config: made by the fixture";
 }
-#endif
 
 }  // namespace

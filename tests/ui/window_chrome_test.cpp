@@ -4,12 +4,9 @@
 // the donation address on the clipboard, and the manual written once into the
 // settings folder and opened.
 #include <algorithm>
-#include <csignal>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
+#include "res/version.h"
+#include "tests/test_system/files.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/donation_address.h"
 
@@ -174,7 +171,7 @@ class ManualTest : public WindowChromeTest {
   void OpenWithSettingsIn(const std::filesystem::path& folder) {
     Open(CSettingsStore((folder / "ZentorDlg.ini").string()));
   }
-  std::string ManualPath() { return m_scratch / "ZentorManual.V1.3.rtf"; }
+  std::string ManualPath() { return m_scratch / ("ZentorManual.V" ZENTOR_VERSION_TEXT ".rtf"); }
   std::string Manual() const { return std::string(m_manual.begin(), m_manual.end()); }
   std::vector<std::string> OpenedManuals() {
     std::vector<std::string> paths;
@@ -210,26 +207,22 @@ TEST_F(ManualTest, AFolderThatCannotTakeTheFileEndsTheCommandSilently) {
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
-#ifndef _WIN32
 // A file size limit below the manual's size: the write stops short, and no
 // part of the manual stays behind to be opened (and never replaced) later.
 TEST_F(ManualTest, AShortWriteLeavesNoFileBehind) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no file size limit on Windows";
   OpenWithSettingsIn(m_scratch.Path());
   ASSERT_GT(m_manual.size(), 1024u);
-  struct rlimit previous {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct rlimit limited = previous;
-  limited.rlim_cur = m_manual.size() / 2;
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool bClicked = headless::Click(Dlg(), IDC_OPEN_MANUAL);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  bool bClicked = false;
+  {
+    const zentor_test::CFileSizeLimit limit(m_manual.size() / 2);
+    ASSERT_TRUE(limit.Applied());
+    bClicked = headless::Click(Dlg(), IDC_OPEN_MANUAL);
+  }
   ASSERT_TRUE(bClicked);
   EXPECT_FALSE(std::filesystem::exists(ManualPath()));
   EXPECT_TRUE(OpenedManuals().empty());
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
-#endif
 
 }  // namespace
