@@ -7,9 +7,6 @@
 
 namespace zentor {
 
-// The manual's file name; the version in it keeps other versions' files apart.
-inline constexpr char MANUAL_FILE_NAME[] = "ZentorManual.V1.3.rtf";
-
 enum class WriteOnceResult {
   kExisted,  // something was there already: nothing written
   kWritten,  // the file was created with every byte

@@ -4,6 +4,8 @@
 // (--all-pairs) and its columns, the exit statuses and examples.
 #include "cli/help_text.h"
 
+#include "res/product_names.h"
+
 namespace zentor::cli {
 
 const char* HelpText() {
@@ -153,7 +155,7 @@ Options:
                       that shares at least one window). The page's families
                       link the files of the pairs at or above X.
   --manual            write the manual (RTF, with a worked example) as
-                      ZentorManual.V1.3.rtf into the settings folder, as the
+                      )" ZENTOR_MANUAL_FILE_NAME R"( into the settings folder, as the
                       desktop program does, unless it is there already, show
                       its path and exit.
   -h, --help          show this help and exit.

@@ -5,6 +5,7 @@
 
 #include "batch/write_once.h"
 #include "platform/file_system.h"
+#include "res/product_names.h"
 #include "support/text_string.h"
 
 namespace zentor::cli {
@@ -16,10 +17,10 @@ int WriteManual(std::FILE* pOut, std::FILE* pErr) {
     return 1;
   }
   CTextString strFolder;
-  strFolder.JoinPath(strAppData.c_str(), "Morvane");
+  strFolder.JoinPath(strAppData.c_str(), ZENTOR_VENDOR_NAME);
   if (!FileExists(strFolder.Text())) CreateFolder(strFolder.Text());
   CTextString strPath;
-  strPath.JoinPath(strFolder.Text(), MANUAL_FILE_NAME);
+  strPath.JoinPath(strFolder.Text(), ZENTOR_MANUAL_FILE_NAME);
   if (WriteFileOnce(strPath.Text(), kManualRtf.data(), kManualRtf.size()) ==
       WriteOnceResult::kFailed) {
     std::fprintf(pErr, "zentor: unable to write the manual to %s\n", strPath.Text());

@@ -17,6 +17,14 @@ endif()
 target_include_directories(zentor_options INTERFACE ${PROJECT_SOURCE_DIR}
                            ${ZENTOR_GENERATED_DIR})
 
+# The path form of the system built for (support/text_string.h), so that no
+# code outside platform/ asks which system it is built for.
+if(WIN32)
+  target_compile_definitions(zentor_options INTERFACE ZENTOR_NATIVE_PATH_FORM=Windows)
+else()
+  target_compile_definitions(zentor_options INTERFACE ZENTOR_NATIVE_PATH_FORM=Posix)
+endif()
+
 if(WIN32)
   target_compile_definitions(zentor_options INTERFACE
     __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -4,26 +4,20 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ini_lines.h"
 #include "support/ascii.h"
 
 namespace zentor {
 namespace {
 
-enum class LineKind { Blank, Comment, Section, Key };
-
-struct ProfileLine {
+// A line of the profile: what the INI reader makes of it (a group is a
+// section, an entry a key, with or without '='), and where it ends.
+struct ProfileLine : IniLine {
   std::string_view body;  // the line without its line end
   std::string_view end;   // "\n", "\r\n" or empty for a last line without one
-  LineKind kind = LineKind::Blank;
-  std::string_view name;   // section or key name
-  std::string_view value;  // key value
 };
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
-  while (!text.empty() && (IsBlankOrTab(text.back()) || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
+using LineKind = IniLineKind;
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -33,23 +27,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Comments begin with ';' or '#'.
 void Classify(ProfileLine& line) {
-  const std::string_view trimmed = Trim(line.body);
-  if (trimmed.empty()) {
-    line.kind = LineKind::Blank;
-  } else if (trimmed.front() == ';' || trimmed.front() == '#') {
-    line.kind = LineKind::Comment;
-  } else if (trimmed.front() == '[') {
-    line.kind = LineKind::Section;
-    const std::string_view inside = trimmed.substr(1);
-    line.name = Trim(inside.substr(0, inside.find(']')));
-  } else {
-    line.kind = LineKind::Key;
-    const std::size_t nEqual = trimmed.find('=');
-    line.name = Trim(trimmed.substr(0, nEqual));
-    line.value =
-        nEqual == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(nEqual + 1));
-  }
+  static_cast<IniLine&>(line) = ReadIniLine(line.body, ";#");
 }
 
 std::vector<ProfileLine> SplitLines(std::string_view text) {
@@ -71,7 +51,7 @@ std::vector<ProfileLine> SplitLines(std::string_view text) {
 // Index of the first section of that name, or the count of lines.
 std::size_t FindSection(const std::vector<ProfileLine>& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::Section && SameName(lines[i].name, section)) return i;
+    if (lines[i].kind == LineKind::kGroup && SameName(lines[i].name, section)) return i;
   }
   return lines.size();
 }
@@ -79,14 +59,14 @@ std::size_t FindSection(const std::vector<ProfileLine>& lines, std::string_view 
 // Index of the next section line after the given one, or the count of lines.
 std::size_t SectionEnd(const std::vector<ProfileLine>& lines, std::size_t nSection) {
   std::size_t i = nSection + 1;
-  while (i < lines.size() && lines[i].kind != LineKind::Section) ++i;
+  while (i < lines.size() && lines[i].kind != LineKind::kGroup) ++i;
   return i;
 }
 
 std::size_t FindKey(const std::vector<ProfileLine>& lines, std::size_t nFirst, std::size_t nEnd,
                     std::string_view key) {
   for (std::size_t i = nFirst; i < nEnd; ++i) {
-    if (lines[i].kind == LineKind::Key && SameName(lines[i].name, key)) return i;
+    if (lines[i].kind == LineKind::kEntry && SameName(lines[i].name, key)) return i;
   }
   return nEnd;
 }
@@ -132,7 +112,7 @@ std::string SetKey(const std::vector<ProfileLine>& lines, std::size_t nSection, 
   }
   // A new key goes after the last line of the section that is not blank.
   std::size_t nAfter = nEnd;
-  while (nAfter > nSection + 1 && lines[nAfter - 1].kind == LineKind::Blank) --nAfter;
+  while (nAfter > nSection + 1 && lines[nAfter - 1].kind == LineKind::kBlank) --nAfter;
   std::string strLine = std::string(pszKey) + "=" + pszValue + strEnd;
   if (lines[nAfter - 1].end.empty()) strLine = strEnd + strLine;
   return JoinLines(lines, nNone, nNone, nAfter, strLine);

@@ -11,10 +11,15 @@
 # implementation.
 add_library(zentor_window_api INTERFACE)
 target_link_libraries(zentor_window_api INTERFACE zentor_options)
+set(_window ${CMAKE_CURRENT_SOURCE_DIR}/window)
+set(ZENTOR_WINDOW_COMMON_SOURCES ${_window}/common_dialogs.cpp ${_window}/controls.cpp
+    ${_window}/dialog_common.cpp ${_window}/message_map.cpp ${_window}/wnd_common.cpp
+    CACHE INTERNAL "The window layer's shared sources")
 
 if(WIN32)
-  file(GLOB _window_common CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/window/*.cpp)
-  file(GLOB _window_win32 CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32/window/*.cpp)
-  zentor_library(zentor_window_win32 ${_window_common} ${_window_win32})
+  zentor_library(zentor_window_win32 ${ZENTOR_WINDOW_COMMON_SOURCES}
+                 win32/window/win32_app.cpp win32/window/win32_common_dialogs.cpp
+                 win32/window/win32_dialog.cpp win32/window/win32_gdi.cpp
+                 win32/window/win32_wnd.cpp)
   target_link_libraries(zentor_window_win32 PUBLIC zentor_window_api comctl32 comdlg32 user32 gdi32 shell32 ole32)
 endif()

@@ -6,7 +6,10 @@ repository, and the check fails (exit 1) when
   - a folder includes from a folder that is not below it (an upward arrow),
   - files include each other in a circle, directly or through others,
   - a file outside platform/ (and the resource script) includes an
-    operating-system header.
+    operating-system header,
+  - a source file, product or test, outside platform/, tests/platform/ and
+    the tests' own system library's win32/ files asks for _WIN32: the code
+    of one system lives in its own files, which the build chooses.
 With --graph it prints the arrows between folders with their counts.
 
 Usage: scripts/check_includes.py [--graph]
@@ -36,6 +39,13 @@ SYSTEM_HEADER = re.compile(
     r"unistd\.h|fcntl\.h|dirent\.h|pwd\.h|spawn\.h|termios\.h|signal\.h|dlfcn\.h|sys/.*)$",
     re.IGNORECASE)
 
+# Where code may ask which system it is built for; everywhere else the build
+# chooses the files of one system.
+SYSTEM_TEST = re.compile(r"\b_WIN32\b")
+SYSTEM_FOLDERS = ("platform", os.path.join("tests", "platform"),
+                  os.path.join("tests", "test_system", "win32"))
+SCANNED_FOR_SYSTEM = list(ALLOWED) + ["tests", "bench"]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = (".h", ".cpp", ".h.in", ".cpp.in", ".rc")
 
@@ -57,6 +67,25 @@ def resolve(including, target):
             if os.path.isfile(os.path.join(ROOT, path)):
                 return path
     return None
+
+
+def system_tests():
+    """Faults for the files outside SYSTEM_FOLDERS that name _WIN32."""
+    faults = []
+    for folder in SCANNED_FOR_SYSTEM:
+        for base, _dirs, names in os.walk(os.path.join(ROOT, folder)):
+            relative = os.path.relpath(base, ROOT)
+            if any(relative == f or relative.startswith(f + os.sep) for f in SYSTEM_FOLDERS):
+                continue
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(relative, name)
+                with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as handle:
+                    for number, line in enumerate(handle, 1):
+                        if SYSTEM_TEST.search(line):
+                            faults.append(f"{path}:{number}: asks for _WIN32 outside platform/")
+    return faults
 
 
 def folder_of(path):
@@ -121,6 +150,7 @@ def main():
             arrows[(source, destination)] = arrows.get((source, destination), 0) + 1
             if destination not in ALLOWED[source]:
                 faults.append(f"{path}: includes {resolved} ({source} -> {destination} points up)")
+    faults.extend(system_tests())
     circle = find_circle(graph)
     if circle:
         faults.append("files include each other in a circle: " + " -> ".join(circle))
@@ -135,7 +165,8 @@ def main():
         print(fault, file=sys.stderr)
     if faults:
         return 1
-    print(f"{len(graph)} files: no circle, no upward arrow, system headers only in platform/")
+    print(f"{len(graph)} files: no circle, no upward arrow, system headers and _WIN32 only in "
+          "platform/")
     return 0
 
 

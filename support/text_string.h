@@ -14,12 +14,9 @@ namespace zentor {
 enum class PathForm { Windows, Posix };
 
 // The form of the system built for: a matter of the path text's format, which
-// the string class handles in both forms, not a service of the system.
-#ifdef _WIN32
-inline constexpr PathForm kNativePathForm = PathForm::Windows;
-#else
-inline constexpr PathForm kNativePathForm = PathForm::Posix;
-#endif
+// the string class handles in both forms, not a service of the system. The
+// build names it (ZENTOR_NATIVE_PATH_FORM is Windows or Posix).
+inline constexpr PathForm kNativePathForm = PathForm::ZENTOR_NATIVE_PATH_FORM;
 
 // The folder separator of a path form.
 constexpr char PathSeparator(PathForm form) {

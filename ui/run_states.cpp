@@ -1,7 +1,6 @@
-// The two states of the main window: idle (inputs enabled, Stop and Skip
-// disabled, as the template has them) and running (the reverse). Each switch
-// clears the request flags, so a request made around one run cannot reach the
-// next.
+// The two states of the main window's controls: idle (inputs enabled, Stop
+// and Skip disabled, as the template has them) and running (the reverse). The
+// run controller switches them.
 #include "res/resource.h"
 #include "ui/zentor_dlg.h"
 
@@ -18,21 +17,11 @@ constexpr int kRunButtons[] = {IDC_STOP, IDC_SKIP};
 
 }  // namespace
 
-void CZentorDlg::SetRunState(bool bRunning) {
+void CZentorDlg::ShowRunState(bool bRunning) {
   for (int nID : kRunInputs) {
     if (CWnd* pControl = GetDlgItem(nID)) pControl->EnableWindow(bRunning ? FALSE : TRUE);
   }
   for (int nID : kRunButtons) {
     if (CWnd* pControl = GetDlgItem(nID)) pControl->EnableWindow(bRunning ? TRUE : FALSE);
   }
-  m_bRunState = bRunning;
-  m_flags.Clear();
-}
-
-void CZentorDlg::DisableInputsForRun() {
-  SetRunState(true);
-}
-
-void CZentorDlg::EnableInputsAfterRun() {
-  SetRunState(false);
 }

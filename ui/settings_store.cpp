@@ -1,92 +1,99 @@
-// The settings store: the path of the settings file, loading the six inputs
-// into the controls when the window opens, saving them one second after the
-// last edit, and the change handler that defers the save.
-#include <string>
+// The settings store: the settings file's place, loading and saving the six
+// inputs in the profile layout, and taking Run's inputs into the job.
+#include "ui/settings_store.h"
 
 #include "batch/job_rules.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
-#include "res/resource.h"
-#include "ui/zentor_dlg.h"
+#include "res/product_names.h"
+#include "support/text_string.h"
 
 namespace {
 
 constexpr char kSection[] = "Settings";
-// "SubFolders" is read with this limit, the terminating zero included.
+// "SubFolders" is read with this limit, the terminating zero included: a
+// longer value is cut and so is neither "TRUE" nor "FALSE".
 constexpr unsigned long kSubFoldersLimit = 9;
+
+std::string ReadText(const char* pszKey, const char* pszDefault, unsigned long nLimit,
+                     const char* pszFile) {
+  std::vector<char> value(nLimit, '\0');
+  zentor::GetProfileText(kSection, pszKey, pszDefault, value.data(), nLimit, pszFile);
+  return value.data();
+}
+
+std::optional<bool> ReadSubFolders(const char* pszFile) {
+  const std::string strValue = ReadText("SubFolders", "", kSubFoldersLimit, pszFile);
+  if (CompareText(strValue.c_str(), "TRUE", 0, 0)) return true;
+  if (CompareText(strValue.c_str(), "FALSE", 0, 0)) return false;
+  return std::nullopt;
+}
 
 }  // namespace
 
-// The settings file is "ZentorDlg.ini" in the folder "Morvane" of the
-// application-data folder. Without an application-data folder the path stays
-// empty: the defaults apply and nothing is stored, without a message.
-void CZentorDlg::MakeSettingsPath() {
+CSettingsStore::CSettingsStore(std::string strPath) : m_strPath(std::move(strPath)) {}
+
+CSettingsStore CSettingsStore::AtUsualPlace(std::string& strProblem) {
+  strProblem.clear();
   std::string strAppData;
-  if (!zentor::GetAppDataFolder(strAppData)) return;
+  if (!zentor::GetAppDataFolder(strAppData)) return CSettingsStore();
   CTextString folder;
-  folder.JoinPath(strAppData.c_str(), "Morvane");
+  folder.JoinPath(strAppData.c_str(), ZENTOR_VENDOR_NAME);
   if (!zentor::FileExists(folder.Text()) && !zentor::CreateFolder(folder.Text())) {
-    const std::string strMessage = std::string("Unable to create folder: ") + folder.Text() +
-                                   "\n\nConfiguration data for this session will not be saved.";
-    AfxMessageBox(strMessage.c_str(), MB_OK);
+    strProblem = std::string("Unable to create folder: ") + folder.Text() +
+                 "\n\nConfiguration data for this session will not be saved.";
   }
-  m_strIniPath.JoinPath(folder.Text(), "ZentorDlg.ini");
+  CTextString file;
+  file.JoinPath(folder.Text(), ZENTOR_SETTINGS_FILE_NAME);
+  return CSettingsStore(file.Text());
 }
 
-const char* CZentorDlg::SettingsFile() const {
-  return m_strIniPath.IsEmpty() ? nullptr : m_strIniPath.Text();
+std::string CSettingsStore::Folder() const {
+  if (m_strPath.empty()) return std::string();
+  CTextString strFolder;
+  strFolder.AssignPathPart(m_strPath.c_str(), 1, 0, 0);
+  return strFolder.Text();
 }
 
-void CZentorDlg::LoadTextSetting(const char* pszKey, const char* pszDefault, int nID) {
-  char szValue[kControlTextLimit] = {};
-  zentor::GetProfileText(kSection, pszKey, pszDefault, szValue, sizeof(szValue), SettingsFile());
-  if (CWnd* pControl = GetDlgItem(nID)) pControl->SetWindowText(szValue);
+void CSettingsStore::Load(const std::function<void(const WindowSettings&)>& fnShow) {
+  const char* pszFile = m_strPath.empty() ? nullptr : m_strPath.c_str();
+  WindowSettings settings;
+  settings.strDirectory = ReadText("Directory", "", kTextLimit, pszFile);
+  settings.strSourceFile = ReadText("FileToCompare", "", kTextLimit, pszFile);
+  settings.strFilter = ReadText("Filter", "*.*", kTextLimit, pszFile);
+  settings.bSubFolders = ReadSubFolders(pszFile);
+  settings.strWindowSize =
+      ReadText("ComparisonWindowSize", zentor::kDefaultWindowSizeText, kTextLimit, pszFile);
+  settings.strQuickFilter =
+      ReadText("QuickFilter", zentor::kDefaultQuickFilterText, kTextLimit, pszFile);
+  m_bLoading = true;
+  fnShow(settings);
+  m_bLoading = false;
 }
 
-// "TRUE" checks the box and "FALSE" clears it, in any case; any other value
-// leaves it as it is.
-void CZentorDlg::LoadSubFolders() {
-  char szValue[kSubFoldersLimit] = {};
-  zentor::GetProfileText(kSection, "SubFolders", "", szValue, sizeof(szValue), SettingsFile());
-  if (CompareText(szValue, "TRUE", 0, 0)) {
-    CheckDlgButton(IDC_SUB_FOLDERS, BST_CHECKED);
-  } else if (CompareText(szValue, "FALSE", 0, 0)) {
-    CheckDlgButton(IDC_SUB_FOLDERS, BST_UNCHECKED);
-  }
+bool CSettingsStore::Save(const WindowSettings& settings) const {
+  if (m_bLoading) return false;
+  const char* pszFile = m_strPath.empty() ? nullptr : m_strPath.c_str();
+  const auto Write = [pszFile](const char* pszKey, const std::string& strValue) {
+    zentor::WriteProfileText(kSection, pszKey, strValue.c_str(), pszFile);
+  };
+  Write("Directory", settings.strDirectory);
+  Write("FileToCompare", settings.strSourceFile);
+  Write("Filter", settings.strFilter);
+  Write("SubFolders", settings.bSubFolders.value_or(false) ? "TRUE" : "FALSE");
+  Write("ComparisonWindowSize", settings.strWindowSize);
+  Write("QuickFilter", settings.strQuickFilter);
+  return true;
 }
 
-int CZentorDlg::LoadSettings() {
-  m_bLoadingSettings = 1;
-  LoadTextSetting("Directory", "", IDC_DIRECTORY);
-  LoadTextSetting("FileToCompare", "", IDC_SOURCE_FILE);
-  LoadTextSetting("Filter", "*.*", IDC_FILTER);
-  LoadSubFolders();
-  LoadTextSetting("ComparisonWindowSize", zentor::kDefaultWindowSizeText, IDC_WINDOW_SIZE);
-  LoadTextSetting("QuickFilter", zentor::kDefaultQuickFilterText, IDC_QUICK_FILTER);
-  m_bLoadingSettings = 0;
-  return 1;
-}
-
-// The texts are stored as typed, numbers that Run would refuse included: the
-// store checks nothing, so the next start shows the user's own input again.
-int CZentorDlg::SaveSettings() {
-  if (m_bLoadingSettings) return 0;
-  const char* pszFile = SettingsFile();
-  const bool bSubFolders = IsDlgButtonChecked(IDC_SUB_FOLDERS) == BST_CHECKED;
-  zentor::WriteProfileText(kSection, "Directory", ControlText(IDC_DIRECTORY).c_str(), pszFile);
-  zentor::WriteProfileText(kSection, "FileToCompare", ControlText(IDC_SOURCE_FILE).c_str(),
-                           pszFile);
-  zentor::WriteProfileText(kSection, "Filter", ControlText(IDC_FILTER).c_str(), pszFile);
-  zentor::WriteProfileText(kSection, "SubFolders", bSubFolders ? "TRUE" : "FALSE", pszFile);
-  zentor::WriteProfileText(kSection, "ComparisonWindowSize", ControlText(IDC_WINDOW_SIZE).c_str(),
-                           pszFile);
-  zentor::WriteProfileText(kSection, "QuickFilter", ControlText(IDC_QUICK_FILTER).c_str(), pszFile);
-  return 1;
-}
-
-// EN_CHANGE of the source file and the window size: the save moves to one
-// second after this change.
-void CZentorDlg::OnSettingsFieldChange() {
-  KillTimer(TIMER_SAVE_SETTINGS);
-  SetTimer(TIMER_SAVE_SETTINGS, TIMER_DELAY_MS);
+const char* CSettingsStore::TakeRunInputs(const RunInputs& inputs) {
+  using zentor::NumberForm;
+  const char* pszProblem =
+      zentor::TakeWindowSize(inputs.strWindowSize.c_str(), NumberForm::kLeading, m_job.nWindowSize);
+  if (pszProblem != nullptr) return pszProblem;
+  m_job.strSourceFile = inputs.strSourceFile;
+  m_job.astrSelectedFiles = inputs.astrSelectedFiles;
+  m_job.strDirectory = inputs.strDirectory;
+  return zentor::TakeQuickFilter(inputs.strQuickFilter.c_str(), NumberForm::kLeading,
+                                 m_job.dQuickFilter);
 }

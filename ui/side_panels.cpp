@@ -6,6 +6,7 @@
 
 #include "batch/write_once.h"
 #include "platform/file_system.h"
+#include "res/product_names.h"
 #include "res/resource.h"
 #include "ui/donation_address.h"
 #include "ui/zentor_dlg.h"
@@ -15,10 +16,8 @@ void CZentorDlg::OnCopyAddress() {
 }
 
 void CZentorDlg::OnOpenManual() {
-  CTextString strFolder;
-  strFolder.AssignPathPart(m_strIniPath.Text(), 1, 0, 0);
   CTextString strPath;
-  strPath.JoinPath(strFolder.Text(), zentor::MANUAL_FILE_NAME);
+  strPath.JoinPath(m_settings.Folder().c_str(), ZENTOR_MANUAL_FILE_NAME);
   if (!zentor::FileExists(strPath.Text())) {
     std::vector<unsigned char> bytes;
     if (!AfxLoadResourceData(IDR_MANUAL, bytes) || bytes.empty()) return;

@@ -2,6 +2,8 @@
 // the timers and the message map.
 #include "ui/zentor_dlg.h"
 
+#include <utility>
+
 #include "res/resource.h"
 #include "ui/about_dlg.h"
 #include "ui/donation_address.h"
@@ -32,13 +34,21 @@ ON_BN_CLICKED(IDC_COPY_ADDRESS, &CZentorDlg::OnCopyAddress)
 ON_BN_CLICKED(IDC_OPEN_MANUAL, &CZentorDlg::OnOpenManual)
 END_MESSAGE_MAP()
 
-CZentorDlg::CZentorDlg() : CDialogEx(IDD_ZENTOR_DIALOG) {
-  if (CWinApp* pApp = AfxGetApp()) m_hIcon = pApp->LoadIcon(IDR_MAINFRAME);
-  MakeSettingsPath();
+CZentorDlg::CZentorDlg() : CZentorDlg(CSettingsStore()) {
+  std::string strProblem;
+  m_settings = CSettingsStore::AtUsualPlace(strProblem);
+  if (!strProblem.empty()) AfxMessageBox(strProblem.c_str(), MB_OK);
 }
 
+CZentorDlg::CZentorDlg(CSettingsStore settings)
+    : CDialogEx(IDD_ZENTOR_DIALOG), m_settings(std::move(settings)) {
+  if (CWinApp* pApp = AfxGetApp()) m_hIcon = pApp->LoadIcon(IDR_MAINFRAME);
+}
+
+// A worker still running when the dialog object goes (its window is gone) is
+// stopped and waited for; its calls on the window return at once.
 CZentorDlg::~CZentorDlg() {
-  StopWorkerWithoutWindow();
+  m_run.StopWithoutWindow();
 }
 
 BOOL CZentorDlg::OnInitDialog() {
@@ -77,7 +87,7 @@ HCURSOR CZentorDlg::OnQueryDragIcon() {
 void CZentorDlg::OnDestroy() {
   CDialogEx::OnDestroy();
   // Closing waits for a run already; this covers a window destroyed otherwise.
-  EndRunBeforeClosing();
+  m_run.EndBeforeClosing();
   // The controls still exist: the values on screen are stored.
   SaveSettings();
 }

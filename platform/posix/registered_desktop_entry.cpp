@@ -1,5 +1,6 @@
 // Linux look-up, last step: the .desktop file of a desktop id in the data
 // folders' applications folders and the Exec value of its [Desktop Entry].
+#include "platform/ini_lines.h"
 #include "platform/posix/registered_xdg.h"
 
 namespace zentor::xdg {
@@ -82,31 +83,28 @@ DesktopEntry ReadDesktopEntry(const std::string& path, std::string& exec) {
   bool bHidden = false;
   bool bHasExec = false;
   for (const std::string& rawLine : lines) {
-    const std::string line = Trim(rawLine);
-    if (line.empty() || line.front() == '#') {
+    const IniLine line = ReadIniLine(rawLine, "#");
+    if (line.kind == IniLineKind::kBlank || line.kind == IniLineKind::kComment) {
       continue;
     }
-    if (line.front() == '[') {
+    if (line.kind == IniLineKind::kGroup) {
       if (bInEntry) {
         break;
       }
-      if (line != "[Desktop Entry]") {
+      if (line.text != "[Desktop Entry]") {
         return DesktopEntry::Malformed;
       }
       bInEntry = true;
       continue;
     }
-    const std::size_t equals = line.find('=');
-    if (!bInEntry || equals == std::string::npos) {
+    if (!bInEntry || !line.bHasEquals) {
       return DesktopEntry::Malformed;
     }
-    const std::string key = Trim(line.substr(0, equals));
-    const std::string value = Trim(line.substr(equals + 1));
-    if (key == "Exec" && !bHasExec) {
+    if (line.name == "Exec" && !bHasExec) {
       bHasExec = true;
-      exec = DecodeValue(value);
-    } else if (key == "Hidden") {
-      bHidden = value == "true";
+      exec = DecodeValue(std::string(line.value));
+    } else if (line.name == "Hidden") {
+      bHidden = line.value == "true";
     }
   }
   if (!bInEntry) {
@@ -115,7 +113,7 @@ DesktopEntry ReadDesktopEntry(const std::string& path, std::string& exec) {
   if (bHidden) {
     return DesktopEntry::Hidden;
   }
-  return bHasExec && !Trim(exec).empty() ? DesktopEntry::Exec : DesktopEntry::NoExec;
+  return bHasExec && !TrimIniBlanks(exec).empty() ? DesktopEntry::Exec : DesktopEntry::NoExec;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/ini_lines.h"
 #include "platform/posix/registered_xdg.h"
 
 namespace zentor::xdg {
@@ -67,23 +68,20 @@ std::vector<std::string> IdsInGroup(const std::vector<std::string>& lines, const
                                     const std::string& mimeType) {
   std::vector<std::string> ids;
   bool bInGroup = false;
+  const std::string strGroupLine = std::string("[") + pszGroup + "]";
   for (const std::string& rawLine : lines) {
-    const std::string line = Trim(rawLine);
-    if (line.empty() || line.front() == '#') {
+    const IniLine line = ReadIniLine(rawLine, "#");
+    if (line.kind == IniLineKind::kGroup) {
+      bInGroup = line.text == strGroupLine;
+    }
+    if (line.kind != IniLineKind::kEntry || !bInGroup || !line.bHasEquals ||
+        !EqualsIgnoringCase(std::string(line.name), mimeType)) {
       continue;
     }
-    if (line.front() == '[') {
-      bInGroup = line == std::string("[") + pszGroup + "]";
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    if (!bInGroup || equals == std::string::npos ||
-        !EqualsIgnoringCase(Trim(line.substr(0, equals)), mimeType)) {
-      continue;
-    }
-    for (const std::string& id : Split(line.substr(equals + 1), ';')) {
-      if (!Trim(id).empty()) {
-        ids.push_back(Trim(id));
+    for (const std::string& id : Split(std::string(line.value), ';')) {
+      const std::string_view trimmed = TrimIniBlanks(id);
+      if (!trimmed.empty()) {
+        ids.emplace_back(trimmed);
       }
     }
   }

@@ -12,8 +12,6 @@ namespace zentor::xdg {
 
 std::string Lower(std::string text);
 bool EqualsIgnoringCase(const std::string& a, const std::string& b);
-// Without leading and trailing blanks and tabs.
-std::string Trim(const std::string& text);
 // Every part between separators, empty ones included.
 std::vector<std::string> Split(const std::string& text, char separator);
 bool IsRegularFile(const std::string& path);

@@ -10,12 +10,8 @@
 
 #include "platform/file_system.h"
 #include "tests/platform/scratch_folder.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
+#include "tests/test_system/files.h"
+#include "tests/test_system/system.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -147,12 +143,8 @@ std::string Native(std::string strPath) {
 
 // Windows marks hidden and system entries by attribute; Linux marks hidden
 // ones by the leading dot that their names have here and has no system ones.
-void SetAttributes([[maybe_unused]] const std::filesystem::path& path,
-                   [[maybe_unused]] bool bSystem) {
-#ifdef _WIN32
-  const DWORD dwAttributes = bSystem ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
-  ASSERT_TRUE(SetFileAttributesA(path.string().c_str(), dwAttributes));
-#endif
+void SetAttributes(const std::filesystem::path& path, bool bSystem) {
+  ASSERT_TRUE(zentor_test::MarkFile(path.string(), bSystem));
 }
 
 // top/
@@ -330,8 +322,8 @@ TEST_F(FileListingTest, EmptyFolderWalksTheCurrentFolderWithRelativeNames) {
   EXPECT_EQ(list.Set(), (Names{"a.txt", Native("sub/b.txt"), Native("sub/deeper/c.txt")}));
 }
 
-#ifdef _WIN32
 TEST_F(FileListingTest, SystemFilesAreListedFlatButNotInTheTree) {
+  if (zentor_test::kPosixSystem) GTEST_SKIP() << "no system files on POSIX";
   SetAttributes(m_folder.Path() / "song.mp4", true);
   EXPECT_EQ(Flat(Top(), "song.*"), Names{"song.mp4"});
   NameList list;
@@ -339,12 +331,13 @@ TEST_F(FileListingTest, SystemFilesAreListedFlatButNotInTheTree) {
   EXPECT_TRUE(AddMatchingFiles(list, Top().c_str(), "*.mp4", 10, strMessage));
   EXPECT_TRUE(list.m_names.empty());
 }
-#else
+
 TEST_F(FileListingTest, LinkedFoldersAreNotWalkedAndDevicesNotListed) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "links and devices are POSIX cases";
   const std::filesystem::path& top = m_folder.Path();
   std::filesystem::create_directory_symlink(top, top / "sub" / "loop");
   std::filesystem::create_symlink(top / "a.txt", top / "link.txt");
-  ASSERT_EQ(mkfifo((top / "pipe.txt").c_str(), 0600), 0);
+  ASSERT_TRUE(zentor_test::MakeNamedPipe((top / "pipe.txt").string()));
   NameList list;
   CTextString strMessage;
   EXPECT_TRUE(AddMatchingFiles(list, Top().c_str(), "*.txt", 100, strMessage));
@@ -353,6 +346,7 @@ TEST_F(FileListingTest, LinkedFoldersAreNotWalkedAndDevicesNotListed) {
 }
 
 TEST_F(FileListingTest, FolderNamesAreTakenAsTheyAre) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "Windows names hold no line break";
   const std::filesystem::path& top = m_folder.Path();
   std::filesystem::create_directories(top / "ends in blank " / "line\nbreak");
   WriteFile(top / "ends in blank " / "line\nbreak" / "e.txt", "x");
@@ -361,6 +355,5 @@ TEST_F(FileListingTest, FolderNamesAreTakenAsTheyAre) {
   EXPECT_TRUE(AddMatchingFiles(list, Top().c_str(), "e.txt", 10, strMessage));
   EXPECT_EQ(list.Set(), Names{"ends in blank /line\nbreak/e.txt"});
 }
-#endif
 
 }  // namespace

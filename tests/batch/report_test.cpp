@@ -9,6 +9,7 @@
 
 #include "batch/segment_stats.h"
 #include "tests/platform/scratch_folder.h"
+#include "tests/test_system/system.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -75,8 +76,8 @@ TEST(Report, CannotCreateInAMissingFolder) {
   EXPECT_FALSE(report.Create((folder / "missing/r.txt").c_str()));
 }
 
-#ifndef _WIN32
 TEST(Report, WriteErrorsAreDetected) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no full device on Windows";
   CReportFile report;
   ASSERT_TRUE(report.Create("/dev/full"));
   report.WriteHeader({1000, 0.0, "s", 0, "", 0});
@@ -84,9 +85,9 @@ TEST(Report, WriteErrorsAreDetected) {
 }
 
 TEST(Report, TabsAndLineBreaksInNamesKeepARowOneRow) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "Windows names hold no tab or line break";
   EXPECT_EQ(ReportField("a\tb\rc\nd"), "a?b?c?d");
 }
-#endif
 
 TEST(SegmentStats, CountLongestShortestMedian) {
   struct Case {

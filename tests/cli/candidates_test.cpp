@@ -9,17 +9,16 @@
 
 #include "support/text_string.h"
 #include "tests/platform/scratch_folder.h"
-#include "tests/platform/unlistable_folder.h"
+#include "tests/test_system/files.h"
+#include "tests/test_system/system.h"
 
 namespace {
 
 using zentor::cli::CandidateLess;
 using zentor::cli::ListCandidates;
 using zentor::cli::SortCandidates;
-using zentor_test::ScratchFolder;
-#ifndef _WIN32
 using zentor_test::CUnlistableFolder;
-#endif
+using zentor_test::ScratchFolder;
 using zentor_test::WriteFile;
 
 struct OrderCase {
@@ -107,11 +106,8 @@ TEST_F(ListCandidatesTest, DirectoryThatCannotBeReadSaysWhy) {
     std::string strDirectory;
     std::string strReason;  // the system's words; Windows words a missing folder its own way
   };
-#ifdef _WIN32
-  const Case cases[] = {{strMissing, ""}, {strFile, "Not a directory"}};
-#else
-  const Case cases[] = {{strMissing, "No such file or directory"}, {strFile, "Not a directory"}};
-#endif
+  const Case cases[] = {{strMissing, zentor_test::kPosixSystem ? "No such file or directory" : ""},
+                        {strFile, "Not a directory"}};
   for (const Case& c : cases) {
     for (bool bSubfolders : {false, true}) {
       const auto listing = ListCandidates(c.strDirectory, "*.*", bSubfolders);
@@ -125,11 +121,10 @@ TEST_F(ListCandidatesTest, DirectoryThatCannotBeReadSaysWhy) {
   }
 }
 
-#ifndef _WIN32
-
 // "dsp " is another folder than "dsp": the name is used as written. (Windows
 // drops a trailing blank from every path, so there the two are one.)
 TEST_F(ListCandidatesTest, DirectoryIsTakenAsWritten) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "one folder on Windows";
   const std::filesystem::path blank = m_folder.Path() / "sub ";
   std::filesystem::create_directories(blank);
   WriteFile(blank / "only here.txt", "x");
@@ -142,17 +137,17 @@ TEST_F(ListCandidatesTest, DirectoryIsTakenAsWritten) {
 
 // A folder below that cannot be listed is named, and the walk goes on past it.
 TEST_F(ListCandidatesTest, TreeListingGoesOnPastAFolderItCannotList) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no unlistable folder on Windows";
   for (const char* pszName : {"a", "m", "z"}) {
     std::filesystem::create_directories(m_folder.Path() / pszName);
     WriteFile(m_folder.Path() / pszName / "x.txt", "x");
   }
   const CUnlistableFolder deep(Directory(), "deep");
+  ASSERT_TRUE(deep.Made());
   const auto listing = ListCandidates(Directory(), "x.txt", true);
   EXPECT_EQ(listing.astrNames, (std::vector<std::string>{"a/x.txt", "m/x.txt", "z/x.txt"}));
   EXPECT_EQ(listing.strMessage,
             "Unable to list folder: " + deep.FirstUnlistable() + " (File name too long)");
 }
-
-#endif
 
 }  // namespace

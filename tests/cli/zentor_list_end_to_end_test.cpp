@@ -123,13 +123,13 @@ TEST_F(ZentorListTest, NullSeparatedNamesFromStandardInput) {
   const std::string strPart = (fs::path(m_strDirectory) / "part.bin").string();
   std::string strList = std::string("dir/copy.bin\0\0", 14) + strPart + '\0';
   std::vector<std::string> expected = {"dir/copy.bin", strPart};
-#ifndef _WIN32
-  // A name with a line end: only a NUL-separated list can name it; the
-  // report shows the line end as '?'.
-  WriteFile(m_folder / "line\nend.bin", ReadFile(m_strSource));
-  strList += std::string("line\nend.bin\0", 13);
-  expected.push_back("line?end.bin");
-#endif
+  if (zentor_test::kPosixSystem) {
+    // A name with a line end: only a NUL-separated list can name it; the
+    // report shows the line end as '?'.
+    WriteFile(m_folder / "line\nend.bin", ReadFile(m_strSource));
+    strList += std::string("line\nend.bin\0", 13);
+    expected.push_back("line?end.bin");
+  }
   WriteFile(m_folder / "stdin.txt", strList);
   CCurrentFolder current(m_folder.Path());
 
@@ -145,9 +145,9 @@ TEST_F(ZentorListTest, NullSeparatedNamesFromStandardInput) {
   ASSERT_EQ(report.size(), 9u + expected.size());
   EXPECT_EQ(Split(report[9], '\t')[2], "1.0000");
   EXPECT_EQ(Split(report[10], '\t')[2], HalfCc());
-#ifndef _WIN32
-  EXPECT_EQ(Split(report[11], '\t')[2], "1.0000");
-#endif
+  if (zentor_test::kPosixSystem) {
+    EXPECT_EQ(Split(report[11], '\t')[2], "1.0000");
+  }
 
   // The same names read by lines: refused, since a path would end at its NUL.
   fs::remove(m_strOutput);

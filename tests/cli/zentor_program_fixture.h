@@ -18,8 +18,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/cli/program_runner.h"
 #include "tests/platform/scratch_folder.h"
+#include "tests/test_system/environment.h"
+#include "tests/test_system/process.h"
+#include "tests/test_system/system.h"
 
 namespace zentor_test {
 
@@ -27,16 +29,9 @@ namespace fs = std::filesystem;
 
 inline constexpr auto kTimeout = std::chrono::seconds(300);
 
+// The build gives the path of the program on the build machine.
 inline std::string ProgramPath() {
-  std::string strPath = ZENTOR_PROGRAM_PATH;
-#ifdef _WIN32
-  // The build gives the Linux path of the program; Wine sees that file system as drive Z:.
-  if (!strPath.empty() && strPath[0] == '/') {
-    for (char& c : strPath) c = c == '/' ? '\\' : c;
-    strPath = "Z:" + strPath;
-  }
-#endif
-  return strPath;
+  return PathForProgram(ZENTOR_PROGRAM_PATH);
 }
 
 // Text-like bytes: runs of lower-case letters between blanks and line ends,
@@ -61,15 +56,14 @@ inline std::vector<std::string> Lines(const std::string& strText, bool bCheckLin
   std::vector<std::string> lines;
   std::istringstream stream(strText);
   std::string strLine;
+  const bool bCrLf = std::string(kTextLineEnd) == "\r\n";
   while (std::getline(stream, strLine)) {
-#ifdef _WIN32
-    if (bCheckLineEnds) {
-      EXPECT_TRUE(!strLine.empty() && strLine.back() == '\r') << strLine;
+    if (bCrLf) {
+      if (bCheckLineEnds) {
+        EXPECT_TRUE(!strLine.empty() && strLine.back() == '\r') << strLine;
+      }
+      if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
     }
-    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-#else
-    (void)bCheckLineEnds;
-#endif
     lines.push_back(strLine);
   }
   return lines;
@@ -117,7 +111,7 @@ class ZentorProgramTest : public ::testing::Test {
     WriteFile(fs::path(m_strDirectory) / "part.bin", strSource.substr(0, kSourceLength / 2));
     WriteFile(fs::path(m_strDirectory) / "tiny.bin", "0123456789");
     WriteFile(fs::path(m_strDirectory) / "sub" / "deep.bin", strSource.substr(1000, 20000));
-    for (const char* pszName : kTemporaryFolderVariables) {
+    for (const char* pszName : TemporaryFolderVariables()) {
       const char* pszValue = std::getenv(pszName);
       m_savedVariables.emplace_back(pszName, pszValue ? pszValue : "", pszValue != nullptr);
       SetVariable(pszName, m_strReports.c_str());
@@ -131,22 +125,15 @@ class ZentorProgramTest : public ::testing::Test {
   }
 
   // Reports without --output go to the temporary folder, which the test
-  // points into its own folder through the variables that name it.
-#ifdef _WIN32
-  static constexpr const char* kTemporaryFolderVariables[] = {"TMP", "TEMP"};
-  static void SetVariable(const char* pszName, const char* pszValue) {
-    SetEnvironmentVariableA(pszName, pszValue);
-  }
-#else
-  static constexpr const char* kTemporaryFolderVariables[] = {"TMPDIR"};
+  // points into its own folder through the variables that name it. A null
+  // value removes the variable.
   static void SetVariable(const char* pszName, const char* pszValue) {
     if (pszValue == nullptr) {
-      unsetenv(pszName);
+      UnsetEnvironment(pszName);
     } else {
-      setenv(pszName, pszValue, 1);
+      SetEnvironment(pszName, pszValue);
     }
   }
-#endif
 
   // Runs the program to its end; strInPath, when given, is its standard input.
   ProgramRun Run(const std::vector<std::string>& arguments, const std::string& strInPath = "") {
@@ -176,9 +163,9 @@ class ZentorProgramTest : public ::testing::Test {
   // Standard output and error with the line ends of the C library's text mode
   // undone on Windows.
   static std::string Normalized(std::string strText) {
-#ifdef _WIN32
-    strText = std::regex_replace(strText, std::regex("\r\n"), "\n");
-#endif
+    if (std::string(kTextLineEnd) == "\r\n") {
+      strText = std::regex_replace(strText, std::regex("\r\n"), "\n");
+    }
     return strText;
   }
 

@@ -1,7 +1,8 @@
 // Resource script reader: a tokenizer for the script's syntax (numbers,
 // names, quoted texts with escapes, punctuation; comments and preprocessor
-// lines skipped) and a statement reader for DIALOGEX, STRINGTABLE, the dialog
-// initial data, and file resources. Other blocks (VERSIONINFO) are skipped.
+// lines skipped), the headers' number and text macros, and a statement reader
+// for DIALOGEX, STRINGTABLE, the dialog initial data, and file resources.
+// Other blocks (VERSIONINFO) are skipped.
 #include "tests/headless_window/resource_script.h"
 
 #include <cctype>
@@ -208,8 +209,31 @@ class Tokenizer {
   bool m_bLineStart = true;
 };
 
-std::map<std::string, long> HeaderSymbols(const std::string& strHeader) {
-  std::map<std::string, long> symbols;
+// The header's #define lines: a number, or text made of quoted texts and the
+// names of texts defined before it, joined as the compiler joins them.
+struct Symbols {
+  std::map<std::string, long> numbers;
+  std::map<std::string, std::string> texts;
+};
+
+bool JoinedText(const std::vector<Token>& tokens, const Symbols& symbols, std::string& strText) {
+  strText.clear();
+  for (const Token& token : tokens) {
+    if (token.kind == TokenKind::End) break;
+    if (token.kind == TokenKind::Text) {
+      strText += token.strValue;
+    } else if (auto it = symbols.texts.find(token.strValue);
+               token.kind == TokenKind::Name && it != symbols.texts.end()) {
+      strText += it->second;
+    } else {
+      return false;
+    }
+  }
+  return tokens.size() > 1;
+}
+
+Symbols HeaderSymbols(const std::string& strHeader) {
+  Symbols symbols;
   size_t nPos = 0;
   while (nPos < strHeader.size()) {
     size_t nEnd = strHeader.find('\n', nPos);
@@ -218,18 +242,26 @@ std::map<std::string, long> HeaderSymbols(const std::string& strHeader) {
     nPos = nEnd + 1;
     char szName[128] = {};
     char szValue[64] = {};
-    if (std::sscanf(strLine.c_str(), " #define %127s %63s", szName, szValue) == 2) {
-      char* pszEnd = nullptr;
-      long nValue = std::strtol(szValue[0] == '(' ? szValue + 1 : szValue, &pszEnd, 0);
-      if (pszEnd != szValue) symbols[szName] = nValue;
+    int nValueAt = 0;
+    if (std::sscanf(strLine.c_str(), " #define %127s %n%63s", szName, &nValueAt, szValue) != 2) {
+      continue;
     }
+    std::string strText;
+    if (JoinedText(Tokenizer(strLine.substr(static_cast<size_t>(nValueAt))).Run(), symbols,
+                   strText)) {
+      symbols.texts[szName] = strText;
+      continue;
+    }
+    char* pszEnd = nullptr;
+    long nValue = std::strtol(szValue[0] == '(' ? szValue + 1 : szValue, &pszEnd, 0);
+    if (pszEnd != szValue) symbols.numbers[szName] = nValue;
   }
   return symbols;
 }
 
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, std::map<std::string, long> symbols)
+  Parser(std::vector<Token> tokens, Symbols symbols)
       : m_tokens(std::move(tokens)), m_symbols(std::move(symbols)) {}
 
   bool Run(ResourceScript& script, std::string& strError) {
@@ -260,8 +292,8 @@ class Parser {
   }
 
   bool Lookup(const std::string& strName, long& nValue) const {
-    auto it = m_symbols.find(strName);
-    if (it == m_symbols.end()) {
+    auto it = m_symbols.numbers.find(strName);
+    if (it == m_symbols.numbers.end()) {
       it = SystemSymbols().find(strName);
       if (it == SystemSymbols().end()) return false;
     }
@@ -319,10 +351,21 @@ class Parser {
     return static_cast<int>(nValue);
   }
 
+  // Quoted texts and names of texts from the header, joined.
   std::string TextValue() {
-    if (Cur().kind != TokenKind::Text) Fail("quoted text expected");
-    std::string strValue = Cur().strValue;
-    Advance();
+    std::string strValue;
+    bool bAny = false;
+    for (;; Advance(), bAny = true) {
+      if (Cur().kind == TokenKind::Text) {
+        strValue += Cur().strValue;
+      } else if (auto it = m_symbols.texts.find(Cur().strValue);
+                 Cur().kind == TokenKind::Name && it != m_symbols.texts.end()) {
+        strValue += it->second;
+      } else {
+        break;
+      }
+    }
+    if (!bAny) Fail("quoted text expected");
     SkipComma();
     return strValue;
   }
@@ -477,7 +520,7 @@ class Parser {
   }
 
   std::vector<Token> m_tokens;
-  std::map<std::string, long> m_symbols;
+  Symbols m_symbols;
   size_t m_nPos = 0;
   std::string m_strError;
 };

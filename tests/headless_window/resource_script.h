@@ -50,7 +50,9 @@ struct ResourceScript {
 };
 
 // Parses a resource script; symbols come from the header text (#define NAME
-// value) and from the system's style and message names. False with a message
+// value, where a value of quoted texts and names of earlier such macros is a
+// text that the script may use wherever it takes a quoted text) and from the
+// system's style and message names. False with a message
 // naming the line on a statement it cannot read.
 bool ParseResourceScript(const std::string& strScript, const std::string& strHeader,
                          ResourceScript& script, std::string& strError);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
+#include "res/version.h"
 
 namespace {
 
@@ -73,6 +74,37 @@ END
   EXPECT_EQ(script.strings.at(102), "second");
   EXPECT_EQ(script.icons.at(128), "app.ico");
   EXPECT_EQ(script.rcdata.at(9), "doc.rtf");
+}
+
+// Texts from the headers' macros, as the resource compiler joins them: a
+// macro of texts and earlier macros, used alone or beside quoted texts.
+TEST(ResourceScriptReaderTest, TextMacrosOfTheHeadersAreJoinedWhereTextsAreTaken) {
+  const char* pszHeader =
+      "#define VERSION \"2.5\"\n#define VENDOR \"Acme\"\n"
+      "#define CAPTION_TEXT VENDOR \" - Tool V\" VERSION\n#define IDD_X 7\n#define IDC_A 8\n";
+  const char* pszScript = R"(IDD_X DIALOGEX 0, 0, 10, 10
+CAPTION CAPTION_TEXT
+BEGIN
+    CONTROL "v" VERSION "!", IDC_A, "Static", SS_LEFT, 1, 2, 3, 4
+END
+STRINGTABLE
+BEGIN
+    101 VENDOR
+END
+)";
+  ResourceScript script;
+  std::string strError;
+  ASSERT_TRUE(rcscript::ParseResourceScript(pszScript, pszHeader, script, strError)) << strError;
+  EXPECT_EQ(script.dialogs.at(7).strCaption, "Acme - Tool V2.5");
+  ASSERT_EQ(script.dialogs.at(7).controls.size(), 1u);
+  EXPECT_EQ(script.dialogs.at(7).controls[0].strText, "v2.5!");
+  EXPECT_EQ(script.dialogs.at(7).controls[0].nId, 8);
+  EXPECT_EQ(script.strings.at(101), "Acme");
+
+  // A name that is no text macro is no text.
+  EXPECT_FALSE(rcscript::ParseResourceScript("IDD_X DIALOGEX 0, 0, 1, 1\nCAPTION IDC_A\n",
+                                             pszHeader, script, strError));
+  EXPECT_EQ(strError, "line 2: quoted text expected");
 }
 
 TEST(ResourceScriptReaderTest, RefusesWhatItCannotReadWithTheLine) {
@@ -151,7 +183,7 @@ void ExpectControls(const DialogTemplate& dialog, const ExpectedControl* pExpect
 
 TEST(ProgramResourcesTest, MainDialogHasTheWindowsLayout) {
   const DialogTemplate& dialog = rcscript::ProgramResources().dialogs.at(IDD_ZENTOR_DIALOG);
-  EXPECT_EQ(dialog.strCaption, "Morvane - Zentor V1.3");
+  EXPECT_EQ(dialog.strCaption, "Morvane - Zentor V" ZENTOR_VERSION_TEXT);
   EXPECT_EQ((std::vector<int>{dialog.cx, dialog.cy}), (std::vector<int>{391, 381}));
   EXPECT_EQ(dialog.nFontSize, 8);
   EXPECT_EQ(dialog.strFont, "MS Shell Dlg");

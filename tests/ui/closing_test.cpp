@@ -53,7 +53,7 @@ TEST_P(CloseDuringRunTest, RunStopsAndItsWorkerEndsBeforeTheWindowGoes) {
     headless::PumpPending();
   }
   EXPECT_FALSE(dlg.IsWindow());
-  EXPECT_FALSE(dlg.IsRunActive()) << "the worker returned before the window went";
+  EXPECT_FALSE(dlg.RunControl().IsActive()) << "the worker returned before the window went";
   EXPECT_TRUE(MessageTexts().empty()) << "the closing window shows no run message";
   EXPECT_TRUE(ui_test::OpenedDocuments().empty()) << "the report is not opened";
   EXPECT_EQ(ReportsBelow(m_scratch.Path() / "tmp"), c.reports);
@@ -86,7 +86,7 @@ TEST_F(DialogTest, SecondCloseWhileWaitingDoesNotEndTheWindowEarly) {
   // A second close arrives while the first one waits for the worker.
   dlg.PostMessage(WM_CLOSE);
   EXPECT_TRUE(headless::CloseDialog(dlg));
-  EXPECT_FALSE(dlg.IsRunActive());
+  EXPECT_FALSE(dlg.RunControl().IsActive());
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(ReportsBelow(m_scratch.Path() / "tmp"),
             (std::vector<Lines>{{"a.bin", "b.bin Stop requested."}}));

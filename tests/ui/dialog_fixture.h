@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +24,8 @@
 #include "support/text_string.h"
 #include "tests/headless_window/headless.h"
 #include "tests/platform/scratch_folder.h"
+#include "tests/test_system/environment.h"
+#include "tests/test_system/system.h"
 #include "ui/zentor_dlg.h"
 
 namespace ui_test {
@@ -30,61 +33,7 @@ namespace ui_test {
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 
-inline void SetEnvironment(const char* pszName, const std::string& strValue) {
-#ifdef _WIN32
-  _putenv_s(pszName, strValue.c_str());
-#else
-  setenv(pszName, strValue.c_str(), 1);
-#endif
-}
-
-inline void UnsetEnvironment(const char* pszName) {
-#ifdef _WIN32
-  _putenv_s(pszName, "");
-#else
-  unsetenv(pszName);
-#endif
-}
-
-// Sets environment variables for one test and puts the old values back.
-class EnvironmentOverride {
- public:
-  EnvironmentOverride() = default;
-  ~EnvironmentOverride() { Restore(); }
-  EnvironmentOverride(const EnvironmentOverride&) = delete;
-  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-  void Set(const char* pszName, const std::string& strValue) {
-    Remember(pszName);
-    SetEnvironment(pszName, strValue);
-  }
-  void Unset(const char* pszName) {
-    Remember(pszName);
-    UnsetEnvironment(pszName);
-  }
-  void Restore() {
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-      if (it->bWasSet) {
-        SetEnvironment(it->strName.c_str(), it->strValue);
-      } else {
-        UnsetEnvironment(it->strName.c_str());
-      }
-    }
-    m_saved.clear();
-  }
-
- private:
-  struct Saved {
-    std::string strName;
-    bool bWasSet;
-    std::string strValue;
-  };
-  void Remember(const char* pszName) {
-    const char* pszOld = std::getenv(pszName);
-    m_saved.push_back({pszName, pszOld != nullptr, pszOld != nullptr ? pszOld : ""});
-  }
-  std::vector<Saved> m_saved;
-};
+using zentor_test::EnvironmentOverride;
 
 // Documents handed to the opener, from the worker thread.
 struct OpenedDocument {
@@ -173,11 +122,9 @@ class DialogTest : public ::testing::Test {
     m_environment.Set("XDG_CONFIG_HOME", m_scratch / "config");
     std::filesystem::create_directories(m_scratch.Path() / "tmp");
     std::filesystem::create_directories(m_scratch.Path() / "data");
-    m_environment.Set("TMPDIR", m_scratch / "tmp");
-#ifdef _WIN32
-    m_environment.Set("TMP", m_scratch / "tmp");
-    m_environment.Set("TEMP", m_scratch / "tmp");
-#endif
+    for (const char* pszName : zentor_test::TemporaryFolderVariables()) {
+      m_environment.Set(pszName, m_scratch / "tmp");
+    }
     std::error_code error;
     std::filesystem::remove(SettingsPath(), error);
     std::lock_guard<std::mutex> lock(OpenedLock());
@@ -194,16 +141,16 @@ class DialogTest : public ::testing::Test {
     m_environment.Restore();
   }
 
-  // Builds and opens the main dialog; the report opener only records.
-  CZentorDlg& Open() {
-    m_pDlg = std::make_unique<CZentorDlg>();
-    m_pDlg->m_pfnOpenDocument = &RecordOpenedDocument;
+  // Builds and opens the main dialog, with its settings at their usual place
+  // or in the given store; the report opener only records.
+  CZentorDlg& Open(std::optional<CSettingsStore> settings = std::nullopt) {
+    m_pDlg = settings ? std::make_unique<CZentorDlg>(std::move(*settings))
+                      : std::make_unique<CZentorDlg>();
+    m_pDlg->SetDocumentOpener(&RecordOpenedDocument);
     EXPECT_TRUE(headless::OpenDialog(*m_pDlg));
     return *m_pDlg;
   }
-  CZentorDlg& Dlg() {
-    return *m_pDlg;
-  }
+  CZentorDlg& Dlg() { return *m_pDlg; }
 
   // Where the dialog keeps its settings in this test.
   static std::string SettingsPath() {
@@ -214,31 +161,21 @@ class DialogTest : public ::testing::Test {
     file.JoinPath(folder.Text(), "ZentorDlg.ini");
     return file.Text();
   }
-  static Lines SettingsLines() {
-    return FileLines(SettingsPath());
-  }
+  static Lines SettingsLines() { return FileLines(SettingsPath()); }
   static void WriteSettings(const std::string& strContent) {
     std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
     zentor_test::WriteFile(SettingsPath(), strContent);
   }
-  static bool SettingsExist() {
-    return std::filesystem::exists(SettingsPath());
-  }
+  static bool SettingsExist() { return std::filesystem::exists(SettingsPath()); }
 
   std::string Text(int nID) {
     std::vector<char> text(4096, '\0');
     m_pDlg->GetDlgItemText(nID, text.data(), static_cast<int>(text.size()));
     return text.data();
   }
-  bool Enabled(int nID) {
-    return m_pDlg->GetDlgItem(nID)->IsWindowEnabled() != FALSE;
-  }
-  bool Checked() {
-    return m_pDlg->IsDlgButtonChecked(IDC_SUB_FOLDERS) == BST_CHECKED;
-  }
-  CListBox& List() {
-    return *dynamic_cast<CListBox*>(m_pDlg->GetDlgItem(IDC_FILE_LIST));
-  }
+  bool Enabled(int nID) { return m_pDlg->GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
+  bool Checked() { return m_pDlg->IsDlgButtonChecked(IDC_SUB_FOLDERS) == BST_CHECKED; }
+  CListBox& List() { return *dynamic_cast<CListBox*>(m_pDlg->GetDlgItem(IDC_FILE_LIST)); }
   Lines ListNames() {
     Lines names;
     for (int i = 0; i < List().GetCount(); ++i) {
@@ -295,7 +232,7 @@ class DialogTest : public ::testing::Test {
 
   // Lets the run go on until its worker has returned.
   bool FinishRun() {
-    return headless::PumpUntil([this] { return !m_pDlg->IsRunActive(); }, 60s);
+    return headless::PumpUntil([this] { return !m_pDlg->RunControl().IsActive(); }, 60s);
   }
 
   // Files for a run in the data folder: the source, an exact copy of it, a
@@ -315,12 +252,8 @@ class DialogTest : public ::testing::Test {
     zentor_test::WriteFile(m_scratch.Path() / "data" / "c.bin", strSource.substr(0, 4096));
     return DataFolder();
   }
-  std::string DataFolder() const {
-    return m_scratch / "data";
-  }
-  std::string SourcePath() const {
-    return (m_scratch.Path() / "data" / "src.bin").string();
-  }
+  std::string DataFolder() const { return m_scratch / "data"; }
+  std::string SourcePath() const { return (m_scratch.Path() / "data" / "src.bin").string(); }
 
   // Opens the dialog on the run files with a window of 64 bytes and selects
   // a.bin, b.bin and c.bin.
@@ -336,9 +269,7 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(headless::SelectListItems(Dlg(), IDC_FILE_LIST, {0, 1, 2}));
   }
 
-  std::string ProcessingStatus() const {
-    return "Processing " + SourcePath();
-  }
+  std::string ProcessingStatus() const { return "Processing " + SourcePath(); }
 
   // The rows of the one report the run handed to the opener.
   std::vector<ReportRowText> OpenedReportRows() {

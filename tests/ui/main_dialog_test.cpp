@@ -19,10 +19,10 @@ class MainDialogTest : public DialogTest {
 
 TEST_F(MainDialogTest, OpensIdleWithTheAboutItemAndTheProgramIcon) {
   CZentorDlg& dlg = Open();
-  EXPECT_EQ(std::string(dlg.m_strIniPath.Text()), SettingsPath());
-  EXPECT_NE(dlg.m_hIcon, nullptr);
-  EXPECT_EQ(headless::WindowIcon(dlg, ICON_BIG), dlg.m_hIcon);
-  EXPECT_EQ(headless::WindowIcon(dlg, ICON_SMALL), dlg.m_hIcon);
+  EXPECT_EQ(dlg.Settings().Path(), SettingsPath());
+  EXPECT_NE(m_app.LoadIcon(IDR_MAINFRAME), nullptr);
+  EXPECT_EQ(headless::WindowIcon(dlg, ICON_BIG), m_app.LoadIcon(IDR_MAINFRAME));
+  EXPECT_EQ(headless::WindowIcon(dlg, ICON_SMALL), m_app.LoadIcon(IDR_MAINFRAME));
 
   const std::vector<headless::MenuItemRecord> items = headless::SystemMenuItems(dlg);
   ASSERT_EQ(items.size(), 2u);
@@ -35,9 +35,9 @@ TEST_F(MainDialogTest, OpensIdleWithTheAboutItemAndTheProgramIcon) {
   EXPECT_TRUE(Enabled(IDC_SUB_FOLDERS));
   EXPECT_EQ(Text(IDC_DONATION_ADDRESS), DONATION_ADDRESS);
   EXPECT_EQ(Text(IDC_STATUS), "");
-  EXPECT_EQ(dlg.m_flags.Word(), 0);
-  EXPECT_EQ(dlg.m_job.nWindowSize, 0) << "until a Run parses one";
-  EXPECT_EQ(dlg.m_job.dQuickFilter, 0.0);
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
+  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 0) << "until a Run parses one";
+  EXPECT_EQ(dlg.Settings().Job().dQuickFilter, 0.0);
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
@@ -56,10 +56,10 @@ TEST_F(MainDialogTest, AboutItemOpensTheAboutBoxAndOtherCommandsKeepTheirMeaning
   EXPECT_FALSE(dlg.IsWindow());
 }
 
-#ifndef _WIN32
 // The settings folder exists in name only (a link to nowhere): it cannot be
 // created, so the user is told once; the defaults apply and nothing is stored.
 TEST_F(MainDialogTest, SettingsFolderThatCannotBeCreatedIsReportedOnce) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "the settings folder is the system's";
   const std::filesystem::path config = m_scratch.Path() / "cfg";
   std::filesystem::create_directories(config);
   std::filesystem::create_symlink(m_scratch.Path() / "nowhere" / "x", config / "Morvane");
@@ -69,7 +69,7 @@ TEST_F(MainDialogTest, SettingsFolderThatCannotBeCreatedIsReportedOnce) {
   const std::string strFolder = (config / "Morvane").string();
   EXPECT_EQ(MessageTexts(), (Lines{"Unable to create folder: " + strFolder +
                                    "\n\nConfiguration data for this session will not be saved."}));
-  EXPECT_EQ(std::string(dlg.m_strIniPath.Text()), strFolder + "/ZentorDlg.ini");
+  EXPECT_EQ(dlg.Settings().Path(), strFolder + "/ZentorDlg.ini");
   EXPECT_EQ(Text(IDC_FILTER), "*.*");
   EXPECT_EQ(Text(IDC_WINDOW_SIZE), "1000");
   headless::AdvanceTime(1000ms);
@@ -82,6 +82,7 @@ TEST_F(MainDialogTest, SettingsFolderThatCannotBeCreatedIsReportedOnce) {
 // No application-data folder at all: no path, no message, the defaults, and
 // nothing written anywhere.
 TEST_F(MainDialogTest, WithoutAnApplicationDataFolderTheDefaultsApplySilently) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "the settings folder is the system's";
   zentor_test::WriteFile(m_scratch.Path() / "plain", "not a folder");
   m_environment.Unset("XDG_CONFIG_HOME");
   m_environment.Set("HOME", (m_scratch.Path() / "plain" / "home").string());
@@ -89,12 +90,11 @@ TEST_F(MainDialogTest, WithoutAnApplicationDataFolderTheDefaultsApplySilently) {
   ASSERT_FALSE(zentor::GetAppDataFolder(strAppData));
 
   CZentorDlg& dlg = Open();
-  EXPECT_TRUE(dlg.m_strIniPath.IsEmpty());
+  EXPECT_TRUE(dlg.Settings().Path().empty());
   EXPECT_TRUE(headless::MessageBoxes().empty());
   EXPECT_EQ(Text(IDC_FILTER), "*.*");
   EXPECT_EQ(Text(IDC_QUICK_FILTER), "0");
   headless::AdvanceTime(1000ms);
-  EXPECT_EQ(dlg.SaveSettings(), 1);
   EXPECT_TRUE(headless::CloseDialog(dlg));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(m_scratch.Path())) {
@@ -103,6 +103,5 @@ TEST_F(MainDialogTest, WithoutAnApplicationDataFolderTheDefaultsApplySilently) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (Lines{"config", "data", "plain", "tmp"})) << "config: made by the fixture";
 }
-#endif
 
 }  // namespace

@@ -40,24 +40,27 @@ TEST_P(RunRequestTest, RequestsSteerTheRunAndTheWindowReturnsToIdle) {
   PrepareRun();
   CZentorDlg& dlg = Dlg();
   EXPECT_EQ(WindowState(), "idle");
-  dlg.m_flags.RequestStop();  // a request left from before is cleared by Run
+  // A request left from before (the button is disabled; its command still
+  // arrives) is cleared by Run.
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED));
+  ASSERT_EQ(dlg.RunControl().Flags().Word(), zentor::CRequestFlags::kStop);
 
   ASSERT_TRUE(headless::Click(dlg, IDC_RUN));
   EXPECT_EQ(WindowState(), "running");
   EXPECT_TRUE(Enabled(IDC_SUB_FOLDERS)) << "stays usable during a run";
-  EXPECT_EQ(dlg.m_flags.Word(), 0);
-  EXPECT_TRUE(dlg.IsRunActive());
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
+  EXPECT_TRUE(dlg.RunControl().IsActive());
 
   if (c.pszHoldAfter != nullptr) {
     ASSERT_TRUE(RunWorkerUntilStatus(c.pszHoldAfter));
   }
   for (int nID : c.buttons) ASSERT_TRUE(headless::Click(dlg, nID));
-  EXPECT_EQ(dlg.m_flags.Word(), c.wFlagsAfterPress);
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), c.wFlagsAfterPress);
   EXPECT_EQ(WindowState(), "running");
 
   ASSERT_TRUE(FinishRun());
   EXPECT_EQ(WindowState(), "idle");
-  EXPECT_EQ(dlg.m_flags.Word(), 0);
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
   EXPECT_EQ(Text(IDC_STATUS), "");
   EXPECT_EQ(MessageTexts(), c.messages);
   if (c.rows.empty()) {

@@ -1,202 +1,161 @@
-// The settings store of the main dialog: defaults on a first start, the file
-// written one second after the window opens with its six keys in order, the
-// "SubFolders" values, values kept as typed, the deferred save (one save for a
-// burst of edits, nothing for the quick filter alone) and the save when the
-// window closes.
+// The settings store without a window: the defaults of a first start, values
+// read as the window's controls take them, the file's layout after a save,
+// saves refused while a load shows its values, a store without a file, the
+// usual place, and Run's inputs taken into the job in their old order.
+#include "ui/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "tests/platform/scratch_folder.h"
 #include "tests/ui/dialog_fixture.h"
 
 namespace {
 
-using ui_test::DialogTest;
 using ui_test::Lines;
-using namespace std::chrono_literals;
 
-using SettingsStoreTest = DialogTest;
+const char kWindowSizeMessage[] = "Comparison window size must be between 16 and 65535 bytes";
+const char kQuickFilterMessage[] = "Quick filter must be between 0 and 1";
 
-TEST_F(SettingsStoreTest, FirstStartShowsDefaultsAndWritesAllKeysOneSecondLater) {
-  ASSERT_FALSE(SettingsExist());
-  CZentorDlg& dlg = Open();
-  EXPECT_TRUE(headless::MessageBoxes().empty()) << "the folder is created silently";
-  EXPECT_EQ(Text(IDC_DIRECTORY), "");
-  EXPECT_EQ(Text(IDC_SOURCE_FILE), "");
-  EXPECT_EQ(Text(IDC_FILTER), "*.*");
-  EXPECT_FALSE(Checked());
-  EXPECT_EQ(Text(IDC_WINDOW_SIZE), "1000");
-  EXPECT_EQ(Text(IDC_QUICK_FILTER), "0");
-  EXPECT_EQ(dlg.m_bLoadingSettings, 0);
-
-  headless::AdvanceTime(999ms);
-  EXPECT_FALSE(SettingsExist()) << "the save waits a full second";
-  headless::AdvanceTime(1ms);
-  EXPECT_EQ(SettingsLines(),
-            (Lines{"[Settings]", "Directory=", "FileToCompare=", "Filter=*.*", "SubFolders=FALSE",
-                   "ComparisonWindowSize=1000", "QuickFilter=0"}));
-  EXPECT_FALSE(headless::IsTimerSet(dlg, TIMER_SAVE_SETTINGS)) << "the timer acts once";
-  EXPECT_FALSE(headless::IsTimerSet(dlg, TIMER_REFRESH_LIST));
-}
-
-struct SubFoldersCase {
-  const char* pszStored;
-  bool bChecked;           // the box after loading
-  const char* pszWritten;  // the value the next save writes
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  std::string File() const { return m_scratch / "ZentorDlg.ini"; }
+  WindowSettings Loaded(CSettingsStore& store) {
+    WindowSettings loaded;
+    int nCalls = 0;
+    store.Load([&](const WindowSettings& settings) {
+      loaded = settings;
+      ++nCalls;
+    });
+    EXPECT_EQ(nCalls, 1);
+    return loaded;
+  }
+  zentor_test::ScratchFolder m_scratch;
 };
 
-class SubFoldersTest : public DialogTest, public ::testing::WithParamInterface<SubFoldersCase> {};
+TEST_F(SettingsStoreTest, FirstLoadGivesTheDefaultsAndASaveWritesTheSixKeysInOrder) {
+  CSettingsStore store(File());
+  WindowSettings settings = Loaded(store);
+  EXPECT_EQ(settings.strDirectory, "");
+  EXPECT_EQ(settings.strSourceFile, "");
+  EXPECT_EQ(settings.strFilter, "*.*");
+  EXPECT_FALSE(settings.bSubFolders.has_value());
+  EXPECT_EQ(settings.strWindowSize, "1000");
+  EXPECT_EQ(settings.strQuickFilter, "0");
+  EXPECT_FALSE(std::filesystem::exists(File())) << "loading writes nothing";
 
-TEST_P(SubFoldersTest, StoredValueSetsTheBoxAndComesBackAsTrueOrFalse) {
-  const SubFoldersCase& c = GetParam();
-  WriteSettings(std::string("[Settings]\nSubFolders=") + c.pszStored + "\n");
-  Open();
-  EXPECT_EQ(Checked(), c.bChecked);
-  headless::AdvanceTime(1000ms);
-  const Lines lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[1], std::string("SubFolders=") + c.pszWritten) << "the key keeps its line";
+  settings.strDirectory = "dir";
+  settings.strWindowSize = "5";  // refused by Run, stored as typed
+  settings.strQuickFilter = "abc";
+  ASSERT_TRUE(store.Save(settings));
+  EXPECT_EQ(ui_test::FileLines(File()),
+            (Lines{"[Settings]", "Directory=dir", "FileToCompare=", "Filter=*.*",
+                   "SubFolders=FALSE", "ComparisonWindowSize=5", "QuickFilter=abc"}));
+  EXPECT_EQ(store.Folder(), (m_scratch.Path() / "").string());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SubFoldersTest,
-    ::testing::Values(SubFoldersCase{"TRUE", true, "TRUE"}, SubFoldersCase{"true", true, "TRUE"},
-                      SubFoldersCase{"tRuE", true, "TRUE"}, SubFoldersCase{"FALSE", false, "FALSE"},
-                      SubFoldersCase{"false", false, "FALSE"},
-                      SubFoldersCase{"yes", false, "FALSE"}, SubFoldersCase{"", false, "FALSE"},
-                      SubFoldersCase{"1", false, "FALSE"},
-                      // Read with a limit of 8 characters: not "TRUE" once cut.
-                      SubFoldersCase{"TRUE1234567", false, "FALSE"},
-                      SubFoldersCase{"TRUEX", false, "FALSE"}));
-
-TEST_F(SettingsStoreTest, StoredValuesAreShownAndWrittenBackAsTheyAre) {
+TEST_F(SettingsStoreTest, StoredValuesAreReadAsTheControlsTakeThem) {
+  struct Case {
+    const char* pszSubFolders;
+    std::optional<bool> bSubFolders;
+  };
+  const Case kCases[] = {
+      {"TRUE", true},     {"tRuE", true}, {"false", false},    {"yes", {}}, {"", {}},
+      {"1", {}},          {"TRUEX", {}},  {"TRUE1234567", {}},  // cut to 8: not "TRUE"
+      {"FALSE   ", false}};
   const std::string strLong(2000, 'd');
-  WriteSettings("[settings]\nquickfilter=abc\ncomparisonwindowsize=5\nDirectory=" + strLong +
-                "\nFileToCompare=C:\\src.bin\nFilter=*.txt\nSubFolders=TRUE\n");
-  Open();
-  EXPECT_EQ(Text(IDC_DIRECTORY), strLong.substr(0, 1022)) << "cut to 1022 characters";
-  EXPECT_EQ(Text(IDC_SOURCE_FILE), "C:\\src.bin");
-  EXPECT_EQ(Text(IDC_FILTER), "*.txt");
-  EXPECT_TRUE(Checked());
-  EXPECT_EQ(Text(IDC_WINDOW_SIZE), "5") << "invalid values are restored unchanged";
-  EXPECT_EQ(Text(IDC_QUICK_FILTER), "abc");
-  headless::AdvanceTime(1000ms);
-  EXPECT_EQ(SettingsLines(),
-            (Lines{"[settings]", "quickfilter=abc", "comparisonwindowsize=5",
-                   "Directory=" + strLong.substr(0, 1022), "FileToCompare=C:\\src.bin",
-                   "Filter=*.txt", "SubFolders=TRUE"}));
-}
-
-TEST_F(SettingsStoreTest, TenEditsWithinASecondGiveOneSaveAndOneListRebuild) {
-  zentor_test::WriteFile(m_scratch.Path() / "data" / "one.txt", "1");
-  zentor_test::WriteFile(m_scratch.Path() / "data" / "two.bin", "2");
-  WriteSettings("[Settings]\nDirectory=" + DataFolder() + "\nFilter=*.txt\n");
-  CZentorDlg& dlg = Open();
-  headless::AdvanceTime(1000ms);
-  ASSERT_EQ(ListNames(), (Lines{"one.txt"}));
-  ASSERT_TRUE(SettingsExist());
-  std::filesystem::remove(SettingsPath());
-
-  // Ten edits 90 ms apart over the four edit fields, the filter last.
-  const std::pair<int, std::string> kEdits[] = {
-      {IDC_FILTER, "*.t"},           {IDC_WINDOW_SIZE, "100"}, {IDC_SOURCE_FILE, "x"},
-      {IDC_DIRECTORY, "nowhere"},    {IDC_FILTER, "*.tx"},     {IDC_WINDOW_SIZE, "200"},
-      {IDC_DIRECTORY, DataFolder()}, {IDC_SOURCE_FILE, "y"},   {IDC_WINDOW_SIZE, "300"},
-      {IDC_FILTER, "*.bin"}};
-  for (const auto& [nID, strText] : kEdits) {
-    ASSERT_TRUE(headless::TypeText(dlg, nID, strText.c_str()));
-    headless::AdvanceTime(90ms);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pszSubFolders);
+    zentor_test::WriteFile(File(), std::string("[settings]\nsubfolders=") + c.pszSubFolders +
+                                       "\nDirectory=" + strLong + "\nFilter=*.txt\n");
+    CSettingsStore store(File());
+    const WindowSettings settings = Loaded(store);
+    EXPECT_EQ(settings.bSubFolders, c.bSubFolders);
+    EXPECT_EQ(settings.strDirectory, strLong.substr(0, 1022)) << "cut as a control's text";
+    EXPECT_EQ(settings.strFilter, "*.txt");
+    EXPECT_EQ(settings.strWindowSize, "1000") << "a missing key gives its default";
   }
-  // The last edit was 90 ms ago; 999 ms after it nothing has happened yet.
-  headless::AdvanceTime(909ms);
-  EXPECT_FALSE(SettingsExist());
-  EXPECT_EQ(ListNames(), (Lines{"one.txt"}));
-  headless::AdvanceTime(1ms);
-  ASSERT_TRUE(SettingsExist());
-  EXPECT_EQ(ListNames(), (Lines{"two.bin"}));
-  const Lines lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[3], "Filter=*.bin");
-  EXPECT_EQ(lines[5], "ComparisonWindowSize=300");
-
-  // Nothing follows: no second save, no second rebuild.
-  std::filesystem::remove(SettingsPath());
-  List().AddString("marker");
-  headless::AdvanceTime(5000ms);
-  EXPECT_FALSE(SettingsExist());
-  EXPECT_EQ(ListNames(), (Lines{"marker", "two.bin"}));
 }
 
-TEST_F(SettingsStoreTest, QuickFilterChangesScheduleNothingButAreStoredAtTheNextSave) {
-  CZentorDlg& dlg = Open();
-  headless::AdvanceTime(1000ms);
-  std::filesystem::remove(SettingsPath());
-
-  ASSERT_TRUE(headless::TypeText(dlg, IDC_QUICK_FILTER, "0.95"));
-  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUICK_FILTER, CBN_SELCHANGE));
-  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE));
-  EXPECT_FALSE(headless::IsTimerSet(dlg, TIMER_SAVE_SETTINGS));
-  EXPECT_FALSE(headless::IsTimerSet(dlg, TIMER_REFRESH_LIST));
-  headless::AdvanceTime(5000ms);
-  EXPECT_FALSE(SettingsExist());
-
-  ASSERT_TRUE(headless::TypeText(dlg, IDC_WINDOW_SIZE, "2048"));
-  EXPECT_TRUE(headless::IsTimerSet(dlg, TIMER_SAVE_SETTINGS));
-  EXPECT_FALSE(headless::IsTimerSet(dlg, TIMER_REFRESH_LIST)) << "not a list field";
-  headless::AdvanceTime(1000ms);
-  const Lines lines = SettingsLines();
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[5], "ComparisonWindowSize=2048");
-  EXPECT_EQ(lines[6], "QuickFilter=0.95");
+// Filling the controls raises their change notifications; a save asked for
+// then would store half-loaded values.
+TEST_F(SettingsStoreTest, SavesDuringALoadWriteNothing) {
+  CSettingsStore store(File());
+  bool bSavedDuringLoad = true;
+  store.Load([&](const WindowSettings& settings) { bSavedDuringLoad = store.Save(settings); });
+  EXPECT_FALSE(bSavedDuringLoad);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_TRUE(store.Save(WindowSettings{}));
+  EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
-TEST_F(SettingsStoreTest, ClickOnSubFoldersSchedulesTheSaveAndTheRebuild) {
-  CZentorDlg& dlg = Open();
-  headless::AdvanceTime(1000ms);
-  ASSERT_TRUE(headless::Click(dlg, IDC_SUB_FOLDERS));
-  EXPECT_TRUE(headless::IsTimerSet(dlg, TIMER_SAVE_SETTINGS));
-  EXPECT_TRUE(headless::IsTimerSet(dlg, TIMER_REFRESH_LIST));
-  headless::AdvanceTime(1000ms);
-  EXPECT_EQ(SettingsLines()[4], "SubFolders=TRUE");
+TEST_F(SettingsStoreTest, WithoutAPathTheDefaultsApplyAndNothingIsWritten) {
+  CSettingsStore store;
+  EXPECT_EQ(store.Path(), "");
+  EXPECT_EQ(store.Folder(), "");
+  const WindowSettings settings = Loaded(store);
+  EXPECT_EQ(settings.strFilter, "*.*");
+  EXPECT_EQ(settings.strWindowSize, "1000");
+  EXPECT_TRUE(store.Save(settings)) << "a save is no failure, it stores nowhere";
 }
 
-// Every way of closing stores what is on screen, even within the second.
-struct CloseCase {
-  const char* pszName;
-  int nCommand;  // 0: the close box (WM_CLOSE)
-};
+TEST_F(SettingsStoreTest, UsualPlaceIsTheSettingsFileInTheVendorsFolder) {
+  ui_test::EnvironmentOverride environment;
+  environment.Set("XDG_CONFIG_HOME", m_scratch / "config");
+  std::string strAppData;
+  ASSERT_TRUE(zentor::GetAppDataFolder(strAppData));
+  const std::filesystem::path folder = std::filesystem::path(strAppData) / "Morvane";
+  std::string strProblem = "left from before";
+  const CSettingsStore store = CSettingsStore::AtUsualPlace(strProblem);
+  EXPECT_EQ(strProblem, "");
+  EXPECT_EQ(store.Path(), (folder / "ZentorDlg.ini").string());
+  EXPECT_EQ(store.Folder(), (folder / "").string());
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is made";
+}
 
-class CloseSavesTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {};
-
-TEST_P(CloseSavesTest, ClosingWithinTheSecondStillStoresTheNewValues) {
-  CZentorDlg& dlg = Open();
-  ASSERT_TRUE(headless::TypeText(dlg, IDC_WINDOW_SIZE, "4096"));
-  ASSERT_TRUE(headless::TypeText(dlg, IDC_QUICK_FILTER, "0.5"));
-  headless::AdvanceTime(500ms);
-  EXPECT_FALSE(SettingsExist());
-  if (GetParam().nCommand == 0) {
-    EXPECT_TRUE(headless::CloseDialog(dlg));
-  } else {
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(GetParam().nCommand, BN_CLICKED));
-    headless::PumpPending();
+// A refused window size leaves the job as it was; a refused quick filter
+// leaves the inputs copied before it; a field without a number keeps the
+// number from before.
+TEST_F(SettingsStoreTest, RunInputsAreTakenInTheirOldOrder) {
+  struct Case {
+    const char* pszWindowSize;
+    const char* pszQuickFilter;
+    const char* pszSource;
+    const char* pszMessage;  // null: accepted
+    std::int32_t nWindowSize;
+    double dQuickFilter;
+    const char* pszJobSource;
+  };
+  const Case kSteps[] = {
+      {"64", "0.5", "a", nullptr, 64, 0.5, "a"},
+      {"abc", "none", "b", nullptr, 64, 0.5, "b"},  // both numbers kept
+      {"15", "0", "c", kWindowSizeMessage, 15, 0.5, "b"},
+      {"abc", "0", "d", kWindowSizeMessage, 15, 0.5, "b"},  // 15 is kept and still refused
+      {"100", "7", "e", kQuickFilterMessage, 100, 7.0, "e"},
+      {"15", "2", "f", kWindowSizeMessage, 15, 7.0, "e"},  // only the window size's message
+      {" 64 bytes", "nan", "g", kQuickFilterMessage, 64, std::nan(""), "g"},
+      {"65535", "1", "h", nullptr, 65535, 1.0, "h"},
+  };
+  CSettingsStore store;
+  EXPECT_EQ(store.Job().nWindowSize, 0);
+  EXPECT_EQ(store.Job().dQuickFilter, 0.0);
+  for (const Case& c : kSteps) {
+    SCOPED_TRACE(std::string(c.pszWindowSize) + " / " + c.pszQuickFilter);
+    const RunInputs inputs{
+        c.pszWindowSize, c.pszQuickFilter, c.pszSource, "dir", {"x", c.pszSource}};
+    const char* pszMessage = store.TakeRunInputs(inputs);
+    EXPECT_STREQ(pszMessage, c.pszMessage);
+    EXPECT_EQ(store.Job().nWindowSize, c.nWindowSize);
+    if (std::isnan(c.dQuickFilter)) {
+      EXPECT_TRUE(std::isnan(store.Job().dQuickFilter));
+    } else {
+      EXPECT_EQ(store.Job().dQuickFilter, c.dQuickFilter);
+    }
+    EXPECT_EQ(store.Job().strSourceFile, c.pszJobSource);
+    EXPECT_EQ(store.Job().astrSelectedFiles, (Lines{"x", c.pszJobSource}));
   }
-  EXPECT_FALSE(dlg.IsWindow());
-  EXPECT_EQ(SettingsLines(),
-            (Lines{"[Settings]", "Directory=", "FileToCompare=", "Filter=*.*", "SubFolders=FALSE",
-                   "ComparisonWindowSize=4096", "QuickFilter=0.5"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, CloseSavesTest,
-                         ::testing::Values(CloseCase{"CloseBox", 0}, CloseCase{"Escape", IDCANCEL},
-                                           CloseCase{"Enter", IDOK}),
-                         [](const ::testing::TestParamInfo<CloseCase>& param) {
-                           return std::string(param.param.pszName);
-                         });
-
-TEST_F(SettingsStoreTest, SaveDuringALoadWritesNothing) {
-  CZentorDlg& dlg = Open();
-  dlg.m_bLoadingSettings = 1;
-  EXPECT_EQ(dlg.SaveSettings(), 0);
-  EXPECT_FALSE(SettingsExist());
-  dlg.m_bLoadingSettings = 0;
-  EXPECT_EQ(dlg.SaveSettings(), 1);
-  EXPECT_TRUE(SettingsExist());
 }
 
 }  // namespace

@@ -4,12 +4,9 @@
 // the donation address on the clipboard, and the manual written once into the
 // settings folder and opened.
 #include <algorithm>
-#include <csignal>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
+#include "res/version.h"
+#include "tests/test_system/files.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/donation_address.h"
 
@@ -130,11 +127,12 @@ TEST_F(WindowChromeTest, MinimisedWindowShowsTheIconCentredExtraPixelLeftAndTop)
     const headless::PaintRecord& icon = paints.back();
     EXPECT_TRUE(icon.bIcon);
     EXPECT_EQ(icon.hWnd, dlg.m_hWnd);
-    EXPECT_EQ(icon.hIcon, dlg.m_hIcon);
+    EXPECT_EQ(icon.hIcon, m_app.LoadIcon(IDR_MAINFRAME));
     EXPECT_EQ(icon.x, test.x) << test.cx;
     EXPECT_EQ(icon.y, test.y) << test.cy;
   }
-  EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)),
+            m_app.LoadIcon(IDR_MAINFRAME));
 }
 
 TEST_F(WindowChromeTest, PaintingCopiesTheDonationPictureIntoItsFrame) {
@@ -167,11 +165,13 @@ class ManualTest : public WindowChromeTest {
  protected:
   void SetUp() override {
     WindowChromeTest::SetUp();
-    Open();
-    Dlg().m_strIniPath.Assign((m_scratch / "ZentorDlg.ini").c_str());
     ASSERT_TRUE(AfxLoadResourceData(IDR_MANUAL, m_manual));
   }
-  std::string ManualPath() { return m_scratch / "ZentorManual.V1.3.rtf"; }
+  // Opens the dialog with its settings file in that folder.
+  void OpenWithSettingsIn(const std::filesystem::path& folder) {
+    Open(CSettingsStore((folder / "ZentorDlg.ini").string()));
+  }
+  std::string ManualPath() { return m_scratch / ("ZentorManual.V" ZENTOR_VERSION_TEXT ".rtf"); }
   std::string Manual() const { return std::string(m_manual.begin(), m_manual.end()); }
   std::vector<std::string> OpenedManuals() {
     std::vector<std::string> paths;
@@ -185,6 +185,7 @@ class ManualTest : public WindowChromeTest {
 };
 
 TEST_F(ManualTest, WrittenOnceThenOpenedAsItIsAndWrittenAgainWhenDeleted) {
+  OpenWithSettingsIn(m_scratch.Path());
   ASSERT_TRUE(headless::Click(Dlg(), IDC_OPEN_MANUAL));
   EXPECT_EQ(zentor_test::ReadFile(ManualPath()), Manual());
   // A file of that name is never overwritten.
@@ -199,32 +200,29 @@ TEST_F(ManualTest, WrittenOnceThenOpenedAsItIsAndWrittenAgainWhenDeleted) {
 }
 
 TEST_F(ManualTest, AFolderThatCannotTakeTheFileEndsTheCommandSilently) {
-  Dlg().m_strIniPath.Assign((m_scratch.Path() / "missing" / "ZentorDlg.ini").string().c_str());
+  OpenWithSettingsIn(m_scratch.Path() / "missing");
   ASSERT_TRUE(headless::Click(Dlg(), IDC_OPEN_MANUAL));
   EXPECT_FALSE(std::filesystem::exists(m_scratch.Path() / "missing"));
   EXPECT_TRUE(OpenedManuals().empty());
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
-#ifndef _WIN32
 // A file size limit below the manual's size: the write stops short, and no
 // part of the manual stays behind to be opened (and never replaced) later.
 TEST_F(ManualTest, AShortWriteLeavesNoFileBehind) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no file size limit on Windows";
+  OpenWithSettingsIn(m_scratch.Path());
   ASSERT_GT(m_manual.size(), 1024u);
-  struct rlimit previous {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct rlimit limited = previous;
-  limited.rlim_cur = m_manual.size() / 2;
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool bClicked = headless::Click(Dlg(), IDC_OPEN_MANUAL);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  bool bClicked = false;
+  {
+    const zentor_test::CFileSizeLimit limit(m_manual.size() / 2);
+    ASSERT_TRUE(limit.Applied());
+    bClicked = headless::Click(Dlg(), IDC_OPEN_MANUAL);
+  }
   ASSERT_TRUE(bClicked);
   EXPECT_FALSE(std::filesystem::exists(ManualPath()));
   EXPECT_TRUE(OpenedManuals().empty());
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
-#endif
 
 }  // namespace

@@ -53,15 +53,15 @@ TEST_P(RunNumbersTest, RunChecksBothNumbersBeforeAnythingStarts) {
   } else {
     EXPECT_EQ(m_strStateAfterClick, "idle");
     EXPECT_EQ(messages, (Lines{c.pszMessage}));
-    EXPECT_FALSE(dlg.IsRunActive());
+    EXPECT_FALSE(dlg.RunControl().IsActive());
   }
   EXPECT_EQ(WindowState(), "idle");
-  EXPECT_EQ(dlg.m_flags.Word(), 0);
-  EXPECT_EQ(dlg.m_job.nWindowSize, c.nWindowSize);
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
+  EXPECT_EQ(dlg.Settings().Job().nWindowSize, c.nWindowSize);
   if (std::isnan(c.dQuickFilter)) {
-    EXPECT_TRUE(std::isnan(dlg.m_job.dQuickFilter));
+    EXPECT_TRUE(std::isnan(dlg.Settings().Job().dQuickFilter));
   } else {
-    EXPECT_EQ(dlg.m_job.dQuickFilter, c.dQuickFilter);
+    EXPECT_EQ(dlg.Settings().Job().dQuickFilter, c.dQuickFilter);
   }
   EXPECT_EQ(Text(IDC_WINDOW_SIZE), c.pszWindowSize) << "the field keeps what was typed";
 }
@@ -90,8 +90,8 @@ TEST_F(RunControlTest, FieldWithoutANumberKeepsTheNumbersOfTheLastRun) {
   CZentorDlg& dlg = Open();
   EXPECT_EQ(Run("1000", "0.5"), (Lines{kNothingSelected}));
   EXPECT_EQ(Run("abc", "none"), (Lines{kNothingSelected})) << "1000 and 0.5 again";
-  EXPECT_EQ(dlg.m_job.nWindowSize, 1000);
-  EXPECT_EQ(dlg.m_job.dQuickFilter, 0.5);
+  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 1000);
+  EXPECT_EQ(dlg.Settings().Job().dQuickFilter, 0.5);
   EXPECT_EQ(Run("5", "0"), (Lines{kWindowSizeMessage}));
   EXPECT_EQ(Run("abc", "0"), (Lines{kWindowSizeMessage})) << "5 is kept and still refused";
 }
@@ -105,9 +105,10 @@ TEST_F(RunControlTest, SelectedNamesReachTheJobInListOrder) {
   dlg.SetDlgItemText(IDC_SOURCE_FILE, (m_scratch / "missing.bin").c_str());
   dlg.SetDlgItemText(IDC_DIRECTORY, DataFolder().c_str());
   const Lines messages = Run("64", "0");
-  EXPECT_EQ(dlg.m_job.astrSelectedFiles, (Lines{"alpha.bin", "charlie.bin", "delta.bin"}));
-  EXPECT_EQ(dlg.m_job.strSourceFile, m_scratch / "missing.bin");
-  EXPECT_EQ(dlg.m_job.strDirectory, DataFolder());
+  EXPECT_EQ(dlg.Settings().Job().astrSelectedFiles,
+            (Lines{"alpha.bin", "charlie.bin", "delta.bin"}));
+  EXPECT_EQ(dlg.Settings().Job().strSourceFile, m_scratch / "missing.bin");
+  EXPECT_EQ(dlg.Settings().Job().strDirectory, DataFolder());
   EXPECT_EQ(messages, (Lines{"Unable to open file: " + (m_scratch / "missing.bin")}));
   EXPECT_TRUE(ui_test::OpenedDocuments().empty()) << "no report without a source";
 }
@@ -119,10 +120,10 @@ TEST_F(RunControlTest, RefusedQuickFilterKeepsTheInputsCopiedBeforeIt) {
   dlg.SetDlgItemText(IDC_SOURCE_FILE, "source.bin");
   dlg.SetDlgItemText(IDC_DIRECTORY, "folder");
   EXPECT_EQ(Run("100", "7"), (Lines{kQuickFilterMessage}));
-  EXPECT_EQ(dlg.m_job.strSourceFile, "source.bin");
-  EXPECT_EQ(dlg.m_job.astrSelectedFiles, (Lines{"one.bin"}));
-  EXPECT_EQ(dlg.m_job.strDirectory, "folder");
-  EXPECT_EQ(dlg.m_job.nWindowSize, 100);
+  EXPECT_EQ(dlg.Settings().Job().strSourceFile, "source.bin");
+  EXPECT_EQ(dlg.Settings().Job().astrSelectedFiles, (Lines{"one.bin"}));
+  EXPECT_EQ(dlg.Settings().Job().strDirectory, "folder");
+  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 100);
   EXPECT_EQ(WindowState(), "idle");
 }
 
@@ -130,19 +131,21 @@ TEST_F(RunControlTest, RefusedWindowSizeCopiesNothing) {
   CZentorDlg& dlg = Open();
   dlg.SetDlgItemText(IDC_SOURCE_FILE, "source.bin");
   EXPECT_EQ(Run("10", "0"), (Lines{kWindowSizeMessage}));
-  EXPECT_EQ(dlg.m_job.strSourceFile, "");
+  EXPECT_EQ(dlg.Settings().Job().strSourceFile, "");
 }
 
 TEST_F(RunControlTest, WorkerThatCannotStartIsReportedAndTheWindowReturnsToIdle) {
   CZentorDlg& dlg = Open();
   headless::FailNextThreadStart();
-  dlg.m_flags.RequestSkip();
+  // A Skip left from before (the button is disabled; its command still arrives).
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SKIP, BN_CLICKED));
+  ASSERT_EQ(dlg.RunControl().Flags().Word(), zentor::CRequestFlags::kSkip);
   ASSERT_TRUE(headless::TypeText(dlg, IDC_WINDOW_SIZE, "1000"));
   ASSERT_TRUE(headless::Click(dlg, IDC_RUN));
   EXPECT_EQ(MessageTexts(), (Lines{"Unable to start the comparison."}));
   EXPECT_EQ(WindowState(), "idle");
-  EXPECT_FALSE(dlg.IsRunActive());
-  EXPECT_EQ(dlg.m_flags.Word(), 0);
+  EXPECT_FALSE(dlg.RunControl().IsActive());
+  EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
   EXPECT_EQ(Run("1000", "0"), (Lines{kNothingSelected})) << "the next Run works";
 }
 

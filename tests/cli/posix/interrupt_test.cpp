@@ -1,20 +1,15 @@
-// Stop signals: the first one requests a stop and nothing more, the second
-// meets the default action, an ignored signal stays ignored, and removing the
-// handler puts back the one before it.
+// Stop signals on POSIX: the first one requests a stop and nothing more, the
+// second meets the default action, an ignored signal stays ignored, and
+// removing the handler puts back the one before it.
 #include "cli/interrupt.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
-#endif
+
+#include <chrono>
+#include <thread>
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -23,8 +18,6 @@ namespace {
 using zentor::cli::CInterruptScope;
 using zentor::cli::InstallInterruptHandler;
 using zentor::cli::RemoveInterruptHandler;
-
-#ifndef _WIN32
 
 volatile sig_atomic_t g_nOtherHandlerCalls = 0;
 void CountingHandler(int) {
@@ -107,28 +100,5 @@ TEST(InterruptDeathTest, SecondStopSignalEndsTheProgramWithTheDefaultAction) {
         ::testing::KilledBySignal(pair[1]), "");
   }
 }
-
-#else
-
-TEST(Interrupt, CtrlCRequestsAStop) {
-  CRequestFlags flags;
-  CInterruptScope scope(flags);
-  // A console of its own, so that the Ctrl-C reaches no other process (such as
-  // the one that runs the tests); standard output and error stay where they are.
-  FreeConsole();
-  AllocConsole();
-  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
-    GTEST_SKIP() << "Ctrl-C cannot be sent to this process (error " << GetLastError() << ")";
-  }
-  // The console runs the handler on a thread of its own.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!flags.IsStopRequested() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(flags.IsStopRequested());
-  EXPECT_FALSE(flags.IsSkipRequested());
-}
-
-#endif
 
 }  // namespace
