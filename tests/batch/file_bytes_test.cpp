@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/test_system/system.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ TEST(FileBytes, ReadsWhatTheFileHoldsWhenRead) {
   }
 }
 
-#ifndef _WIN32
+// Linux's pseudo-files report a length of 0.
 TEST(FileBytes, PseudoFileThatReportsNoLengthIsReadToItsEnd) {
+  if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no pseudo-files here";
   CFileBytes file;
   ASSERT_TRUE(file.Open("/proc/self/status"));
   EXPECT_EQ(file.Length(), 0u);
@@ -65,6 +67,5 @@ TEST(FileBytes, PseudoFileThatReportsNoLengthIsReadToItsEnd) {
   ASSERT_EQ(file.Read(), FileRead::kRead);
   EXPECT_EQ(Text(file).rfind("Name:", 0), 0u) << Text(file).substr(0, 40);
 }
-#endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/test_system/system.h"
 
 namespace {
 
@@ -66,11 +67,7 @@ TEST(ReadTargetList, ReadsAFileAndNamesTheOneItCannotRead) {
 
   // The system's reason follows the path; a folder cannot be read as a file
   // on Linux, nor opened at all on Windows.
-#ifdef _WIN32
-  const char* pszFolderReason = "Permission denied";
-#else
-  const char* pszFolderReason = "Is a directory";
-#endif
+  const char* pszFolderReason = zentor_test::kPosixSystem ? "Is a directory" : "Permission denied";
   const std::pair<std::string, std::string> cases[] = {
       {folder / "missing.txt", "No such file or directory"},
       {folder.Path().string(), pszFolderReason}};

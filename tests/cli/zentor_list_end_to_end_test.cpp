@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/cli/zentor_program_fixture.h"
+#include "tests/test_system/system.h"
 
 namespace {
 
@@ -163,11 +164,8 @@ TEST_F(ZentorListTest, NullSeparatedNamesFromStandardInput) {
 
 TEST_F(ZentorListTest, AListThatCannotBeUsedEndsWithStatus1AndLeavesNothing) {
   // A folder cannot be read as a file on Linux, nor opened at all on Windows.
-#ifdef _WIN32
-  const std::string strFolderReason = "Permission denied";
-#else
-  const std::string strFolderReason = "Is a directory";
-#endif
+  const std::string strFolderReason =
+      zentor_test::kPosixSystem ? "Is a directory" : "Permission denied";
   const std::string strMissing = m_folder / "missing.txt";
   const std::string strBlank = m_folder / "blank.txt";
   WriteFile(strBlank, "\n\r\n\n");
