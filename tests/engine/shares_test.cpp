@@ -7,38 +7,20 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 
 #include "engine/comparer.h"
 #include "engine/window_shares.h"
 #include "engine_test_util.h"
+#include "plain_shares.h"
 
 using namespace zentor;  // the engine names under test
 
 namespace {
 
-// Every window of n bytes of b, at every offset from 0 to |b| - n.
-std::set<Bytes> WindowsOf(const Bytes& b, std::size_t n) {
-  std::set<Bytes> windows;
-  for (std::size_t p = 0; p + n <= b.size(); ++p)
-    windows.emplace(b.begin() + static_cast<long>(p), b.begin() + static_cast<long>(p + n));
-  return windows;
-}
-
 double PlainShare(const Bytes& a, const Bytes& b, std::size_t n) {
   if (a.empty()) return 0.0;
-  const std::set<Bytes> windows = WindowsOf(b, n);
-  std::vector<bool> covered(a.size(), false);
-  for (std::size_t p = 0; p + n <= a.size(); ++p) {
-    if (windows.count(
-            Bytes(a.begin() + static_cast<long>(p), a.begin() + static_cast<long>(p + n))) != 0) {
-      for (std::size_t q = p; q < p + n; ++q) covered[q] = true;
-    }
-  }
-  std::size_t nCovered = 0;
-  for (bool b2 : covered) nCovered += b2 ? 1 : 0;
-  return static_cast<double>(nCovered) / static_cast<double>(a.size());
+  return static_cast<double>(PlainCoveredBytes(a, b, n)) / static_cast<double>(a.size());
 }
 
 struct Shares {
