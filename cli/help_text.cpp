@@ -149,7 +149,8 @@ Options:
                       targets; see "Every file against every other" below.
                       --filter, --subfolders, --targets-from, --null,
                       --window, --jobs, --output, --json and --html apply;
-                      --quick-filter and --segments do not.
+                      --quick-filter, --segments, --open and --no-report
+                      do not.
   --min-shared X      with --all-pairs: list only the pairs where a_in_b or
                       b_in_a is at least X, 0 to 1 (default 0: every pair
                       that shares at least one window). The page's families

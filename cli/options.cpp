@@ -276,6 +276,8 @@ bool CheckAllPairsCombination(const DeferredChecks& numbers, const Options& opti
   const char* pszOption = nullptr;
   if (numbers.bQuickFilterGiven) pszOption = "--quick-filter";
   if (!options.strSegments.empty()) pszOption = "--segments";
+  if (options.bOpen) pszOption = "--open";  // the pairs file is no report to open
+  if (options.bNoReport) pszOption = "--no-report";
   if (pszOption == nullptr) return true;
   strMessage = std::string("option '") + pszOption + "' does not apply with '--all-pairs'";
   return false;
