@@ -115,11 +115,14 @@ std::string ReadText(std::FILE* pFile) {
   return strText;
 }
 
+// The lines of a text file as cells; a line ends with the system's line end
+// (a CR before the LF on Windows, as in the report).
 std::vector<std::vector<std::string>> Lines(const std::string& strText) {
   std::vector<std::vector<std::string>> lines;
   std::istringstream in(strText);
   std::string strLine;
   while (std::getline(in, strLine)) {
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
     std::vector<std::string> cells;
     std::istringstream cellsIn(strLine);
     std::string strCell;
