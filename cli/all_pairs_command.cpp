@@ -14,6 +14,7 @@
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/json_rows.h"
+#include "cli/local_time.h"
 #include "cli/output_file.h"
 #include "cli/pairs_file.h"
 #include "cli/pairs_page.h"
@@ -55,14 +56,6 @@ const char* ProblemText(PairFileProblem problem) {
       break;
   }
   return "Unable to open file: ";
-}
-
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* pLocal = std::localtime(&now);
-  char szDate[64] = "";
-  if (pLocal != nullptr) std::strftime(szDate, sizeof szDate, "%Y-%m-%d %H:%M:%S", pLocal);
-  return szDate;
 }
 
 // The run's side on the terminal and in the files: progress on standard

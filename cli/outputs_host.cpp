@@ -8,20 +8,13 @@
 
 #include "batch/file_listing.h"
 #include "cli/json_rows.h"
+#include "cli/local_time.h"
 #include "cli/segments_file.h"
 #include "platform/file_system.h"
 
 namespace zentor::cli {
 
 namespace {
-
-std::string LocalTimeText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* pLocal = std::localtime(&now);
-  char szDate[64] = "";
-  if (pLocal != nullptr) std::strftime(szDate, sizeof szDate, "%Y-%m-%d %H:%M:%S", pLocal);
-  return szDate;
-}
 
 HtmlJob MakeHtmlJob(const Options& options) {
   HtmlJob job;

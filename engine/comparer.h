@@ -65,9 +65,6 @@ class CComparer {
   // (when places are kept and the last comparison ran to its end).
   const std::vector<ByteSpan>& SourceSpans() { return m_work.SourceSpans(); }
 
-  // Another progress sink for the comparisons to come.
-  void SetProgress(CProgressSink* pProgress) { m_pProgress = pProgress; }
-
  private:
   ComparisonOutcome Interrupted() const;
 
