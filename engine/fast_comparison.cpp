@@ -121,21 +121,25 @@ double QuickFromSums(const CPreparedSource& source, CTargetWork& work,
 
 // Keeps, for every source content that a target window holds, the first such
 // target window: in a list of the contents found when the target is small
-// beside the source, else by content number.
+// beside the source, else by source window, where a run of matched windows
+// writes one stretch after another (the walk takes the least of a content's
+// windows).
 class CFoundContents {
  public:
-  CFoundContents(const CPreparedSource& source, CTargetWork& work, bool bByContent)
+  CFoundContents(const CPreparedSource& source, CTargetWork& work, bool bByWindow)
       : m_pContentOf(source.ContentOf()),
         m_pSeen(work.SeenBits().data()),
         m_found(work.Found()),
-        m_pByContent(bByContent ? work.ByContent().data() : nullptr) {}
+        m_pByWindow(bByWindow ? work.ByWindow().data() : nullptr) {}
 
   // Target window k holds the bytes of source window p.
   void Note(std::uint32_t p, std::uint32_t k) {
+    if (m_pByWindow != nullptr) {
+      if (m_pByWindow[p] == kNone) m_pByWindow[p] = k;
+      return;
+    }
     const std::uint32_t c = m_pContentOf[p];
-    if (m_pByContent != nullptr) {
-      if (m_pByContent[c] == kNone) m_pByContent[c] = k;
-    } else if (!TestBit(m_pSeen, c)) {
+    if (!TestBit(m_pSeen, c)) {
       m_found.push_back(std::uint64_t{c} << 32 | k);
       SetBit(m_pSeen, c);
     }
@@ -145,7 +149,7 @@ class CFoundContents {
   const std::uint32_t* m_pContentOf;
   std::uint64_t* m_pSeen;
   LargeVector<std::uint64_t>& m_found;
-  std::uint32_t* m_pByContent;
+  std::uint32_t* m_pByWindow;
 };
 
 // The matching of a target's windows, chunk by chunk. A target window that
@@ -258,31 +262,31 @@ class CWindowMatcher {
 };
 
 // A target with more windows than this share of the source's keeps its
-// contents by content number, and the walk then reads the source's visiting
+// matches by source window, and the walk then reads the source's visiting
 // order from end to end; a smaller one lists the contents it holds.
-constexpr std::uint32_t kByContentShare = 8;
+constexpr std::uint32_t kByWindowShare = 8;
 
 bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
                         const CRequestFlags* pFlags, CProgressSink* pProgress, bool* pbNoMemory) {
   const std::uint32_t nSourceCount = source.Count();
   const std::uint32_t n = source.Window();
-  work.UseByContent(false);
+  work.UseByWindow(false);
   if (nSourceCount == 0 || target.nLength < n) return true;
   const std::uint32_t nCount = target.nLength - n;
-  const bool bByContent = nCount > nSourceCount / kByContentShare;
+  const bool bByWindow = nCount > nSourceCount / kByWindowShare;
   try {
     if (!work.FitChunk(std::min(nCount, CWindowMatcher::kChunk)) ||
-        (bByContent && !work.FitByContent(nSourceCount))) {
+        (bByWindow && !work.FitByWindow(nSourceCount))) {
       if (pbNoMemory) *pbNoMemory = true;
       return false;
     }
-    if (bByContent) {
-      std::fill(work.ByContent().begin(), work.ByContent().begin() + nSourceCount, kNone);
+    if (bByWindow) {
+      std::fill(work.ByWindow().begin(), work.ByWindow().begin() + nSourceCount, kNone);
     } else {
       work.Found().reserve(nCount);
     }
-    work.UseByContent(bByContent);
-    CFoundContents found(source, work, bByContent);
+    work.UseByWindow(bByWindow);
+    CFoundContents found(source, work, bByWindow);
     CWindowMatcher matcher(source, target, work, found);
     std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
     // A short first chunk tells how often look-ups come.
@@ -398,6 +402,16 @@ double WalkSource(const CPreparedSource& source, TargetBytes target, CTargetWork
 
 namespace {
 
+// The first target window that holds content c, or kNone: the least of what
+// its windows were matched with.
+std::uint32_t ContentMatch(const CPreparedSource& source, const std::uint32_t* pByWindow,
+                           std::uint32_t c) {
+  std::uint32_t nMatch = pByWindow[source.VisitOrder()[c]];
+  for (std::uint32_t i = c + 1; i < source.Count() && TestBit(source.SameAsPrevious(), i); ++i)
+    nMatch = std::min(nMatch, pByWindow[source.VisitOrder()[i]]);
+  return nMatch;
+}
+
 // Calls add(p) for every window of content c, by visit rank.
 template <class Add>
 void ForEachWindowOf(const CPreparedSource& source, std::uint32_t c, const Add& add) {
@@ -415,9 +429,9 @@ std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
   const MatchSummary& summary = work.Summary();
   CCoveredBytes cover(source.Window(), work.KeepsSpans() ? &work.SourceSpans() : nullptr);
   const std::uint32_t c = summary.nLastContent;
-  if (work.UsesByContent()) {
+  if (work.UsesByWindow()) {
     std::uint64_t* pBits = work.SeenBits().data();
-    if (c != kNone && work.ByContent()[c] == kNone)
+    if (c != kNone && ContentMatch(source, work.ByWindow().data(), c) == kNone)
       ForEachWindowOf(source, c, [pBits](std::uint32_t p) { SetBit(pBits, p); });
     const std::size_t nWords = (std::size_t{source.Count()} + 63) / 64;
     for (std::size_t w = 0; w < nWords; ++w) {
@@ -470,14 +484,18 @@ double WalkSourceOrThrow(const CPreparedSource& source, TargetBytes target, CTar
     if (pbNoMemory) *pbNoMemory = true;
     return false;
   };
-  if (work.UsesByContent()) {
+  if (work.UsesByWindow()) {
     work.MarkUntidy();  // the seen bits hold window starts: cleared whole
-    const std::uint32_t* pByContent = work.ByContent().data();
+    const std::uint32_t* pByWindow = work.ByWindow().data();
+    const std::uint64_t* pCoverage = work.Coverage().data();
+    constexpr std::uint32_t kAhead = 16;  // the matches are read all over: fetch them ahead
     std::uint32_t nMatch = kNone;
     for (std::uint32_t i = 0; i < nCount; ++i) {
       if (i % kExactPassStopInterval == 0 && !polls.Reach(i, extender.Counter(), dStopped))
         return dStopped;
-      if (!TestBit(pSame, i)) nMatch = pByContent[i];
+      if (i + 2 * kAhead < nCount) __builtin_prefetch(&pCoverage[pVisit[i + 2 * kAhead] >> 6]);
+      if (i + kAhead < nCount) __builtin_prefetch(&pByWindow[pVisit[i + kAhead]]);
+      if (!TestBit(pSame, i)) nMatch = ContentMatch(source, pByWindow, i);
       if (nMatch == kNone) continue;
       SetBit(work.SeenBits().data(), pVisit[i]);  // a window the target holds, by start
       if (!visit(i, nMatch)) return dNaN;

@@ -33,9 +33,9 @@ bool CTargetWork::FitChunk(std::uint32_t nWindows) {
   }
 }
 
-bool CTargetWork::FitByContent(std::uint32_t nContents) {
+bool CTargetWork::FitByWindow(std::uint32_t nWindows) {
   try {
-    if (m_byContent.size() < nContents) m_byContent.resize(nContents);
+    if (m_byWindow.size() < nWindows) m_byWindow.resize(nWindows);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

@@ -36,7 +36,7 @@ class CTargetWork {
   // Sizes the list of the first target window of every content (by content
   // number), used for targets about as large as the source; false when
   // memory runs out.
-  bool FitByContent(std::uint32_t nContents);
+  bool FitByWindow(std::uint32_t nWindows);
 
   // Clears what the last target left in the bit sets; every comparison
   // starts with it.
@@ -54,9 +54,9 @@ class CTargetWork {
   LargeVector<std::uint64_t>& SeenBits() { return m_seen; }
   LargeVector<std::uint64_t>& Found() { return m_found; }
   LargeVector<std::uint64_t>& SortRoom() { return m_sortRoom; }
-  // By content number: the first target window that holds it (targets
+  // By source window: the first target window matched with it (targets
   // about as large as the source).
-  LargeVector<std::uint32_t>& ByContent() { return m_byContent; }
+  LargeVector<std::uint32_t>& ByWindow() { return m_byWindow; }
   // The starts of the source windows the target holds (small targets), and
   // the stretches they cover when they are kept.
   LargeVector<std::uint32_t>& SharedStarts() { return m_sharedStarts; }
@@ -68,9 +68,9 @@ class CTargetWork {
   LargeVector<std::uint32_t>& ChunkCandidates() { return m_chunkCandidates; }
   // A list above could not grow: Tidy clears the whole bit sets.
   void MarkUntidy() { m_bUntidy = true; }
-  // Whether the target at hand keeps its contents by content number.
-  void UseByContent(bool bByContent) { m_bByContent = bByContent; }
-  bool UsesByContent() const { return m_bByContent; }
+  // Whether the target at hand keeps its matches by source window.
+  void UseByWindow(bool bByWindow) { m_bByWindow = bByWindow; }
+  bool UsesByWindow() const { return m_bByWindow; }
 
  private:
   std::vector<std::uint64_t> m_sumBits;
@@ -80,7 +80,7 @@ class CTargetWork {
   LargeVector<std::uint64_t> m_seen;
   LargeVector<std::uint64_t> m_found;
   LargeVector<std::uint64_t> m_sortRoom;
-  LargeVector<std::uint32_t> m_byContent;
+  LargeVector<std::uint32_t> m_byWindow;
   LargeVector<std::uint32_t> m_sharedStarts;
   std::vector<ByteSpan> m_sourceSpans;
   bool m_bKeepSpans = false;
@@ -88,7 +88,7 @@ class CTargetWork {
   LargeVector<std::uint64_t> m_chunkMixed;       // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
   bool m_bUntidy = false;
-  bool m_bByContent = false;
+  bool m_bByWindow = false;
 };
 
 }  // namespace zentor
