@@ -36,7 +36,7 @@ struct FilePairs {
 class CAllPairsRun {
  public:
   CAllPairsRun(const AllPairsJob& job, CRequestFlags& flags, CAllPairsHost& host)
-      : m_job(job), m_flags(flags), m_host(host), m_index(job.nWindowSize) {}
+      : m_job(job), m_flags(flags), m_host(host), m_index(job.window.Bytes()) {}
 
   AllPairsOutcome Run();
 
@@ -80,7 +80,7 @@ void CAllPairsRun::ReadFile(long nFile) {
       return fail(PairFileProblem::kRead);
   }
   file.bytes.Close();
-  if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.nWindowSize,
+  if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.window.Bytes(),
                           file.anchors)) {
     fail(PairFileProblem::kNoMemory);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/job_rules.h"
 #include "engine/pair_index.h"
 #include "engine/request_flags.h"
 
@@ -17,7 +18,7 @@ namespace zentor {
 struct AllPairsJob {
   std::vector<std::string> astrFiles;  // joined with the directory as written
   std::string strDirectory;            // empty: the names are paths
-  std::uint32_t nWindowSize = 1000;
+  WindowSize window;
   int nJobs = 1;                // files read or paired at the same time
   double dMinShared = 0.0;      // pairs whose shares are both below it are left out
   bool bKeepStretches = false;  // hand on each pair's covered stretches

@@ -3,8 +3,6 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -95,17 +93,17 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Sou
 
 // Reads and indexes the source. False on a failure (with its message) and
 // when a stop request ends the stage early (message untouched).
-bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, std::uint16_t nWindow,
+bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, WindowSize window,
                 unsigned nThreads, const CRequestFlags& flags, CProgressSink& progress,
                 Source& source, CTextString& message) {
   if (!ReadSource(pszPath, pRead, source, message)) return false;
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it. The
   // length is the one read, not the one the file reported.
-  if (nWindow >= source.nLength) {
+  if (window.Bytes() >= source.nLength) {
     return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
   }
-  if (!source.prepared.Prepare(source.pBytes, source.nLength, nWindow, &flags, nThreads,
+  if (!source.prepared.Prepare(source.pBytes, source.nLength, window.Bytes(), &flags, nThreads,
                                &progress) &&
       !flags.IsStopRequested()) {
     return FailWith(message, kNoMemoryMessage, pszPath);
@@ -158,7 +156,6 @@ struct Comparer {
 struct TargetOutcome {
   BatchRow row;
   bool bResult = false;
-  SegmentStats stats;
   std::vector<SharedRun> runs;  // only when the job keeps them
   std::vector<SharedSpan> spans;
 };
@@ -206,13 +203,7 @@ class CRepeatedRows {
 class CBatchRun {
  public:
   CBatchRun(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
-      : m_job(job),
-        m_flags(flags),
-        m_host(host),
-        // Only the low 16 bits, kept on purpose: both fronts admit 16 to 65535,
-        // where this changes nothing, and the engine and the report's header
-        // work with a 16-bit window, so the run uses the value they will show.
-        m_nWindow(static_cast<std::uint16_t>(job.nWindowSize & 0xFFFF)) {}
+      : m_job(job), m_flags(flags), m_host(host) {}
 
   BatchOutcome Run();
 
@@ -220,7 +211,8 @@ class CBatchRun {
   std::string TargetPath(long nIndex) const;
   bool MakeReportPath();
   bool CreateReport();
-  bool StartReport(const char* pszSource);
+  RunHeader Header() const;
+  bool StartReport(const RunHeader& header);
   std::unique_ptr<Comparer> MakeComparer() const;
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
@@ -232,7 +224,6 @@ class CBatchRun {
   const BatchJob& m_job;
   CRequestFlags& m_flags;
   CRunHost& m_host;
-  std::uint16_t m_nWindow;
   Source m_source;
   CTextString m_message;
   CTextString m_reportPath;
@@ -248,7 +239,7 @@ BatchOutcome CBatchRun::Run() {
   CRunProgressSink progress(m_host);
   progress.Start(RunProgress::Source(pszSource));
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
-  const bool bSourceReady = LoadSource(pszSource, m_job.pSourceBytes.get(), m_nWindow, nThreads,
+  const bool bSourceReady = LoadSource(pszSource, m_job.pSourceBytes.get(), m_job.window, nThreads,
                                        m_flags, progress, m_source, m_message);
   const bool bPathMade = !m_job.bWriteReport || MakeReportPath();
   if (m_flags.IsStopRequested()) {
@@ -257,7 +248,8 @@ BatchOutcome CBatchRun::Run() {
   }
   if (!bSourceReady) return Finish(BatchOutcome::kSourceFailed);
   if (!bPathMade) return Finish(BatchOutcome::kReportFailed);
-  if (m_job.bWriteReport && !StartReport(pszSource)) return Finish(BatchOutcome::kReportFailed);
+  const RunHeader header = Header();
+  if (m_job.bWriteReport && !StartReport(header)) return Finish(BatchOutcome::kReportFailed);
   if (m_job.bOnceEachFile) {
     std::vector<std::string> astrPaths;
     astrPaths.reserve(m_job.astrSelectedFiles.size());
@@ -266,7 +258,7 @@ BatchOutcome CBatchRun::Run() {
     }
     m_repeats.Find(m_job, astrPaths);
   }
-  m_host.ComparisonsStarting();
+  m_host.ComparisonsStarting(header);
   m_comparer = MakeComparer();
   if (!m_comparer) {
     FailWith(m_message, kNoMemoryMessage, pszSource);
@@ -277,9 +269,21 @@ BatchOutcome CBatchRun::Run() {
   return Finish(nWorkers > 1 ? CompareAllInParallel(nWorkers) : CompareAll());
 }
 
-// Creates the report (or takes the job's stream) and writes its header; false,
+// The run's header, once the source is read.
+RunHeader CBatchRun::Header() const {
+  RunHeader header;
+  header.window = m_job.window;
+  header.dQuickFilter = m_job.dQuickFilter;
+  header.strSourceFile = m_job.strSourceFile;
+  header.nSourceLength = m_source.nLength;
+  header.strDirectory = m_job.strDirectory;
+  header.nFileCount = static_cast<long>(m_job.astrSelectedFiles.size());
+  return header;
+}
+
+// Creates the report (or takes the job's stream) and writes the header; false,
 // with the message, when it cannot be created.
-bool CBatchRun::StartReport(const char* pszSource) {
+bool CBatchRun::StartReport(const RunHeader& header) {
   if (m_job.pReportStream != nullptr) {
     m_report.Attach(m_job.pReportStream);
   } else if (!CreateReport()) {
@@ -288,9 +292,7 @@ bool CBatchRun::StartReport(const char* pszSource) {
   }
   m_bReportCreated = true;
   m_host.ReportCreated(m_reportPath.m_pszData);
-  m_report.WriteHeader({m_nWindow, m_job.dQuickFilter, pszSource, m_source.nLength,
-                        m_job.strDirectory.c_str(),
-                        static_cast<long>(m_job.astrSelectedFiles.size())});
+  m_report.WriteHeader(header);
   return true;
 }
 
@@ -443,7 +445,7 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   FinishRow(comparer, outcome);
   // A target shorter than the window was compared (it shares nothing); one
   // that was interrupted was not refused.
-  const bool bShorterThanWindow = row.nLength < m_nWindow && row.dCc == 0.0;
+  const bool bShorterThanWindow = row.nLength < m_job.window.Bytes() && row.dCc == 0.0;
   row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
   row.status = StatusOf(row, bShorterThanWindow, bSkipped);
   if (row.bFailed) row.strSystemReason = zentor::FileProblem(strTargetPath.c_str());
@@ -454,7 +456,7 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   BatchRow& row = outcome.row;
   row.bFull = row.dCc != -1.0 && outcome.bResult;
   const SegmentArray& segments = comparer.comparer.Segments();
-  if (row.bFull && !ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, outcome.stats)) {
+  if (row.bFull && !ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, row.segments)) {
     row.bFull = false;
     FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
@@ -467,12 +469,7 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
       outcome.spans.push_back({span.nBegin, span.nEnd});
   }
   row.strMessage = comparer.message.m_pszData;
-  if (row.bFull) {
-    row.nSegments = outcome.stats.nCount;
-    row.nMaxSegment = outcome.stats.nMax;
-    row.nMinSegment = outcome.stats.nMin;
-    row.fMedianSegment = outcome.stats.fMedian;
-  }
+  if (!row.bFull) row.segments = SegmentStats{};
 }
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
@@ -481,13 +478,7 @@ void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
     outcome.row.strMessage = kSameAsSourceMessage;
   }
   const BatchRow& row = outcome.row;
-  const ReportRow line{row.strFile.c_str(), row.nLength, row.dCc,
-                       row.dQuick,          row.nTimeMs, row.strMessage.c_str()};
-  if (row.bFull) {
-    m_report.WriteFullRow(line, outcome.stats);
-  } else {
-    m_report.WriteShortRow(line);
-  }
+  m_report.WriteRow(row);
   if (m_job.bKeepRuns) {
     m_host.RowRuns(nIndex, row, outcome.runs, outcome.spans);
     // A row waiting its turn keeps only its own.
@@ -514,18 +505,6 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
 }
 
 }  // namespace
-
-bool HasCc(const BatchRow& row) {
-  return row.dCc != -1.0 && std::isfinite(row.dCc);
-}
-
-bool IsPartial(const BatchRow& row) {
-  return (row.status == RowStatus::kStopped || row.status == RowStatus::kSkipped) && HasCc(row);
-}
-
-bool HasLength(const BatchRow& row) {
-  return row.status != RowStatus::kFailed || row.nLength > 0;
-}
 
 BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host) {
   if (job.astrSelectedFiles.empty()) {

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "batch/batch_row.h"
+#include "batch/job_rules.h"
+#include "batch/run_header.h"
 #include "batch/shared_runs.h"
 #include "engine/progress.h"
 #include "engine/request_flags.h"
@@ -22,7 +24,7 @@ struct BatchJob {
   std::vector<std::string> astrSelectedFiles;  // relative to the directory
   std::string strSourceFile;
   std::string strDirectory;
-  std::int32_t nWindowSize = 0;  // its low 16 bits are used
+  WindowSize window;
   double dQuickFilter = 0.0;
   std::string strReportPath;  // empty: a time-stamped name in the report folder
   int nJobs = 1;
@@ -42,43 +44,6 @@ struct BatchJob {
   // row repeated under each name; a target that is the source itself says so
   // in its row (kSameAsSourceMessage).
   bool bOnceEachFile = false;
-};
-
-// What became of a target.
-enum class RowStatus {
-  kCompared,  // compared to the end (also a target shorter than the window)
-  kFiltered,  // its cc_quick was below the quick filter: no exact pass
-  kFailed,    // it could not be compared (see bFailed)
-  kSkipped,   // a skip request ended its comparison
-  kStopped,   // a stop request ended its comparison and the run
-};
-
-// One finished row, as written to the report.
-struct BatchRow {
-  std::string strFile;
-  std::uint32_t nLength = 0;
-  double dCc = -1.0;
-  double dQuick = 1.0;
-  std::int32_t nTimeMs = 0;
-  bool bFull = false;
-  std::uint32_t nSegments = 0, nMaxSegment = 0, nMinSegment = 0;
-  float fMedianSegment = 0.0f;
-  std::string strMessage;
-  // The target could not be compared: it could not be read, was too large or
-  // did not fit in memory (not: stopped, skipped or shorter than the window).
-  bool bFailed = false;
-  RowStatus status = RowStatus::kCompared;
-  // dQuick is the quick pass's result, not the report's placeholder (1.0 for
-  // a target never read, -1.0 for a quick pass that was stopped).
-  bool bQuickComputed = false;
-  // The exact shares beside cc: the share of the source's bytes (of the
-  // target's bytes) that lie inside at least one window of n bytes that also
-  // occurs in the other file. NaN: not computed.
-  double dSrcShared = std::numeric_limits<double>::quiet_NaN();
-  double dTgtShared = std::numeric_limits<double>::quiet_NaN();
-  // For a failed target that the system would not open: the system's reason
-  // ("Permission denied"); empty otherwise.
-  std::string strSystemReason;
 };
 
 // Where a run stands, as numbers: the source being prepared, or a target
@@ -111,16 +76,6 @@ struct RunProgress {
   WorkProgress work;
 };
 
-// cc holds a number: the exact pass ran, to its end or part of the way.
-bool HasCc(const BatchRow& row);
-
-// The row's cc (and shares) are the values reached when a stop or skip
-// request ended the comparison, not results.
-bool IsPartial(const BatchRow& row);
-
-// The target's length is known (a target that could not be opened has none).
-bool HasLength(const BatchRow& row);
-
 class CRunHost {
  public:
   virtual ~CRunHost() = default;
@@ -146,9 +101,9 @@ class CRunHost {
   }
   // The report was created at this path.
   virtual void ReportCreated(const char* pszPath) { (void)pszPath; }
-  // The source is ready and the report (if the job makes one) begun: the
-  // comparisons and their rows follow.
-  virtual void ComparisonsStarting() {}
+  // The source is ready and the report (if the job makes one) begun with
+  // this header: the comparisons and their rows follow.
+  virtual void ComparisonsStarting(const RunHeader& header) { (void)header; }
 };
 
 enum class BatchOutcome {

@@ -72,19 +72,22 @@ bool ReadQuickFilter(const char* pszText, NumberForm form, double& dValue) {
   return bRead;
 }
 
-const char* WindowSizeProblem(std::int32_t nValue) {
-  return nValue >= kMinWindowSize && nValue <= kMaxWindowSize ? nullptr : kWindowSizeMessage;
+const char* CheckWindowSize(std::int32_t nValue, WindowSize& size) {
+  if (nValue < kMinWindowSize || nValue > kMaxWindowSize) return kWindowSizeMessage;
+  size = WindowSize(static_cast<std::uint32_t>(nValue));
+  return nullptr;
 }
 
 const char* QuickFilterProblem(double dValue) {
   return dValue >= 0.0 && dValue <= 1.0 ? nullptr : kQuickFilterMessage;
 }
 
-const char* TakeWindowSize(const char* pszText, NumberForm form, std::int32_t& nValue) {
-  if (!ReadWindowSize(pszText, form, nValue) && form == NumberForm::kWhole) {
+const char* TakeWindowSize(const char* pszText, NumberForm form, std::int32_t& nRead,
+                           WindowSize& size) {
+  if (!ReadWindowSize(pszText, form, nRead) && form == NumberForm::kWhole) {
     return kWindowSizeMessage;
   }
-  return WindowSizeProblem(nValue);
+  return CheckWindowSize(nRead, size);
 }
 
 const char* TakeQuickFilter(const char* pszText, NumberForm form, double& dValue) {

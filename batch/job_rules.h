@@ -1,6 +1,9 @@
 // The rules of a job that both fronts apply before a run starts: the range of
 // the window size and of the quick filter with the messages that refuse them,
 // how a typed number is read, and the limit on the names of a tree listing.
+// The window size that passed them travels as one type, WindowSize, from the
+// front that read it to the engine's border, where the run hands the engine
+// its bytes.
 // The desktop program shows these messages in message boxes, the command line
 // on standard error; the texts are the same on both.
 #pragma once
@@ -9,8 +12,8 @@
 
 namespace zentor {
 
-// The window size n, in bytes. The run hands the engine its low 16 bits, so a
-// size outside this range would silently become another one.
+// The window size n, in bytes: the report's header and the engine's indexes
+// hold it in 16 bits.
 inline constexpr std::int32_t kMinWindowSize = 16;
 inline constexpr std::int32_t kMaxWindowSize = 65535;
 inline constexpr char kWindowSizeMessage[] =
@@ -33,6 +36,23 @@ inline constexpr long kNameLimit = 65536;
 inline constexpr char kNameLimitMessage[] =
     "Maximum number for file names have been loaded to the list box: ";
 
+// A window size that the rules admitted: only CheckWindowSize (and so
+// TakeWindowSize) makes one from a number; a new one holds the first start's
+// size.
+class WindowSize {
+ public:
+  constexpr WindowSize() = default;
+  constexpr std::uint32_t Bytes() const { return m_nBytes; }
+  friend constexpr bool operator==(WindowSize a, WindowSize b) { return a.m_nBytes == b.m_nBytes; }
+  friend constexpr bool operator!=(WindowSize a, WindowSize b) { return !(a == b); }
+
+ private:
+  friend const char* CheckWindowSize(std::int32_t nValue, WindowSize& size);
+  explicit constexpr WindowSize(std::uint32_t nBytes) : m_nBytes(nBytes) {}
+
+  std::uint32_t m_nBytes = static_cast<std::uint32_t>(kDefaultWindowSize);
+};
+
 // How a front reads a number that the user typed.
 enum class NumberForm {
   // The window's fields: blanks before the number are skipped and anything
@@ -51,15 +71,20 @@ enum class NumberForm {
 bool ReadWindowSize(const char* pszText, NumberForm form, std::int32_t& nValue);
 bool ReadQuickFilter(const char* pszText, NumberForm form, double& dValue);
 
+// Null, with the size made, when the value is allowed; else the message that
+// refuses it, with the size left alone.
+const char* CheckWindowSize(std::int32_t nValue, WindowSize& size);
 // Null when the value is allowed, else the message that refuses it. A quick
 // filter that is not a number is refused.
-const char* WindowSizeProblem(std::int32_t nValue);
 const char* QuickFilterProblem(double dValue);
 
 // Reads and checks a typed number: null when the value it leaves is allowed,
 // else the message that refuses it. In the leading form a text without a
 // number checks the value kept from before; in the whole form it is refused.
-const char* TakeWindowSize(const char* pszText, NumberForm form, std::int32_t& nValue);
+// nRead keeps the number read, admitted or not, for the next text without
+// one; the size changes only when the number is admitted.
+const char* TakeWindowSize(const char* pszText, NumberForm form, std::int32_t& nRead,
+                           WindowSize& size);
 const char* TakeQuickFilter(const char* pszText, NumberForm form, double& dValue);
 
 }  // namespace zentor

@@ -83,31 +83,33 @@ void CReportFile::Flush() {
   if (m_pFile != nullptr && std::fflush(m_pFile) != 0) m_bFailed = true;
 }
 
-void CReportFile::WriteHeader(const ReportHeader& h) {
+void CReportFile::WriteHeader(const RunHeader& h) {
   Print("=== Morvane ===\n");
   Print("Zentor\n");
-  Print("ComparisonWindowSize\t%u\n", h.nWindowSize);
+  Print("ComparisonWindowSize\t%u\n", h.window.Bytes());
   Print("QuickFilter\t%4.2lf\n", h.dQuickFilter);
-  Print("SourceFileToCompare\t%s\n", ReportField(h.pszSourceFile).c_str());
+  Print("SourceFileToCompare\t%s\n", ReportField(h.strSourceFile.c_str()).c_str());
   Print("SourceFileToCompareLen\t%ld\n", static_cast<long>(h.nSourceLength));
-  Print("DirectoryToCompare\t%s\n", ReportField(h.pszDirectory).c_str());
+  Print("DirectoryToCompare\t%s\n", ReportField(h.strDirectory.c_str()).c_str());
   Print("NumberOfFilesToCompare\t%ld\n", h.nFileCount);
   Print("File\tLen\tcc\tcc_quick\ttime(ms)\tnseg\tmax_seg\tmin_seg\tmed_seg\tmsg\n");
   Flush();
 }
 
-void CReportFile::WriteFullRow(const ReportRow& r, const SegmentStats& s) {
-  Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t%ld\t%ld\t%ld\t%3.1f\t%s\n", ReportField(r.pszFile).c_str(),
-        static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
-        static_cast<long>(s.nCount), static_cast<long>(s.nMax), static_cast<long>(s.nMin),
-        static_cast<double>(s.fMedian), ReportField(r.pszMessage).c_str());
-  Flush();
-}
-
-void CReportFile::WriteShortRow(const ReportRow& r) {
-  Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t\t\t\t\t%s\n", ReportField(r.pszFile).c_str(),
-        static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
-        ReportField(r.pszMessage).c_str());
+void CReportFile::WriteRow(const BatchRow& r) {
+  const std::string strFile = ReportField(r.strFile.c_str());
+  const std::string strMessage = ReportField(r.strMessage.c_str());
+  if (r.bFull) {
+    const SegmentStats& s = r.segments;
+    Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t%ld\t%ld\t%ld\t%3.1f\t%s\n", strFile.c_str(),
+          static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
+          static_cast<long>(s.nCount), static_cast<long>(s.nMax), static_cast<long>(s.nMin),
+          static_cast<double>(s.fMedian), strMessage.c_str());
+  } else {
+    Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t\t\t\t\t%s\n", strFile.c_str(),
+          static_cast<long>(r.nLength), r.dCc, r.dQuick, static_cast<long>(r.nTimeMs),
+          strMessage.c_str());
+  }
   Flush();
 }
 

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "batch/batch_row.h"
+#include "batch/run_header.h"
 #include "support/format_text.h"
 
 class CTextString;
@@ -29,31 +31,6 @@ void MakeReportPath(const char* pszFolder, CTextString& path);
 // has no such ending: the name to try when the time-stamped one is taken.
 std::string NumberedReportPath(const std::string& strPath, int n);
 
-struct ReportHeader {
-  std::uint32_t nWindowSize;
-  double dQuickFilter;
-  const char* pszSourceFile;
-  std::uint32_t nSourceLength;
-  const char* pszDirectory;
-  long nFileCount;
-};
-
-struct ReportRow {
-  const char* pszFile;
-  std::uint32_t nLength;
-  double dCc;
-  double dQuick;
-  std::int32_t nTimeMs;
-  const char* pszMessage;
-};
-
-struct SegmentStats {
-  std::uint32_t nCount = 0;
-  std::uint32_t nMax = 0;
-  std::uint32_t nMin = 0;
-  float fMedian = 0.0f;
-};
-
 class CReportFile {
  public:
   CReportFile() = default;
@@ -69,9 +46,10 @@ class CReportFile {
   // Writes to a stream that stays open (standard output); Close flushes it.
   void Attach(std::FILE* pStream);
   bool IsOpen() const { return m_pFile != nullptr; }
-  void WriteHeader(const ReportHeader& header);
-  void WriteFullRow(const ReportRow& row, const SegmentStats& stats);
-  void WriteShortRow(const ReportRow& row);
+  void WriteHeader(const RunHeader& header);
+  // A full row (the exact pass ran to its end) with its run statistics, any
+  // other with those columns empty.
+  void WriteRow(const BatchRow& row);
   // Closes the file; false when it or any write before it failed.
   bool Close();
   bool Failed() const { return m_bFailed; }

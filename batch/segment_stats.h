@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "batch/report.h"
+#include "batch/batch_row.h"
 
 namespace zentor {
 

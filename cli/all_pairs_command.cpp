@@ -205,7 +205,7 @@ PairsPageJob MakePageJob(const Options& options) {
     page.strDirectory = options.job.strDirectory;
     page.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
-  page.nWindowSize = options.job.nWindowSize;
+  page.window = options.job.window;
   page.dMinShared = options.dMinShared;
   page.strDate = LocalTimeText();
   return page;
@@ -265,7 +265,7 @@ int RunAllPairsCommand(const Options& options, std::FILE* pOut, std::FILE* pErr)
   const Listed listed = ListFiles(options, pErr, job.astrFiles);
   if (listed == Listed::kFailed) return kExitFailed;
   if (!options.bTargetsFrom) job.strDirectory = options.job.strDirectory;
-  job.nWindowSize = static_cast<std::uint32_t>(options.job.nWindowSize & 0xFFFF);
+  job.window = options.job.window;
   job.nJobs = ResolveJobCount(options.nJobs);
   job.dMinShared = options.dMinShared;
   job.bKeepStretches = !options.strHtml.empty();

@@ -93,10 +93,10 @@ void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs
                              row.dTgtShared,
                              row.bQuickComputed ? row.dQuick : dNone,
                              static_cast<double>(row.nTimeMs),
-                             row.bFull ? row.nSegments : dNone,
-                             row.bFull ? row.nMaxSegment : dNone,
-                             row.bFull ? row.nMinSegment : dNone,
-                             row.bFull ? static_cast<double>(row.fMedianSegment) : dNone,
+                             row.bFull ? row.segments.nCount : dNone,
+                             row.bFull ? row.segments.nMax : dNone,
+                             row.bFull ? row.segments.nMin : dNone,
+                             row.bFull ? static_cast<double>(row.segments.fMedian) : dNone,
                              0};
   m_strRows += "<tr data-i=\"" + std::to_string(m_nRows) + "\">";
   m_strRows += "<td class=\"file\">" + HtmlText(row.strFile);
@@ -120,7 +120,7 @@ void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs
 // [runs, first pixel, end pixel, source begin, source end] for several; with
 // bCount, each pixel of a stretch counts this target once in the overview.
 std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs, bool bCount) {
-  const std::uint32_t nLength = m_job.nSourceLength;
+  const std::uint32_t nLength = m_job.run.nSourceLength;
   std::string strData = "[";
   for (std::size_t k = 0; k < runs.size();) {
     const SharedRun& first = runs[k];
@@ -149,7 +149,7 @@ std::string CHtmlReport::StripData(const std::vector<SharedRun>& runs, bool bCou
 // The stretches that shared windows cover, merged where they share a pixel:
 // [first pixel, end pixel, source begin, source end].
 std::string CHtmlReport::SpanData(const std::vector<SharedSpan>& spans) const {
-  const std::uint32_t nLength = m_job.nSourceLength;
+  const std::uint32_t nLength = m_job.run.nSourceLength;
   std::string strData = "[";
   for (std::size_t k = 0; k < spans.size();) {
     const std::uint32_t nFirst = Column(spans[k].nBegin, nLength, kStripWidth);
@@ -176,7 +176,7 @@ std::string CHtmlReport::PlotData(const BatchRow& row, const std::vector<SharedR
     for (std::uint32_t k = 0; k <= nSteps; ++k) {
       const std::uint64_t nOffset = std::uint64_t{run.nLength - 1} * k / nSteps;
       const std::uint32_t x =
-          std::min(Column(run.nSource + nOffset, m_job.nSourceLength, nSide), nSide - 1);
+          std::min(Column(run.nSource + nOffset, m_job.run.nSourceLength, nSide), nSide - 1);
       const std::uint32_t y =
           std::min(Column(run.nTarget + nOffset, row.nLength, nSide), nSide - 1);
       cells[std::size_t{y} * nSide + x] = true;
@@ -206,7 +206,7 @@ std::string CHtmlReport::HeaderRow() const {
               "><button type=\"button\" data-type=\"" + (bText ? "text" : "number") + "\">" +
               strName + "</button></th>";
     if (k > 0) continue;
-    const std::uint32_t nLength = m_job.nSourceLength;
+    const std::uint32_t nLength = m_job.run.nSourceLength;
     strRow += "<th class=\"text\">Where in the source<div class=\"scale\" style=\"width:" +
               std::to_string(kStripWidth) + "px\"><span>0</span><span>" +
               std::to_string(nLength / 2) + "</span><span>" + std::to_string(nLength) +
@@ -223,18 +223,18 @@ std::string CHtmlReport::Page() const {
     strCover += std::to_string(nCount);
   }
   char szQuick[32];
-  std::snprintf(szQuick, sizeof szQuick, "%4.2lf", m_job.dQuickFilter);
+  std::snprintf(szQuick, sizeof szQuick, "%4.2lf", m_job.run.dQuickFilter);
   std::string strPage = kPageStart;
-  strPage += "<title>Zentor report: " + HtmlText(m_job.strSource) + "</title>\n";
+  strPage += "<title>Zentor report: " + HtmlText(m_job.run.strSourceFile) + "</title>\n";
   strPage += kPageStyle;
   strPage += "<h1>Zentor report</h1>\n<dl class=\"job\">";
   const std::pair<const char*, std::string> items[] = {
-      {"Source", HtmlText(m_job.strSource)},
-      {"Size", std::to_string(m_job.nSourceLength) + " bytes"},
+      {"Source", HtmlText(m_job.run.strSourceFile)},
+      {"Size", std::to_string(m_job.run.nSourceLength) + " bytes"},
       {"Directory",
-       m_job.strDirectory.empty() ? "(a list of targets)" : HtmlText(m_job.strDirectory)},
+       m_job.run.strDirectory.empty() ? "(a list of targets)" : HtmlText(m_job.run.strDirectory)},
       {"Filter", m_job.strFilter.empty() ? "(none)" : HtmlText(m_job.strFilter)},
-      {"Window", std::to_string(m_job.nWindowSize) + " bytes"},
+      {"Window", std::to_string(m_job.run.window.Bytes()) + " bytes"},
       {"Quick filter", szQuick},
       {"Date", HtmlText(m_job.strDate)},
       {"Targets", std::to_string(m_nRows)}};
@@ -248,7 +248,7 @@ std::string CHtmlReport::Page() const {
   strPage += "</tr></thead>\n<tbody>\n";
   strPage += m_strRows;
   strPage += "</tbody></table>\n<script type=\"application/json\" id=\"zentor-data\">";
-  strPage += "{\"len\":" + std::to_string(m_job.nSourceLength) +
+  strPage += "{\"len\":" + std::to_string(m_job.run.nSourceLength) +
              ",\"w\":" + std::to_string(kStripWidth) + ",\"p\":" + std::to_string(kPlotSize) +
              ",\"self\":" + std::to_string(m_nSourceItself) + ",\"cover\":[" + strCover +
              "],\n\"rows\":[" + m_strData + "]}";

@@ -19,13 +19,10 @@
 
 namespace zentor::cli {
 
+// The page's job: the run's header, and what the command line adds to it.
 struct HtmlJob {
-  std::string strSource;
-  std::uint32_t nSourceLength = 0;
-  std::string strDirectory;  // empty with a list of targets
-  std::string strFilter;     // empty with a list of targets
-  long nWindowSize = 0;
-  double dQuickFilter = 0.0;
+  RunHeader run;          // its directory is left out with a list of targets
+  std::string strFilter;  // empty with a list of targets
   std::string strDate;
 };
 

@@ -87,10 +87,10 @@ std::string JsonRow(const BatchRow& row) {
   strLine += ",\"tgt_shared\":" + JsonNumber(row.dTgtShared);
   strLine += ",\"cc_quick\":" + known(row.dQuick, row.bQuickComputed);
   strLine += ",\"time_ms\":" + std::to_string(row.nTimeMs);
-  strLine += ",\"nseg\":" + JsonCount(row.nSegments, row.bFull);
-  strLine += ",\"max_seg\":" + JsonCount(row.nMaxSegment, row.bFull);
-  strLine += ",\"min_seg\":" + JsonCount(row.nMinSegment, row.bFull);
-  strLine += ",\"med_seg\":" + (row.bFull ? JsonNumber(row.fMedianSegment) : std::string("null"));
+  strLine += ",\"nseg\":" + JsonCount(row.segments.nCount, row.bFull);
+  strLine += ",\"max_seg\":" + JsonCount(row.segments.nMax, row.bFull);
+  strLine += ",\"min_seg\":" + JsonCount(row.segments.nMin, row.bFull);
+  strLine += ",\"med_seg\":" + (row.bFull ? JsonNumber(row.segments.fMedian) : std::string("null"));
   strLine += ",\"msg\":" + JsonString(row.strMessage);
   strLine += ",\"status\":\"" + std::string(StatusName(row.status)) + "\"";
   strLine += std::string(",\"partial\":") + (IsPartial(row) ? "true" : "false") + "}\n";

@@ -359,7 +359,8 @@ bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, double& dMinShar
                   std::string& strMessage) {
   const char* pszProblem = nullptr;
   if (numbers.window) {
-    pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, job.nWindowSize);
+    std::int32_t nRead = 0;
+    pszProblem = TakeWindowSize(numbers.window->c_str(), NumberForm::kWhole, nRead, job.window);
   }
   if (pszProblem == nullptr && numbers.quickFilter) {
     pszProblem =
@@ -382,7 +383,6 @@ bool CheckNumbers(const DeferredChecks& numbers, BatchJob& job, double& dMinShar
 
 BatchJob DefaultJob() {
   BatchJob job;
-  job.nWindowSize = kDefaultWindowSize;
   job.dQuickFilter = kDefaultQuickFilter;
   // Names come from the file system or the user's own list: a blank at either
   // end belongs to the name.

@@ -16,23 +16,15 @@ namespace zentor::cli {
 
 namespace {
 
-HtmlJob MakeHtmlJob(const Options& options) {
+HtmlJob MakeHtmlJob(const Options& options, const RunHeader& header) {
   HtmlJob job;
-  job.strSource = options.job.strSourceFile;
-  std::int64_t nLength = 0;
-  if (GetFileLength(job.strSource.c_str(), nLength)) {
-    job.nSourceLength = static_cast<std::uint32_t>(nLength);
-  }
-  if (options.job.pSourceBytes) {
-    job.nSourceLength = static_cast<std::uint32_t>(options.job.pSourceBytes->size());
-  }
-  // A list of targets or a single TARGET file leave the directory empty.
-  if (!options.bTargetsFrom && !options.job.strDirectory.empty()) {
-    job.strDirectory = options.job.strDirectory;
+  job.run = header;
+  // A list of targets or a single TARGET file show no directory.
+  if (options.bTargetsFrom || header.strDirectory.empty()) {
+    job.run.strDirectory.clear();
+  } else {
     job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
-  job.nWindowSize = options.job.nWindowSize;
-  job.dQuickFilter = options.job.dQuickFilter;
   job.strDate = LocalTimeText();
   return job;
 }
@@ -70,7 +62,7 @@ void COutputsHost::WriteOut(const std::string& strText) {
   }
 }
 
-void COutputsHost::ComparisonsStarting() {
+void COutputsHost::ComparisonsStarting(const RunHeader& header) {
   if (!m_options.strSegments.empty()) {
     if (Open(m_segments, m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
@@ -78,7 +70,8 @@ void COutputsHost::ComparisonsStarting() {
       Failed(m_segments.Message());
     }
   }
-  if (!m_options.strHtml.empty()) m_pHtml = std::make_unique<CHtmlReport>(MakeHtmlJob(m_options));
+  if (!m_options.strHtml.empty())
+    m_pHtml = std::make_unique<CHtmlReport>(MakeHtmlJob(m_options, header));
 }
 
 void COutputsHost::RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,

@@ -27,7 +27,7 @@ class COutputsHost : public CTerminalHost {
   COutputsHost(const Options& options, CRequestFlags& flags, std::FILE* pOut, std::FILE* pErr,
                bool bShowProgress, int nColumns);
 
-  void ComparisonsStarting() override;
+  void ComparisonsStarting(const RunHeader& header) override;
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
                std::vector<SharedSpan>& spans) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;

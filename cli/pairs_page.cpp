@@ -97,7 +97,7 @@ std::string CPairsPage::Page() const {
       {"Directory",
        m_job.strDirectory.empty() ? "(a list of files)" : HtmlText(m_job.strDirectory)},
       {"Filter", m_job.strFilter.empty() ? "(none)" : HtmlText(m_job.strFilter)},
-      {"Window", std::to_string(m_job.nWindowSize) + " bytes"},
+      {"Window", std::to_string(m_job.window.Bytes()) + " bytes"},
       {"Minimum share", Share(m_job.dMinShared)},
       {"Date", HtmlText(m_job.strDate)},
       {"Files", std::to_string(nFiles)},

@@ -20,7 +20,7 @@ namespace zentor::cli {
 struct PairsPageJob {
   std::string strDirectory;  // empty with a list of files
   std::string strFilter;     // empty with a list of files
-  long nWindowSize = 0;
+  WindowSize window;
   double dMinShared = 0.0;
   std::string strDate;
 };

@@ -199,7 +199,7 @@ int RunClaimed(Options& options, std::FILE* pOut, std::FILE* pErr, bool& bRowsWr
   ShowResults(options, outcome, host, pOut, pErr);
   // A run whose outputs failed, or whose reader went away, says no more.
   if (!options.bQuiet && bRowsWritten && !host.OutputFailed() && !host.OutClosed()) {
-    std::fputs(WindowAdvice(host.Rows(), job.nWindowSize).c_str(), pErr);
+    std::fputs(WindowAdvice(host.Rows(), job.window).c_str(), pErr);
     std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
   }
   if (host.OutputFailed() || host.OpenFailed()) return kExitFailed;

@@ -13,7 +13,7 @@ namespace {
 // A row that shares no stretch of the window's length: no run was found
 // (a target shorter than the window has none).
 bool SharesNothing(const BatchRow& row) {
-  return row.dCc == 0.0 && (!row.bFull || row.nSegments == 0);
+  return row.dCc == 0.0 && (!row.bFull || row.segments.nCount == 0);
 }
 
 }  // namespace
@@ -26,15 +26,15 @@ std::string FailureLine(const BatchRow& row) {
   return "zentor: cannot compare " + strName + ": " + Printable(row.strMessage) + "\n";
 }
 
-std::string WindowAdvice(const std::vector<BatchRow>& rows, long nWindow) {
+std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window) {
   bool bCompared = false;
   for (const BatchRow& row : rows) {
     if (row.status != RowStatus::kCompared) continue;
     if (!SharesNothing(row)) return "";
     bCompared = true;
   }
-  if (!bCompared || nWindow <= kAdvisedWindowAbove) return "";
-  return "zentor: no target shares a stretch of " + std::to_string(nWindow) +
+  if (!bCompared || window.Bytes() <= kAdvisedWindowAbove) return "";
+  return "zentor: no target shares a stretch of " + std::to_string(window.Bytes()) +
          " bytes with the source; a smaller --window finds shorter ones (32 to 64 suit "
          "text)\n";
 }

@@ -20,9 +20,9 @@ inline constexpr long kAdvisedWindowAbove = 64;
 std::string FailureLine(const BatchRow& row);
 
 // The advice, line end included, when at least one target was compared, none
-// shares a stretch of nWindow bytes with the source, and nWindow is above
+// shares a stretch of the window's length with the source, and the window is above
 // kAdvisedWindowAbove; else empty.
-std::string WindowAdvice(const std::vector<BatchRow>& rows, long nWindow);
+std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window);
 
 // "120 targets: 117 compared, 2 failed, 1 filtered", line end included: the
 // targets of the job, how many were compared, and each other status that

@@ -158,10 +158,10 @@ std::vector<std::string> TableCells(const BatchRow& row) {
   cells.push_back(ShareCell(row.dQuick, row.bQuickComputed, false));
   cells.push_back(FormatText("%ld", static_cast<long>(row.nTimeMs)));
   if (row.bFull) {
-    cells.push_back(FormatText("%ld", static_cast<long>(row.nSegments)));
-    cells.push_back(FormatText("%ld", static_cast<long>(row.nMaxSegment)));
-    cells.push_back(FormatText("%ld", static_cast<long>(row.nMinSegment)));
-    cells.push_back(FormatText("%3.1f", static_cast<double>(row.fMedianSegment)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.segments.nCount)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.segments.nMax)));
+    cells.push_back(FormatText("%ld", static_cast<long>(row.segments.nMin)));
+    cells.push_back(FormatText("%3.1f", static_cast<double>(row.segments.fMedian)));
   } else {
     cells.insert(cells.end(), 4, kNotComputed);
   }

@@ -26,14 +26,13 @@ struct Comparison {
 // Steps from the loaded bytes to the end of the exact pass.
 bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_t nLength,
                    double& dQuick, double& dCc) {
-  const auto nWindow16 = static_cast<std::uint16_t>(c.nWindow);
   if (nLength < c.nWindow) {
     dQuick = 0.0;
     dCc = 0.0;
     return FailWith(c.message, "File size is less than compare window size.");
   }
   CWindowSumIndex target;
-  if (!target.Build(pBytes, nLength, nWindow16)) {
+  if (!target.Build(pBytes, nLength, c.nWindow)) {
     if (StopRequested(c.pFlags)) return FailWith(c.message, kStopRequestedMessage);
     return FailWith(c.message, kNoMemoryMessage, c.pszPath);
   }
@@ -43,7 +42,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
   dQuick = c.sourceIndex.QuickPass(target, c.pFlags);
   if (c.dQuickFilter > 0.0 && c.dQuickFilter > dQuick) return true;
   if (StopRequested(c.pFlags)) return FailWith(c.message, kStopRequestedMessage);
-  if (target.Count() > 0 && !target.SortTies(pBytes, nLength, nWindow16, c.pFlags) &&
+  if (target.Count() > 0 && !target.SortTies(pBytes, nLength, c.nWindow, c.pFlags) &&
       !StopRequested(c.pFlags)) {
     return FailWith(c.message, kNoMemoryMessage, c.pszPath);
   }

@@ -41,14 +41,14 @@ bool RadixSortBySum(WindowSumEntry* pEntries, std::uint32_t nCount) {
   return true;
 }
 
-int CompareWindows(const std::uint8_t* pA, const std::uint8_t* pB, std::uint16_t nWindow) {
+int CompareWindows(const std::uint8_t* pA, const std::uint8_t* pB, std::uint32_t nWindow) {
   return std::memcmp(pA, pB, nWindow);
 }
 
 }  // namespace
 
 bool CWindowSumIndex::Build(const std::uint8_t* pBytes, std::uint32_t nLength,
-                            std::uint16_t nWindow) {
+                            std::uint32_t nWindow) {
   if (nLength < nWindow) return false;
   Release();
   // L - n windows, not L - n + 1: kept on purpose, since cc and cc_quick are
@@ -77,7 +77,7 @@ void CWindowSumIndex::SortBySum() {
 }
 
 bool CWindowSumIndex::SortTies(const std::uint8_t* pBytes, std::uint32_t nLength,
-                               std::uint16_t nWindow, const CRequestFlags* pFlags) {
+                               std::uint32_t nWindow, const CRequestFlags* pFlags) {
   LargeVector<std::uint32_t> ranks, order;
   if (m_nCount < 2) {
     m_bTiesOrdered = true;
@@ -195,7 +195,7 @@ bool CWindowSumIndex::FindSumRun(std::uint32_t nSum, std::uint32_t& nFirst,
 }
 
 bool CWindowSumIndex::LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuery,
-                                   std::uint16_t nWindow, const std::uint8_t* pBytes,
+                                   std::uint32_t nWindow, const std::uint8_t* pBytes,
                                    std::uint32_t& nPosition) const {
   std::uint32_t nFirst = 0;
   std::uint32_t nEnd = 0;

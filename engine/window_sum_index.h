@@ -29,7 +29,7 @@ class CWindowSumIndex {
   // Lists the L - n windows in offset order. False when L < n (the index is
   // left as it was) or when the entries cannot be allocated (the index is left
   // empty); callers test L against n first, so false then means no memory.
-  bool Build(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint16_t nWindow);
+  bool Build(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow);
 
   // Orders the entries by sum, equal sums by offset.
   void SortBySum();
@@ -39,7 +39,7 @@ class CWindowSumIndex {
   // false when it ended early (the runs before that point are ordered). Also
   // false, with the index unchanged, when its working memory cannot be had;
   // TiesOrdered() tells the two apart.
-  bool SortTies(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint16_t nWindow,
+  bool SortTies(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                 const CRequestFlags* pFlags);
 
   // Finds some entry with the given sum in an index ordered by sum.
@@ -56,7 +56,7 @@ class CWindowSumIndex {
 
   // Finds, in this tie-ordered index, the entry of lowest offset whose window
   // has the given sum and the same n bytes as the query.
-  bool LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuery, std::uint16_t nWindow,
+  bool LookupWindow(std::uint32_t nSum, const std::uint8_t* pQuery, std::uint32_t nWindow,
                     const std::uint8_t* pBytes, std::uint32_t& nPosition) const;
 
   void Release();

@@ -88,8 +88,8 @@ bool CSettingsStore::Save(const WindowSettings& settings) const {
 
 const char* CSettingsStore::TakeRunInputs(const RunInputs& inputs) {
   using zentor::NumberForm;
-  const char* pszProblem =
-      zentor::TakeWindowSize(inputs.strWindowSize.c_str(), NumberForm::kLeading, m_job.nWindowSize);
+  const char* pszProblem = zentor::TakeWindowSize(
+      inputs.strWindowSize.c_str(), NumberForm::kLeading, m_nWindowRead, m_job.window);
   if (pszProblem != nullptr) return pszProblem;
   m_job.strSourceFile = inputs.strSourceFile;
   m_job.astrSelectedFiles = inputs.astrSelectedFiles;

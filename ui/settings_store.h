@@ -4,6 +4,7 @@
 // dialog reads its controls into these records and shows what comes back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,12 +71,16 @@ class CSettingsStore {
   // value from before. Null when the job may run, else the message that
   // refuses it (with both numbers wrong, the window size's).
   const char* TakeRunInputs(const RunInputs& inputs);
-  // The job of the last Run that passed the window-size check; the numbers
-  // start at 0.
+  // The job of the last Run that passed the window-size check: its window
+  // size the last one admitted (the first start's before any), its quick
+  // filter the last one read (0 before any).
   const zentor::BatchJob& Job() const { return m_job; }
 
  private:
   std::string m_strPath;
   bool m_bLoading = false;
   zentor::BatchJob m_job;
+  // The last window size read, admitted or not, which a field without a
+  // number checks again; 0 before any.
+  std::int32_t m_nWindowRead = 0;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/text_string.h"
+#include "tests/batch/window_size_of.h"
 #include "tests/platform/scratch_folder.h"
 
 using namespace zentor;  // the engine and batch names under test
@@ -68,7 +69,10 @@ class RecordingHost : public CRunHost {
   void OpenReport(const char* pszPath) override { m_opened.push_back(pszPath); }
   void RunFinished() override { ++m_nFinished; }
   void ReportCreated(const char* pszPath) override { m_created.push_back(pszPath); }
-  void ComparisonsStarting() override { ++m_nStarting; }
+  void ComparisonsStarting(const RunHeader& header) override {
+    ++m_nStarting;
+    m_headers.push_back(header);
+  }
   void RowRuns(long nIndex, const BatchRow&, std::vector<SharedRun>& runs,
                std::vector<SharedSpan>&) override {
     m_runs.emplace_back(nIndex, runs);
@@ -90,6 +94,7 @@ class RecordingHost : public CRunHost {
   std::vector<std::pair<long, std::vector<SharedRun>>> m_runs;  // each row's, as handed on
   std::atomic<int> m_nFinished{0};
   int m_nStarting = 0;
+  std::vector<RunHeader> m_headers;
   std::function<void(const std::string&)> m_onStatus;
   std::function<void(long)> m_onRow;
 };
@@ -106,7 +111,7 @@ class BatchRun : public testing::Test {
     std::filesystem::create_directories(m_dir);
     m_job.strSourceFile = m_sourcePath;
     m_job.strDirectory = m_dir;
-    m_job.nWindowSize = 64;
+    m_job.window = zentor_test::WindowSizeOf(64);
     m_job.strReportPath = m_folder / "report.txt";
   }
 
@@ -246,9 +251,9 @@ TEST_F(BatchRun, KeptRunsComeWithTheirRowsBySourceOffset) {
       EXPECT_EQ(m_host.m_runs[k].first, static_cast<long>(k));
       EXPECT_EQ(m_host.m_runs[k].second, want[k]) << k;
     }
-    EXPECT_EQ(m_host.m_rows[0].nSegments, 4u);
-    EXPECT_EQ(m_host.m_rows[0].nMaxSegment, 3000u);
-    EXPECT_EQ(m_host.m_rows[0].nMinSegment, 100u);
+    EXPECT_EQ(m_host.m_rows[0].segments.nCount, 4u);
+    EXPECT_EQ(m_host.m_rows[0].segments.nMax, 3000u);
+    EXPECT_EQ(m_host.m_rows[0].segments.nMin, 100u);
   }
   m_host.m_runs.clear();
   m_job.bKeepRuns = false;
@@ -318,7 +323,8 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
       {"missing source", [](BatchRun& t) { t.m_job.strSourceFile = t.m_folder / "nope"; },
        BatchOutcome::kSourceFailed,
        [](BatchRun& t) { return "Unable to open file: " + t.m_folder / "nope"; }},
-      {"window larger than the source", [](BatchRun& t) { t.m_job.nWindowSize = 20001; },
+      {"window larger than the source",
+       [](BatchRun& t) { t.m_job.window = zentor_test::WindowSizeOf(20001); },
        BatchOutcome::kSourceFailed,
        [](BatchRun& t) {
          return "Comparison window size is too big for the selected file: " + t.m_sourcePath;
@@ -343,7 +349,7 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
     BatchRun& t = *this;
     t.m_job.astrSelectedFiles = {"a.txt"};
     t.m_job.strSourceFile = t.m_sourcePath;
-    t.m_job.nWindowSize = 64;
+    t.m_job.window = zentor_test::WindowSizeOf(64);
     t.m_flags.Clear();
     t.m_host.m_messages.clear();
     t.m_host.m_opened.clear();
@@ -362,13 +368,13 @@ TEST_F(BatchRun, RunsThatMakeNoReport) {
 // too short, where its coefficients would be 0 / 0; one byte more is compared.
 TEST_F(BatchRun, WindowMustBeShorterThanTheSource) {
   Target("same.txt", m_source);
-  m_job.nWindowSize = 20000;
+  m_job.window = zentor_test::WindowSizeOf(20000);
   EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
   EXPECT_EQ(m_host.m_messages,
             std::vector<std::string>{"Comparison window size is too big for the selected file: " +
                                      m_sourcePath});
   EXPECT_FALSE(std::filesystem::exists(m_job.strReportPath));
-  m_job.nWindowSize = 19999;
+  m_job.window = zentor_test::WindowSizeOf(19999);
   EXPECT_EQ(Run(), BatchOutcome::kCompleted);
   const std::vector<std::string> f = Fields(Rows().at(0));
   EXPECT_EQ(f[2], "1.0000");
@@ -427,7 +433,7 @@ TEST_F(BatchRun, EachFileOnceRepeatsTheRowUnderEveryName) {
         if (bOnce) {
           EXPECT_EQ(rows[k].dCc, rows[0].dCc);
           EXPECT_EQ(rows[k].nTimeMs, rows[0].nTimeMs);
-          EXPECT_EQ(rows[k].nSegments, rows[0].nSegments);
+          EXPECT_EQ(rows[k].segments.nCount, rows[0].segments.nCount);
           EXPECT_EQ(m_host.m_runs[k].second, m_host.m_runs[0].second);
         } else if (nJobs == 1) {  // several jobs may have compared it before the change
           EXPECT_EQ(rows[k].dCc, 0.0) << "compared again after the change";
@@ -513,11 +519,19 @@ TEST_F(BatchRun, SourceHandedOverAsBytes) {
   ASSERT_EQ(m_host.m_rows.size(), fromFile.size());
   for (std::size_t k = 0; k < fromFile.size(); ++k) {
     EXPECT_EQ(m_host.m_rows[k].dCc, fromFile[k].dCc);
-    EXPECT_EQ(m_host.m_rows[k].nSegments, fromFile[k].nSegments);
+    EXPECT_EQ(m_host.m_rows[k].segments.nCount, fromFile[k].segments.nCount);
   }
   const std::vector<std::string> lines = ReadLines(m_job.strReportPath);
   EXPECT_EQ(Fields(lines.at(4)), (std::vector<std::string>{"SourceFileToCompare", "-"}));
   EXPECT_EQ(Fields(lines.at(5)), (std::vector<std::string>{"SourceFileToCompareLen", "20000"}));
+  // The host's outputs get the header the report got, the length read included.
+  ASSERT_EQ(m_host.m_headers.size(), 2u);
+  const RunHeader& header = m_host.m_headers.back();
+  EXPECT_EQ(header.strSourceFile, "-");
+  EXPECT_EQ(header.nSourceLength, 20000u);
+  EXPECT_EQ(header.window.Bytes(), 64u);
+  EXPECT_EQ(header.nFileCount, 2);
+  EXPECT_EQ(header.strDirectory, m_dir);
 
   m_host.m_messages.clear();
   m_job.pSourceBytes = std::make_shared<const std::vector<std::uint8_t>>(64, 'x');
@@ -604,7 +618,7 @@ TEST_F(BatchRunProtocol, StopFromAnotherThreadDuringALongRun) {
   for (auto& c : big) c = static_cast<char>(rng() % 4);
   zentor_test::WriteFile(m_sourcePath, big);
   zentor_test::WriteFile(Join(m_dir, "1.txt"), big);
-  m_job.nWindowSize = 16;
+  m_job.window = zentor_test::WindowSizeOf(16);
   std::thread stopper([this] {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (m_host.Text().empty() && std::chrono::steady_clock::now() < deadline)

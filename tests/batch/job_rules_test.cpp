@@ -57,10 +57,15 @@ TEST(JobRules, WindowSizeIsReadInEachFrontsFormAndChecked) {
   };
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(Describe(c.pszText, c.form));
-    std::int32_t nValue = c.nBefore;
-    const char* pszMessage = zentor::TakeWindowSize(c.pszText, c.form, nValue);
-    EXPECT_EQ(nValue, c.nAfter);
+    std::int32_t nRead = c.nBefore;
+    zentor::WindowSize size;
+    const char* pszMessage = zentor::TakeWindowSize(c.pszText, c.form, nRead, size);
+    EXPECT_EQ(nRead, c.nAfter);
     EXPECT_STREQ(pszMessage, c.pszMessage);
+    // Only an admitted number makes a size; a refused one leaves the size as it was.
+    const auto nSize =
+        static_cast<std::uint32_t>(c.pszMessage ? zentor::kDefaultWindowSize : c.nAfter);
+    EXPECT_EQ(size.Bytes(), nSize);
   }
 }
 
@@ -108,9 +113,12 @@ TEST(JobRules, QuickFilterIsReadInEachFrontsFormAndChecked) {
 TEST(JobRules, DefaultTextsStandForTheDefaultNumbersInBothForms) {
   for (const NumberForm form : {NumberForm::kLeading, NumberForm::kWhole}) {
     SCOPED_TRACE(Describe(zentor::kDefaultWindowSizeText, form));
-    std::int32_t nValue = 0;
-    EXPECT_EQ(zentor::TakeWindowSize(zentor::kDefaultWindowSizeText, form, nValue), nullptr);
-    EXPECT_EQ(nValue, zentor::kDefaultWindowSize);
+    std::int32_t nRead = 0;
+    zentor::WindowSize size;
+    EXPECT_EQ(zentor::TakeWindowSize("64", form, nRead, size), nullptr);
+    EXPECT_EQ(zentor::TakeWindowSize(zentor::kDefaultWindowSizeText, form, nRead, size), nullptr);
+    EXPECT_EQ(nRead, zentor::kDefaultWindowSize);
+    EXPECT_TRUE(size == zentor::WindowSize()) << "a new size is the first start's";
     double dValue = 0.5;
     EXPECT_EQ(zentor::TakeQuickFilter(zentor::kDefaultQuickFilterText, form, dValue), nullptr);
     EXPECT_EQ(dValue, zentor::kDefaultQuickFilter);

@@ -8,12 +8,41 @@
 #include <sstream>
 
 #include "batch/segment_stats.h"
+#include "tests/batch/window_size_of.h"
 #include "tests/platform/scratch_folder.h"
 #include "tests/test_system/system.h"
 
 using namespace zentor;  // the engine and batch names under test
 
 namespace {
+
+RunHeader Header(std::int32_t nWindow, double dQuickFilter, const char* pszSource,
+                 std::uint32_t nSourceLength, const char* pszDirectory, long nFiles) {
+  RunHeader header;
+  header.window = zentor_test::WindowSizeOf(nWindow);
+  header.dQuickFilter = dQuickFilter;
+  header.strSourceFile = pszSource;
+  header.nSourceLength = nSourceLength;
+  header.strDirectory = pszDirectory;
+  header.nFileCount = nFiles;
+  return header;
+}
+
+// A row; with segment statistics a full one.
+BatchRow Row(const char* pszFile, std::uint32_t nLength, double dCc, double dQuick,
+             std::int32_t nTimeMs, const char* pszMessage,
+             const SegmentStats* pSegments = nullptr) {
+  BatchRow row;
+  row.strFile = pszFile;
+  row.nLength = nLength;
+  row.dCc = dCc;
+  row.dQuick = dQuick;
+  row.nTimeMs = nTimeMs;
+  row.strMessage = pszMessage;
+  row.bFull = pSegments != nullptr;
+  if (pSegments != nullptr) row.segments = *pSegments;
+  return row;
+}
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);  // text mode: CR LF reads as LF on Windows
@@ -38,10 +67,14 @@ TEST(Report, HeaderAndRows) {
   const std::string path = folder / "r.txt";
   CReportFile report;
   ASSERT_TRUE(report.Create(path.c_str()));
-  report.WriteHeader({40000, 0.995, "src.bin", 1234, "dir", 3});
-  report.WriteFullRow({"a.bin", 5000, 0.03861, 1.0, 12, ""}, {3, 40, 5, 9.0f});
-  report.WriteShortRow({"b.bin", 0, -1.0, 1.0, 0, "Unable to open file: dir/b.bin"});
-  report.WriteFullRow({"c.bin", 10, 0.0, 0.5, 1, ""}, {2, 21, 10, 15.5f});
+  report.WriteHeader(Header(40000, 0.995, "src.bin", 1234, "dir", 3));
+  const SegmentStats a{3, 40, 5, 9.0f}, c{2, 21, 10, 15.5f};
+  report.WriteRow(Row("a.bin", 5000, 0.03861, 1.0, 12, "", &a));
+  // A short row leaves the statistics' columns empty, whatever they hold.
+  BatchRow b = Row("b.bin", 0, -1.0, 1.0, 0, "Unable to open file: dir/b.bin");
+  b.segments = a;
+  report.WriteRow(b);
+  report.WriteRow(Row("c.bin", 10, 0.0, 0.5, 1, "", &c));
   ASSERT_TRUE(report.Close());
   EXPECT_EQ(ReadText(path),
             "=== Morvane ===\n"
@@ -64,7 +97,7 @@ TEST(Report, QuickFilterFormats) {
     const std::string path = folder / "q.txt";
     CReportFile report;
     ASSERT_TRUE(report.Create(path.c_str()));
-    report.WriteHeader({1000, filter, "s", 0, "", 0});
+    report.WriteHeader(Header(1000, filter, "s", 0, "", 0));
     ASSERT_TRUE(report.Close());
     EXPECT_NE(ReadText(path).find(std::string("QuickFilter\t") + text + "\n"), std::string::npos);
   }
@@ -80,7 +113,7 @@ TEST(Report, WriteErrorsAreDetected) {
   if (!zentor_test::kPosixSystem) GTEST_SKIP() << "no full device on Windows";
   CReportFile report;
   ASSERT_TRUE(report.Create("/dev/full"));
-  report.WriteHeader({1000, 0.0, "s", 0, "", 0});
+  report.WriteHeader(Header(1000, 0.0, "s", 0, "", 0));
   EXPECT_FALSE(report.Close());
 }
 

@@ -360,7 +360,7 @@ TEST(ParseCommandLine, TableOfCases) {
       const Options& o = parsed.options;
       EXPECT_EQ(o.strFilter, c.strFilter);
       EXPECT_EQ(o.bSubfolders, c.bSubfolders);
-      EXPECT_EQ(o.job.nWindowSize, c.nWindowSize);
+      EXPECT_EQ(o.job.window.Bytes(), static_cast<std::uint32_t>(c.nWindowSize));
       EXPECT_EQ(o.job.dQuickFilter, c.dQuickFilter);
       EXPECT_EQ(o.job.strReportPath, c.strOutput);
       EXPECT_EQ(o.bOpen, c.bOpen);

@@ -76,7 +76,8 @@ BatchRow Row(bool bFull, double dCc) {
   row.nTimeMs = 7;
   row.bFull = bFull;
   row.status = bFull || dCc != -1.0 ? RowStatus::kCompared : RowStatus::kFiltered;
-  row.nSegments = 2, row.nMaxSegment = 30, row.nMinSegment = 20, row.fMedianSegment = 25.5f;
+  row.segments.nCount = 2, row.segments.nMax = 30, row.segments.nMin = 20,
+  row.segments.fMedian = 25.5f;
   return row;
 }
 
@@ -178,7 +179,7 @@ std::string StripOf(const std::string& strPage) {
 // runs that share a pixel become one stretch, runs a pixel apart stay apart.
 TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
   HtmlJob job;
-  job.nSourceLength = 4000;
+  job.run.nSourceLength = 4000;
   const struct {
     const char* pszWhat;
     std::vector<SharedRun> runs;
@@ -202,7 +203,7 @@ TEST(HtmlReport, RunsFinerThanAPixelAreMerged) {
 // [first pixel, end pixel, source begin, source end], at least a pixel wide.
 TEST(HtmlReport, CoveredStretchesFinerThanAPixelAreMerged) {
   HtmlJob job;
-  job.nSourceLength = 4000;
+  job.run.nSourceLength = 4000;
   const struct {
     const char* pszWhat;
     std::vector<SharedSpan> spans;
@@ -226,7 +227,7 @@ TEST(HtmlReport, CoveredStretchesFinerThanAPixelAreMerged) {
 // no coverage of the overview, and the page says how many were left out.
 TEST(HtmlReport, TheSourceItselfIsLeftOutOfTheOverview) {
   HtmlJob job;
-  job.nSourceLength = 4000;
+  job.run.nSourceLength = 4000;
   CHtmlReport report(job);
   BatchRow row = Row(true, 1.0);
   report.AddRow(row, {{0, 0, 4000}}, {{0, 4000}}, true);
@@ -245,9 +246,9 @@ TEST(HtmlReport, TheSourceItselfIsLeftOutOfTheOverview) {
 
 TEST(HtmlReport, NamesAndTheJobAreEscaped) {
   HtmlJob job;
-  job.strSource = "<src>&.txt";
-  job.strDirectory = "dir\t\"q\"";
-  job.nSourceLength = 100;
+  job.run.strSourceFile = "<src>&.txt";
+  job.run.strDirectory = "dir\t\"q\"";
+  job.run.nSourceLength = 100;
   CHtmlReport report(job);
   BatchRow row = Row(false, -1.0);
   row.strFile = "</script><b>\xFF";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/batch/window_size_of.h"
+
 using namespace zentor;  // the engine and batch names under test
 
 namespace {
@@ -21,7 +23,7 @@ BatchRow Row(RowStatus status, double dCc = -1.0, std::uint32_t nSegments = 0) {
   row.status = status;
   row.dCc = dCc;
   row.bFull = status == RowStatus::kCompared && dCc >= 0.0;
-  row.nSegments = nSegments;
+  row.segments.nCount = nSegments;
   return row;
 }
 
@@ -47,7 +49,7 @@ TEST(WindowAdvice, OnlyWhenNoComparedTargetSharesAStretchAboveSixtyFour) {
   const struct {
     const char* pszWhat;
     std::vector<BatchRow> rows;
-    long nWindow;
+    std::int32_t nWindow;
     std::string strAdvice;
   } cases[] = {
       {"nothing shared", {Row(RowStatus::kCompared, 0.0), tooShort}, 1000, strAdvice},
@@ -71,7 +73,8 @@ TEST(WindowAdvice, OnlyWhenNoComparedTargetSharesAStretchAboveSixtyFour) {
       {"nothing compared", {Row(RowStatus::kFailed), Row(RowStatus::kFiltered)}, 1000, ""},
       {"no rows", {}, 1000, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(WindowAdvice(c.rows, c.nWindow), c.strAdvice) << c.pszWhat;
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowAdvice(c.rows, zentor_test::WindowSizeOf(c.nWindow)), c.strAdvice) << c.pszWhat;
 }
 
 TEST(SummaryLine, CountsEachStatusThatOccurred) {

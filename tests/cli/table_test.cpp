@@ -26,10 +26,10 @@ BatchRow FullRow() {
   row.bQuickComputed = true;
   row.nTimeMs = 35;
   row.bFull = true;
-  row.nSegments = 2;
-  row.nMaxSegment = 21;
-  row.nMinSegment = 10;
-  row.fMedianSegment = 15.5f;
+  row.segments.nCount = 2;
+  row.segments.nMax = 21;
+  row.segments.nMin = 10;
+  row.segments.fMedian = 15.5f;
   return row;
 }
 
@@ -44,7 +44,7 @@ BatchRow ShortRow(RowStatus status, double dCc, double dQuick, const char* pszMe
   row.dQuick = dQuick;
   row.bQuickComputed = dQuick != -1.0;
   row.nTimeMs = 0;
-  row.nSegments = 99;  // not shown: the row is short
+  row.segments.nCount = 99;  // not shown: the row is short
   row.strMessage = pszMessage;
   return row;
 }
@@ -96,7 +96,8 @@ TEST(TableCells, NumberFormatsAtTheirEdges) {
   row.dCc = 1.0;
   row.dQuick = 0.0;
   row.dSrcShared = 0.99996;  // rounds up, as the report's numbers do
-  row.nSegments = 0, row.nMaxSegment = 0, row.nMinSegment = 0, row.fMedianSegment = 0.0f;
+  row.segments.nCount = 0, row.segments.nMax = 0, row.segments.nMin = 0,
+  row.segments.fMedian = 0.0f;
   row.nLength = 4294967295u;  // printed as the report prints it: through a long
   const auto cells = TableCells(row);
   EXPECT_EQ(cells[2], "1.0000");

@@ -46,22 +46,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   const double dCc = Number(input);
   const double dQuick = Number(input);
   const bool bFull = input.Byte() % 2 == 0;
-  SegmentStats stats;
+  BatchRow row;
+  row.bFull = bFull;
+  SegmentStats& stats = row.segments;
   stats.nCount = input.Byte() * 65793u;
   stats.nMax = input.Byte() * 16843009u;
   stats.nMin = input.Byte();
   stats.fMedian = static_cast<float>(Number(input));
-  const std::string strFile = input.Text();
-  const std::string strMessage = input.Rest();
-  const ReportRow row{strFile.c_str(), 0xFFFFFFFFu, dCc, dQuick, -1, strMessage.c_str()};
+  row.strFile = input.Text();
+  row.strMessage = input.Rest();
+  row.nLength = 0xFFFFFFFFu;
+  row.dCc = dCc;
+  row.dQuick = dQuick;
+  row.nTimeMs = -1;
 
   CReportFile report;
   zentor_fuzz::Require(report.Create(ReportPath().c_str()), "the report is created");
-  if (bFull) {
-    report.WriteFullRow(row, stats);
-  } else {
-    report.WriteShortRow(row);
-  }
+  report.WriteRow(row);
   zentor_fuzz::Require(report.Close(), "the row is written");
   std::FILE* pFile = std::fopen(ReportPath().c_str(), "rb");
   zentor_fuzz::Require(pFile != nullptr, "the report is read back");

@@ -36,8 +36,8 @@ class RunControlTest : public DialogTest {
 struct NumbersCase {
   const char* pszWindowSize;
   const char* pszQuickFilter;
-  const char* pszMessage;  // null: accepted
-  std::int32_t nWindowSize;
+  const char* pszMessage;     // null: accepted
+  std::uint32_t nWindowSize;  // the job's: the one admitted, else the first start's
   double dQuickFilter;
 };
 
@@ -57,7 +57,7 @@ TEST_P(RunNumbersTest, RunChecksBothNumbersBeforeAnythingStarts) {
   }
   EXPECT_EQ(WindowState(), "idle");
   EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
-  EXPECT_EQ(dlg.Settings().Job().nWindowSize, c.nWindowSize);
+  EXPECT_EQ(dlg.Settings().Job().window.Bytes(), c.nWindowSize);
   if (std::isnan(c.dQuickFilter)) {
     EXPECT_TRUE(std::isnan(dlg.Settings().Job().dQuickFilter));
   } else {
@@ -68,15 +68,15 @@ TEST_P(RunNumbersTest, RunChecksBothNumbersBeforeAnythingStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, RunNumbersTest,
-    ::testing::Values(NumbersCase{"15", "0", kWindowSizeMessage, 15, 0.0},
+    ::testing::Values(NumbersCase{"15", "0", kWindowSizeMessage, 1000, 0.0},
                       NumbersCase{"16", "0", nullptr, 16, 0.0},
                       NumbersCase{"65535", "0", nullptr, 65535, 0.0},
-                      NumbersCase{"65536", "0", kWindowSizeMessage, 65536, 0.0},
-                      NumbersCase{"-5", "0", kWindowSizeMessage, -5, 0.0},
-                      NumbersCase{"abc", "0", kWindowSizeMessage, 0, 0.0},
+                      NumbersCase{"65536", "0", kWindowSizeMessage, 1000, 0.0},
+                      NumbersCase{"-5", "0", kWindowSizeMessage, 1000, 0.0},
+                      NumbersCase{"abc", "0", kWindowSizeMessage, 1000, 0.0},
                       NumbersCase{" 64 bytes", "0", nullptr, 64, 0.0},
                       // 2^32 + 1000 would be 1000 if the parsed number were cut to 32 bits.
-                      NumbersCase{"4294968296", "0", kWindowSizeMessage, 2147483647, 0.0},
+                      NumbersCase{"4294968296", "0", kWindowSizeMessage, 1000, 0.0},
                       NumbersCase{"1000", "1", nullptr, 1000, 1.0},
                       NumbersCase{"1000", "0.995", nullptr, 1000, 0.995},
                       NumbersCase{"1000", "1.0001", kQuickFilterMessage, 1000, 1.0001},
@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NumbersCase{"1000", "", nullptr, 1000, 0.0},
                       NumbersCase{"1000", "nan", kQuickFilterMessage, 1000, std::nan("")},
                       // Both wrong: only the window size is reported.
-                      NumbersCase{"15", "2", kWindowSizeMessage, 15, 0.0}));
+                      NumbersCase{"15", "2", kWindowSizeMessage, 1000, 0.0}));
 
 TEST_F(RunControlTest, FieldWithoutANumberKeepsTheNumbersOfTheLastRun) {
   CZentorDlg& dlg = Open();
   EXPECT_EQ(Run("1000", "0.5"), (Lines{kNothingSelected}));
   EXPECT_EQ(Run("abc", "none"), (Lines{kNothingSelected})) << "1000 and 0.5 again";
-  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 1000);
+  EXPECT_EQ(dlg.Settings().Job().window.Bytes(), 1000u);
   EXPECT_EQ(dlg.Settings().Job().dQuickFilter, 0.5);
   EXPECT_EQ(Run("5", "0"), (Lines{kWindowSizeMessage}));
   EXPECT_EQ(Run("abc", "0"), (Lines{kWindowSizeMessage})) << "5 is kept and still refused";
@@ -123,7 +123,7 @@ TEST_F(RunControlTest, RefusedQuickFilterKeepsTheInputsCopiedBeforeIt) {
   EXPECT_EQ(dlg.Settings().Job().strSourceFile, "source.bin");
   EXPECT_EQ(dlg.Settings().Job().astrSelectedFiles, (Lines{"one.bin"}));
   EXPECT_EQ(dlg.Settings().Job().strDirectory, "folder");
-  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 100);
+  EXPECT_EQ(dlg.Settings().Job().window.Bytes(), 100u);
   EXPECT_EQ(WindowState(), "idle");
 }
 

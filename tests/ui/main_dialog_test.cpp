@@ -36,7 +36,7 @@ TEST_F(MainDialogTest, OpensIdleWithTheAboutItemAndTheProgramIcon) {
   EXPECT_EQ(Text(IDC_DONATION_ADDRESS), DONATION_ADDRESS);
   EXPECT_EQ(Text(IDC_STATUS), "");
   EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
-  EXPECT_EQ(dlg.Settings().Job().nWindowSize, 0) << "until a Run parses one";
+  EXPECT_EQ(dlg.Settings().Job().window.Bytes(), 1000u) << "until a Run admits one";
   EXPECT_EQ(dlg.Settings().Job().dQuickFilter, 0.0);
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }

@@ -123,23 +123,23 @@ TEST_F(SettingsStoreTest, RunInputsAreTakenInTheirOldOrder) {
     const char* pszWindowSize;
     const char* pszQuickFilter;
     const char* pszSource;
-    const char* pszMessage;  // null: accepted
-    std::int32_t nWindowSize;
+    const char* pszMessage;     // null: accepted
+    std::uint32_t nWindowSize;  // the job's: the last one admitted
     double dQuickFilter;
     const char* pszJobSource;
   };
   const Case kSteps[] = {
       {"64", "0.5", "a", nullptr, 64, 0.5, "a"},
       {"abc", "none", "b", nullptr, 64, 0.5, "b"},  // both numbers kept
-      {"15", "0", "c", kWindowSizeMessage, 15, 0.5, "b"},
-      {"abc", "0", "d", kWindowSizeMessage, 15, 0.5, "b"},  // 15 is kept and still refused
+      {"15", "0", "c", kWindowSizeMessage, 64, 0.5, "b"},
+      {"abc", "0", "d", kWindowSizeMessage, 64, 0.5, "b"},  // 15 is kept and still refused
       {"100", "7", "e", kQuickFilterMessage, 100, 7.0, "e"},
-      {"15", "2", "f", kWindowSizeMessage, 15, 7.0, "e"},  // only the window size's message
+      {"15", "2", "f", kWindowSizeMessage, 100, 7.0, "e"},  // only the window size's message
       {" 64 bytes", "nan", "g", kQuickFilterMessage, 64, std::nan(""), "g"},
       {"65535", "1", "h", nullptr, 65535, 1.0, "h"},
   };
   CSettingsStore store;
-  EXPECT_EQ(store.Job().nWindowSize, 0);
+  EXPECT_EQ(store.Job().window.Bytes(), 1000u) << "the first start's until one is admitted";
   EXPECT_EQ(store.Job().dQuickFilter, 0.0);
   for (const Case& c : kSteps) {
     SCOPED_TRACE(std::string(c.pszWindowSize) + " / " + c.pszQuickFilter);
@@ -147,7 +147,7 @@ TEST_F(SettingsStoreTest, RunInputsAreTakenInTheirOldOrder) {
         c.pszWindowSize, c.pszQuickFilter, c.pszSource, "dir", {"x", c.pszSource}};
     const char* pszMessage = store.TakeRunInputs(inputs);
     EXPECT_STREQ(pszMessage, c.pszMessage);
-    EXPECT_EQ(store.Job().nWindowSize, c.nWindowSize);
+    EXPECT_EQ(store.Job().window.Bytes(), c.nWindowSize);
     if (std::isnan(c.dQuickFilter)) {
       EXPECT_TRUE(std::isnan(store.Job().dQuickFilter));
     } else {

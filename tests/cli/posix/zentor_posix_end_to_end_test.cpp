@@ -1,6 +1,7 @@
 // The zentor program on POSIX systems: the manual written into a settings
-// folder that the test chooses through XDG_CONFIG_HOME, and Ctrl-C, SIGTERM
-// and SIGHUP stopping a run while the rows done so far stay in the report.
+// folder that the test chooses through XDG_CONFIG_HOME, Ctrl-C, SIGTERM and
+// SIGHUP stopping a run while the rows done so far stay in the report, and a
+// source whose size the system reports as 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -130,6 +131,24 @@ TEST_F(ZentorProgramTest, StopSignalsStopTheRunAndTheReportKeepsTheRowsDone) {
                               " compared" + (bCut ? ", 1 stopped" : "") + ", " +
                               std::to_string(kTargets - nRows) + " not reached\n");
   }
+}
+
+// A file of the kernel's reports its size as 0 yet reads as text: the report
+// and the HTML page both show the length the run read.
+TEST_F(ZentorProgramTest, EveryOutputShowsTheSourceLengthTheRunRead) {
+  const std::string strSource = "/proc/version";
+  const std::size_t nLength = ReadFile(strSource).size();
+  if (nLength <= 16 || fs::file_size(strSource) != 0) GTEST_SKIP() << "no such file here";
+  const std::string strReport = m_folder / "r.txt";
+  const std::string strPage = m_folder / "page.html";
+  const ProgramRun run = Run({"--quiet", "--window", "16", "--output", strReport, "--html", strPage,
+                              strSource, m_strDirectory});
+  EXPECT_EQ(run.end.nExitStatus, 0) << run.strErr;
+  const std::vector<std::string> report = Lines(ReadFile(strReport));
+  ASSERT_GT(report.size(), 5u);
+  EXPECT_EQ(report[5], "SourceFileToCompareLen\t" + std::to_string(nLength));
+  const std::string strSize = "<dt>Size</dt><dd>" + std::to_string(nLength) + " bytes</dd>";
+  EXPECT_NE(ReadFile(strPage).find(strSize), std::string::npos) << strSize;
 }
 
 }  // namespace
