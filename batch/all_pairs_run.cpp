@@ -44,7 +44,7 @@ class CAllPairsRun {
   void ReadFile(long nFile);
   bool IndexFiles(int nWorkers);
   AllPairsOutcome PairFiles(int nWorkers);
-  bool HandOnPairs(long nFile, FilePairs& found);
+  bool HandOnPairs(FilePairs& found);
 
   const AllPairsJob& m_job;
   CRequestFlags& m_flags;
@@ -120,7 +120,7 @@ bool CAllPairsRun::IndexFiles(int nWorkers) {
 
 // Hands on one file's pairs with their shares, those below the job's
 // threshold left out. False when the host refuses one.
-bool CAllPairsRun::HandOnPairs(long nFile, FilePairs& found) {
+bool CAllPairsRun::HandOnPairs(FilePairs& found) {
   std::size_t nStretch = 0;
   for (const PairShares& pair : found.pairs) {
     PairRow row;
@@ -146,7 +146,6 @@ bool CAllPairsRun::HandOnPairs(long nFile, FilePairs& found) {
     }
     ++m_nPairs;
   }
-  (void)nFile;
   return true;
 }
 
@@ -170,7 +169,7 @@ AllPairsOutcome CAllPairsRun::PairFiles(int nWorkers) {
       m_bNoMemory = true;
       return false;
     }
-    if (!HandOnPairs(nFile, mine)) return false;
+    if (!HandOnPairs(mine)) return false;
     mine = FilePairs();
     m_host.FilesPaired(nFile + 1, nFiles, m_nPairs);
     return true;

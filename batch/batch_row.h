@@ -53,6 +53,9 @@ struct BatchRow {
   // For a failed target that the system would not open: the system's reason
   // ("Permission denied"); empty otherwise.
   std::string strSystemReason;
+  // With a job that compares each file once: the target is the source file
+  // itself (by identity; a copy is another file).
+  bool bSourceItself = false;
 };
 
 // cc holds a number: the exact pass ran, to its end or part of the way.

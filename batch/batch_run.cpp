@@ -19,7 +19,6 @@
 #include "engine/large_buffer.h"
 #include "engine/prepared_source.h"
 #include "engine/segment_array.h"
-#include "engine/target_work.h"
 #include "platform/file_system.h"
 #include "platform/large_pages.h"
 #include "platform/memory.h"
@@ -72,7 +71,7 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Sou
                 CTextString& message) {
   if (pRead != nullptr) {
     if (pRead->size() >= kMaxFileLength) {
-      return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+      return FailWith(message, kTooLargeMessage, pszPath);
     }
     source.nLength = static_cast<std::uint32_t>(pRead->size());
     source.pBytes = pRead->data();
@@ -80,7 +79,7 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Sou
   }
   if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (source.file.TooLarge()) {
-    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+    return FailWith(message, kTooLargeMessage, pszPath);
   }
   if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
   const FileRead read = source.file.Read();
@@ -465,8 +464,7 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
     FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
   }
   if (row.bFull && m_job.bKeepRuns) {
-    for (const ByteSpan& span : comparer.comparer.SourceSpans())
-      outcome.spans.push_back({span.nBegin, span.nEnd});
+    outcome.spans = comparer.comparer.SourceSpans();
   }
   row.strMessage = comparer.message.m_pszData;
   if (!row.bFull) row.segments = SegmentStats{};
@@ -474,7 +472,8 @@ void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
   m_repeats.Keep(nIndex, outcome);
-  if (m_repeats.IsSource(nIndex) && outcome.row.strMessage.empty()) {
+  outcome.row.bSourceItself = m_repeats.IsSource(nIndex);
+  if (outcome.row.bSourceItself && outcome.row.strMessage.empty()) {
     outcome.row.strMessage = kSameAsSourceMessage;
   }
   const BatchRow& row = outcome.row;

@@ -20,7 +20,7 @@ constexpr std::uint64_t kFirstGrowth = std::uint64_t{64} << 10;
 const char* FileReadMessage(FileRead result) {
   switch (result) {
     case FileRead::kTooLarge:
-      return "File is too large to compare (2 GiB or more): ";
+      return kTooLargeMessage;
     case FileRead::kNoMemory:
       return kNoMemoryMessage;
     default:

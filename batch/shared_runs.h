@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/covered_bytes.h"
 #include "engine/segment_array.h"
 
 namespace zentor {
@@ -20,10 +21,7 @@ struct SharedRun {
 
 // Source bytes [nBegin, nEnd) that lie inside windows of n bytes that also
 // occur in the target. A target's spans are merged (none touch) and ascend.
-struct SharedSpan {
-  std::uint32_t nBegin = 0, nEnd = 0;
-  bool operator==(const SharedSpan&) const = default;
-};
+using SharedSpan = ByteSpan;
 
 // The runs of a segment array that kept its places, by source offset (runs
 // never begin at the same source offset). False when there is no memory for

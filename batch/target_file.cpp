@@ -36,7 +36,7 @@ bool LoadAndRun(const char* pszPath, const CRequestFlags* pFlags, CTextString& m
   CFileBytes file;
   if (!file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
   if (file.TooLarge()) {
-    return FailWith(message, "File is too large to compare (2 GiB or more): ", pszPath);
+    return FailWith(message, kTooLargeMessage, pszPath);
   }
   nTargetLength = file.Length32();
   if (!file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);

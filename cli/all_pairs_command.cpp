@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <memory>
 
+#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
 #include "cli/candidates.h"
 #include "cli/interrupt.h"
@@ -30,16 +30,9 @@ namespace zentor::cli {
 
 namespace {
 
-// The shortest text that reads back as the same number.
-std::string ShortestNumber(double dValue) {
-  char szNumber[64];
-  const auto result = std::to_chars(szNumber, szNumber + sizeof szNumber, dValue);
-  return std::string(szNumber, result.ptr);
-}
-
 std::string JsonPair(const std::string& strA, const std::string& strB, const PairRow& row) {
   return "{\"file_a\":" + JsonString(strA) + ",\"file_b\":" + JsonString(strB) +
-         ",\"a_in_b\":" + ShortestNumber(row.dAInB) + ",\"b_in_a\":" + ShortestNumber(row.dBInA) +
+         ",\"a_in_b\":" + JsonNumber(row.dAInB) + ",\"b_in_a\":" + JsonNumber(row.dBInA) +
          ",\"len_a\":" + std::to_string(row.nLengthA) +
          ",\"len_b\":" + std::to_string(row.nLengthB) + "}\n";
 }
@@ -47,11 +40,11 @@ std::string JsonPair(const std::string& strA, const std::string& strB, const Pai
 const char* ProblemText(PairFileProblem problem) {
   switch (problem) {
     case PairFileProblem::kTooLarge:
-      return "File is too large to compare (2 GiB or more): ";
+      return FileReadMessage(FileRead::kTooLarge);
     case PairFileProblem::kNoMemory:
-      return "Unable to allocate enough memory to load file: ";
+      return FileReadMessage(FileRead::kNoMemory);
     case PairFileProblem::kRead:
-      return "Problem trying to read file: ";
+      return FileReadMessage(FileRead::kFailed);
     case PairFileProblem::kOpen:
       break;
   }

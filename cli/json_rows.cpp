@@ -11,10 +11,8 @@ namespace zentor::cli {
 
 namespace {
 
-// The shortest text that reads back as the same number; null for what JSON
-// cannot hold.
 template <typename T>
-std::string JsonNumber(T value) {
+std::string ShortestOrNull(T value) {
   if (!std::isfinite(value)) return "null";
   char szNumber[64];
   const auto result = std::to_chars(szNumber, szNumber + sizeof szNumber, value);
@@ -42,6 +40,14 @@ const char* StatusName(RowStatus status) {
 }
 
 }  // namespace
+
+std::string JsonNumber(double dValue) {
+  return ShortestOrNull(dValue);
+}
+
+std::string JsonNumber(float fValue) {
+  return ShortestOrNull(fValue);
+}
 
 std::string JsonString(std::string_view text) {
   const std::string strValid = ValidUtf8(text);

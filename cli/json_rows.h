@@ -23,6 +23,11 @@ namespace zentor::cli {
 // escaped and invalid UTF-8 bytes replaced.
 std::string JsonString(std::string_view text);
 
+// The shortest text that reads back as the same number (a float as a float);
+// null for what JSON cannot hold.
+std::string JsonNumber(double dValue);
+std::string JsonNumber(float fValue);
+
 // One row as a line of JSON, line end included.
 std::string JsonRow(const BatchRow& row);
 

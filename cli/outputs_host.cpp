@@ -6,11 +6,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "batch/file_listing.h"
 #include "cli/json_rows.h"
 #include "cli/local_time.h"
 #include "cli/segments_file.h"
-#include "platform/file_system.h"
 
 namespace zentor::cli {
 
@@ -19,10 +17,8 @@ namespace {
 HtmlJob MakeHtmlJob(const Options& options, const RunHeader& header) {
   HtmlJob job;
   job.run = header;
-  // A list of targets or a single TARGET file show no directory.
-  if (options.bTargetsFrom || header.strDirectory.empty()) {
-    job.run.strDirectory.clear();
-  } else {
+  // A list of targets or a single TARGET file leave the run's directory empty.
+  if (!header.strDirectory.empty()) {
     job.strFilter = options.strFilter + (options.bSubfolders ? " (and the folders below)" : "");
   }
   job.strDate = LocalTimeText();
@@ -81,13 +77,6 @@ void COutputsHost::RowRuns(long nIndex, const BatchRow& row, std::vector<SharedR
   m_spans.swap(spans);
 }
 
-// The target is the source file, by identity (a copy is another file).
-bool COutputsHost::IsSourceItself(const BatchRow& row) const {
-  const std::string strTarget =
-      JoinName(m_options.bTargetsFrom ? "" : m_options.job.strDirectory, row.strFile.c_str());
-  return IsSameFile(strTarget.c_str(), m_options.job.strSourceFile.c_str());
-}
-
 void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
   CTerminalHost::RowWritten(nIndex, nCount, row);
   if (m_segments.IsOpen()) {
@@ -97,7 +86,7 @@ void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
       Failed(m_segments.Message());
     }
   }
-  if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, IsSourceItself(row));
+  if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, row.bSourceItself);
   if (m_options.bJson) WriteOut(JsonRow(row));
   m_runs.clear();
   m_spans.clear();

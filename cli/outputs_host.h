@@ -47,7 +47,6 @@ class COutputsHost : public CTerminalHost {
 
  private:
   void Failed(const std::string& strMessage);
-  bool IsSourceItself(const BatchRow& row) const;
   // Creates the file at strPath, or takes standard output for "-".
   bool Open(COutputFile& file, const std::string& strPath);
 

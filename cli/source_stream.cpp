@@ -56,10 +56,10 @@ bool ReadSourceStream(const std::string& strSource,
       pBytes = std::move(pRead);
       return true;
     case StreamRead::kReadFailed:
-      strMessage = "Problem trying to read file: " + strSource;
+      strMessage = FileReadMessage(FileRead::kFailed) + strSource;
       break;
     case StreamRead::kTooLarge:
-      strMessage = "File is too large to compare (2 GiB or more): " + strSource;
+      strMessage = kTooLargeMessage + strSource;
       break;
     case StreamRead::kNoMemory:
       strMessage = kNoMemoryMessage + strSource;

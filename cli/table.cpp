@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "cli/printable_text.h"
+#include "cli/utf8_text.h"
 #include "support/format_text.h"
 
 namespace zentor::cli {
@@ -34,7 +35,7 @@ bool AlignedLeft(std::size_t nColumn) {
 }
 
 bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  return IsContinuation(static_cast<unsigned char>(c));
 }
 
 // Characters of a UTF-8 text: its bytes that do not continue a sequence.

@@ -8,10 +8,6 @@ namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
-bool IsContinuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
 // The length of the valid sequence at text[i], or 0 when there is none.
 std::size_t SequenceLength(std::string_view text, std::size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);

@@ -10,4 +10,9 @@ namespace zentor::cli {
 
 std::string ValidUtf8(std::string_view text);
 
+// The byte continues a UTF-8 sequence (10xxxxxx).
+inline bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
 }  // namespace zentor::cli

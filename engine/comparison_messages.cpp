@@ -1,6 +1,7 @@
 // Setting a comparison's message.
 #include "engine/comparison_messages.h"
 
+#include "engine/comparer.h"
 #include "support/text_string.h"
 
 namespace zentor {

@@ -2,16 +2,19 @@
 // engine's steps and the batch run's, and the helper that sets them.
 #pragma once
 
-#include "engine/comparer.h"
+#include <cstdint>
 
 class CTextString;
 
 namespace zentor {
 
+enum class ComparisonOutcome : std::uint8_t;  // engine/comparer.h
+
 inline constexpr char kStopRequestedMessage[] = "Stop requested.";
 inline constexpr char kSkippedMessage[] = "File skipped.";
 inline constexpr char kTooShortMessage[] = "File size is less than compare window size.";
 inline constexpr char kNoMemoryMessage[] = "Unable to allocate enough memory to load file: ";
+inline constexpr char kTooLargeMessage[] = "File is too large to compare (2 GiB or more): ";
 
 // The message of a comparison's outcome (the path completes the one for
 // memory); the message stays as it is for a target compared or filtered out.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/covered_bytes.h"
 #include "engine/request_flags.h"
 #include "engine/window_anchors.h"
 
@@ -41,10 +42,7 @@ struct PairShares {
 };
 
 // A stretch of a file, bytes nBegin to nEnd (excluded).
-struct CoveredStretch {
-  std::uint32_t nBegin;
-  std::uint32_t nEnd;
-};
+using CoveredStretch = ByteSpan;
 
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
@@ -79,7 +77,6 @@ class CPairIndex {
                std::vector<CoveredStretch>* pStretches = nullptr) const;
 
   // Entries (classes of all files) and chains held; for progress and memory.
-  std::size_t EntryCount() const { return m_entries.size(); }
 
  private:
   struct Entry {

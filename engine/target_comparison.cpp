@@ -29,7 +29,7 @@ bool CompareLoaded(const Comparison& c, const std::uint8_t* pBytes, std::uint32_
   if (nLength < c.nWindow) {
     dQuick = 0.0;
     dCc = 0.0;
-    return FailWith(c.message, "File size is less than compare window size.");
+    return FailWith(c.message, kTooShortMessage);
   }
   CWindowSumIndex target;
   if (!target.Build(pBytes, nLength, c.nWindow)) {

@@ -25,7 +25,10 @@ class COutputClaim {
   // system's reason.
   bool Open(const char* pszPath, bool bPrivate, std::string& strReason);
   // True when both claims hold one regular file.
-  bool IsSameFile(const COutputClaim& other) const;
+  bool IsSameFile(const COutputClaim& other) const {
+    return m_bOpen && other.m_bOpen && m_bRegular && other.m_bRegular &&
+           m_nDevice == other.m_nDevice && m_nFile == other.m_nFile;
+  }
   // Takes the lock on a regular file; false, with the reason, when another
   // run holds it.
   bool Lock(std::string& strReason);

@@ -62,11 +62,6 @@ bool COutputClaim::Open(const char* pszPath, bool /*bPrivate*/, std::string& str
   return true;
 }
 
-bool COutputClaim::IsSameFile(const COutputClaim& other) const {
-  return m_bOpen && other.m_bOpen && m_bRegular && other.m_bRegular &&
-         m_nDevice == other.m_nDevice && m_nFile == other.m_nFile;
-}
-
 bool COutputClaim::Lock(std::string& strReason) {
   if (!m_bOpen || !m_bRegular) return true;
   OVERLAPPED place{};

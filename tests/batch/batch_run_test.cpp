@@ -442,8 +442,10 @@ TEST_F(BatchRun, EachFileOnceRepeatsTheRowUnderEveryName) {
       for (const std::size_t k : {std::size_t{4}, std::size_t{5}}) {
         EXPECT_EQ(rows[k].dCc, 1.0);
         EXPECT_EQ(rows[k].strMessage, bOnce ? "Same file as the source" : "");
+        EXPECT_EQ(rows[k].bSourceItself, bOnce);
         EXPECT_FALSE(rows[k].bFailed);
       }
+      EXPECT_FALSE(rows[0].bSourceItself || rows[1].bSourceItself) << "nor a copy";
       const std::vector<std::string> report = Rows();
       ASSERT_EQ(report.size(), 6u);
       if (bOnce) {
