@@ -1,11 +1,13 @@
-// Preparing the source: content ranks give the groups of identical windows in
-// content order; a counting sort by sum turns that order into the visiting
+// Preparing the source: the suffix order gives the groups of identical windows
+// in content order; a counting sort by sum turns that order into the visiting
 // order; one rolling pass puts the first window of every content into the
 // table.
 #include "engine/prepared_source.h"
 
 #include <algorithm>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/content_rank.h"
@@ -15,15 +17,6 @@
 namespace zentor {
 
 namespace {
-
-// Window sums by offset.
-LargeVector<std::uint32_t> WindowSums(const std::uint8_t* pBytes, std::uint32_t nCount,
-                                      std::uint32_t nWindow) {
-  LargeVector<std::uint32_t> sums(nCount);
-  ForEachWindowSum(pBytes, nCount, nWindow,
-                   [&sums](std::uint32_t k, std::uint32_t nSum) { sums[k] = nSum; });
-  return sums;
-}
 
 // The preparation's progress in thousandths: the ranking takes the first
 // 600, the steps after it share the rest.
@@ -64,95 +57,100 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
   }
 }
 
-// Ranks the windows by content, orders them by (sum, content, offset), notes
+// Groups the windows by content, orders them by (sum, content, offset), notes
 // which neighbours are identical and puts the first window of each content
 // into the table.
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads,
                                     CProgressSink* pProgress) {
-  const std::uint32_t nCount = Count();
-  LargeVector<std::uint32_t> ranks, order;
+  WindowGroups groups;
   CRankingProgress ranking(pProgress);
-  if (nCount > 0 && !RankWindows(m_pBytes, m_nLength, m_nWindow, ranks, order, nThreads, pFlags,
-                                 pProgress != nullptr ? &ranking : nullptr)) {
+  if (Count() > 0 && !GroupWindows(m_pBytes, m_nLength, m_nWindow, groups, nThreads, pFlags,
+                                   pProgress != nullptr ? &ranking : nullptr)) {
     return false;
   }
   ReportStep(pProgress, kRanked);
   if (StopRequested(pFlags)) return false;
-  // order holds the offsets by (rank, offset): the first of each rank is the
-  // lowest offset of that content.
-  LargeVector<std::uint64_t> isFirst((std::size_t{nCount} + 63) / 64, 0);
-  std::uint32_t nPreviousRank = 0;
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k + 64 < nCount) __builtin_prefetch(&ranks[order[k + 64]]);
-    const std::uint32_t nRank = ranks[order[k]];
-    if (k == 0 || nRank != nPreviousRank) SetBit(isFirst.data(), order[k]);
-    nPreviousRank = nRank;
+  // The visiting order and the table need only the groups: with a second
+  // thread they are made side by side.
+  const LargeVector<std::uint64_t> firstOfContent = std::move(groups.firstOfContent);
+  if (nThreads < 2) {
+    OrderBySum(groups);
+    if (StopRequested(pFlags)) return false;
+    ReportStep(pProgress, 800);
+    return FillTable(firstOfContent, pFlags, pProgress);
   }
-  ReportStep(pProgress, 650);
-  if (!OrderBySum(order) || StopRequested(pFlags)) return false;
-  ReportStep(pProgress, 720);
-  NoteIdenticalNeighbours(ranks);
-  if (StopRequested(pFlags)) return false;
-  ReportStep(pProgress, 760);
-  NumberContents(ranks);
-  if (StopRequested(pFlags)) return false;
-  ReportStep(pProgress, 800);
-  return FillTable(isFirst, pFlags, pProgress);
+  bool bFilled = false;
+  bool bNoMemory = false;
+  std::thread table;
+  try {
+    table = std::thread([&] {
+      try {
+        bFilled = FillTable(firstOfContent, pFlags, nullptr);
+      } catch (const std::bad_alloc&) {
+        bNoMemory = true;
+      }
+    });
+  } catch (const std::system_error&) {
+    OrderBySum(groups);
+    return !StopRequested(pFlags) && FillTable(firstOfContent, pFlags, pProgress);
+  }
+  try {
+    OrderBySum(groups);
+  } catch (const std::bad_alloc&) {
+    bNoMemory = true;
+  }
+  table.join();
+  return bFilled && !bNoMemory && !StopRequested(pFlags);
 }
 
-void CPreparedSource::NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks) {
-  const std::uint32_t nCount = Count();
-  m_sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
-  constexpr std::uint32_t kAhead = 64;  // ranks are read all over: fetch them ahead
-  for (std::uint32_t i = 1; i < nCount; ++i) {
-    if (i + kAhead < nCount) __builtin_prefetch(&ranks[m_visit[i + kAhead]]);
-    if (ranks[m_visit[i]] == ranks[m_visit[i - 1]]) SetBit(m_sameAsPrevious.data(), i);
-  }
-}
-
-// Turns the content ranks, which are no longer needed, into the visit rank of
-// each window's content in place.
-void CPreparedSource::NumberContents(LargeVector<std::uint32_t>& ranks) {
-  const std::uint32_t nCount = Count();
-  constexpr std::uint32_t kAhead = 64;  // written all over: fetch ahead
-  std::uint32_t nContent = 0;
-  for (std::uint32_t i = 0; i < nCount; ++i) {
-    if (i + kAhead < nCount) __builtin_prefetch(&ranks[m_visit[i + kAhead]], 1);
-    if (!TestBit(m_sameAsPrevious.data(), i)) nContent = i;
-    ranks[m_visit[i]] = nContent;
-  }
-  ranks.resize(nCount);
-  m_contentOf = std::move(ranks);
-}
-
-// A stable counting sort of the content order by window sum; also lists the
-// distinct sums with their counts.
-bool CPreparedSource::OrderBySum(LargeVector<std::uint32_t>& order) {
+// A stable counting sort of the content order by window sum, which keeps the
+// windows of one content together: the visiting order, with the identical
+// neighbours carried over and each window's content numbered by the visit
+// rank of its first window. Also lists the distinct sums with their counts.
+void CPreparedSource::OrderBySum(WindowGroups& groups) {
   const std::uint32_t nCount = Count();
   m_sums.clear();
+  m_sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
   if (nCount == 0) {
     m_visit.clear();
-    return true;
+    m_contentOf.clear();
+    return;
   }
-  const LargeVector<std::uint32_t> sums = WindowSums(m_pBytes, nCount, m_nWindow);
-  const auto [itMin, itMax] = std::minmax_element(sums.begin(), sums.end());
+  // The window sums by offset, turned into the content numbers as the windows
+  // are placed.
+  LargeVector<std::uint32_t> numbers = std::move(groups.spare);
+  numbers.resize(nCount);
+  ForEachWindowSum(m_pBytes, nCount, m_nWindow,
+                   [&numbers](std::uint32_t k, std::uint32_t nSum) { numbers[k] = nSum; });
+  const auto [itMin, itMax] = std::minmax_element(numbers.begin(), numbers.end());
   const std::uint32_t nMin = *itMin;
   LargeVector<std::uint32_t> starts(std::size_t{*itMax - nMin} + 1, 0);
-  for (std::uint32_t s : sums) ++starts[s - nMin];
+  for (std::uint32_t s : numbers) ++starts[s - nMin];
   std::uint32_t nStart = 0;
   for (std::size_t v = 0; v < starts.size(); ++v) {
     if (starts[v] != 0) m_sums.push_back({static_cast<std::uint32_t>(v + nMin), starts[v]});
     nStart += std::exchange(starts[v], nStart);
   }
-  m_visit.assign(nCount, 0);
+  m_visit.resize(nCount);
+  const std::uint32_t* pOrder = groups.order.data();
+  const std::uint64_t* pSameInOrder = groups.sameAsPrevious.data();
   constexpr std::uint32_t kAhead = 64;  // sums are read all over: fetch them ahead
+  std::uint32_t nContent = 0;
   for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k + kAhead < nCount) __builtin_prefetch(&sums[order[k + kAhead]]);
-    const std::uint32_t nOffset = order[k];
-    m_visit[starts[sums[nOffset] - nMin]++] = nOffset;
+    if (k + kAhead < nCount) __builtin_prefetch(&numbers[pOrder[k + kAhead]], 1);
+    const std::uint32_t nOffset = pOrder[k];
+    const std::uint32_t nAt = starts[numbers[nOffset] - nMin]++;
+    m_visit[nAt] = nOffset;
+    if (TestBit(pSameInOrder, k)) {
+      SetBit(m_sameAsPrevious.data(), nAt);
+    } else {
+      nContent = nAt;
+    }
+    numbers[nOffset] = nContent;
   }
-  order = LargeVector<std::uint32_t>();
-  return true;
+  groups.order = LargeVector<std::uint32_t>();
+  groups.sameAsPrevious = LargeVector<std::uint64_t>();
+  m_contentOf = std::move(numbers);
 }
 
 // Puts every distinct window, at its lowest offset, into the table. The

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/content_rank.h"
 #include "engine/content_table.h"
 #include "engine/large_buffer.h"
 #include "engine/progress.h"
@@ -54,9 +55,7 @@ class CPreparedSource {
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads, CProgressSink* pProgress);
-  bool OrderBySum(LargeVector<std::uint32_t>& order);
-  void NoteIdenticalNeighbours(const LargeVector<std::uint32_t>& ranks);
-  void NumberContents(LargeVector<std::uint32_t>& ranks);
+  void OrderBySum(WindowGroups& groups);
   bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags,
                  CProgressSink* pProgress);
 
