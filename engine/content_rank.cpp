@@ -76,18 +76,29 @@ void SortGroup(std::uint32_t* pFirst, std::uint32_t* pEnd) {
   std::sort(pFirst, pEnd);
 }
 
+// Bit p: window p shares its n bytes with the suffix before it in suffix
+// order. A bit per window is read all over far faster than the common
+// prefixes themselves.
+LargeVector<std::uint64_t> ReachingWindows(const LargeVector<std::uint32_t>& plcp,
+                                           std::uint32_t nCount, std::uint32_t nWindow) {
+  LargeVector<std::uint64_t> reaches((std::size_t{nCount} + 63) / 64, 0);
+  for (std::uint32_t p = 0; p < nCount; ++p) {
+    if (plcp[p] >= nWindow) SetBit(reaches.data(), p);
+  }
+  return reaches;
+}
+
 // Keeps the suffixes that start at a window (offsets below nCount) in suffix
 // order at the front of sa, sorts each group of equal windows by offset and
 // marks where groups begin. A window's common prefix with the window before
 // it counts only when that neighbour is itself a window: the one suffix in
 // between that may share n bytes, the last n bytes of the file, sorts before
 // every window it equals.
-bool FormGroups(LargeVector<std::uint32_t>& sa, const LargeVector<std::uint32_t>& plcp,
-                std::uint32_t nCount, std::uint32_t nWindow, WindowGroups& groups,
-                const CRequestFlags* pFlags) {
+bool FormGroups(LargeVector<std::uint32_t>& sa, const LargeVector<std::uint64_t>& reaches,
+                std::uint32_t nCount, WindowGroups& groups, const CRequestFlags* pFlags) {
   const auto nLength = static_cast<std::uint32_t>(sa.size());
   std::uint32_t* pSa = sa.data();
-  const std::uint32_t* pPlcp = plcp.data();
+  const std::uint64_t* pReaches = reaches.data();
   groups.sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
   groups.firstOfContent.assign((std::size_t{nCount} + 63) / 64, 0);
   std::uint64_t* pSame = groups.sameAsPrevious.data();
@@ -97,18 +108,16 @@ bool FormGroups(LargeVector<std::uint32_t>& sa, const LargeVector<std::uint32_t>
     SortGroup(pSa + nBegin, pSa + nEnd);
     SetBit(pFirst, pSa[nBegin]);
   };
-  constexpr std::uint32_t kAhead = 32;  // the common prefixes are read all over
   std::uint32_t nKept = 0, nGroup = 0;
   bool bPreviousIsWindow = false;
   for (std::uint32_t i = 0; i < nLength; ++i) {
     if (i % kStopBlock == 0 && StopRequested(pFlags)) return false;
-    if (i + kAhead < nLength) __builtin_prefetch(&pPlcp[pSa[i + kAhead]]);
     const std::uint32_t p = pSa[i];
     if (p >= nCount) {
       bPreviousIsWindow = false;
       continue;
     }
-    if (bPreviousIsWindow && pPlcp[p] >= nWindow) {
+    if (bPreviousIsWindow && TestBit(pReaches, p)) {
       SetBit(pSame, nKept);
     } else {
       closeGroup(nGroup, nKept);
@@ -134,7 +143,8 @@ bool GroupOrThrow(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32
     return false;
   Report(pProgress, 3);
   const std::uint32_t nCount = nLength - nWindow;
-  if (!FormGroups(groups.order, groups.spare, nCount, nWindow, groups, pFlags)) return false;
+  const LargeVector<std::uint64_t> reaches = ReachingWindows(groups.spare, nCount, nWindow);
+  if (!FormGroups(groups.order, reaches, nCount, groups, pFlags)) return false;
   groups.order.resize(nCount);
   Report(pProgress, kSteps);
   return true;
