@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "cli/run_command.h"
+#include "platform/broken_pipe.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a pipe into "head") makes the next write fail,
+  // which ends the run with its rows so far, instead of killing the program.
+  zentor::IgnoreBrokenPipeSignal();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return zentor::cli::RunCommandLine(arguments, stdout, stderr);
 }
