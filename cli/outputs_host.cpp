@@ -59,6 +59,7 @@ void COutputsHost::WriteOut(const std::string& strText) {
 }
 
 void COutputsHost::ComparisonsStarting(const RunHeader& header) {
+  m_nSourceLength = header.nSourceLength;
   if (!m_options.strSegments.empty()) {
     if (Open(m_segments, m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
