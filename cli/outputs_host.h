@@ -50,6 +50,9 @@ class COutputsHost : public CTerminalHost {
 
  private:
   void Failed(const std::string& strMessage);
+  // A file output failed: its reader gone (standard output into "head")
+  // ends the run as WriteOut does, anything else as Failed.
+  void FileFailed(const COutputFile& file);
   // Creates the file at strPath, or takes standard output for "-".
   bool Open(COutputFile& file, const std::string& strPath);
 

@@ -316,9 +316,9 @@ TEST_F(ZentorBadInputTest, WritesThatFailEndTheRunWithStatus1) {
 
 // Standard output whose reader has gone (a pipe into "head" that ended), the
 // pipe signal left at its default action: the program does not die of it.
-// The table's run ends without a word; with the rows (or pairs) as JSON the
-// run stops after the row it could not hand on, as a stop does, with its
-// report whole and named on standard error.
+// The table's run ends without a word; with the rows (or pairs) as JSON or
+// the list of runs there, the run stops after the row it could not hand on,
+// as a stop does, with its report whole and named on standard error.
 TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
   const struct {
     const char* pszWhat;
@@ -330,6 +330,7 @@ TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
   } cases[] = {
       {"the table", {}, 0, false, 9, 10},
       {"JSON rows", {"--json"}, 3, true, 9, 10},
+      {"the list of runs", {"--segments", "-"}, 3, true, 9, 10},
       {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 1, 6},
   };
   struct sigaction defaultAction {};
