@@ -96,6 +96,7 @@ struct TreeWalk {
   long nLimit;
   CTextString& strMessage;
   std::vector<UnlistedFolder>* pUnlisted;  // null: a folder that cannot be listed ends the walk
+  long* pnUnmatched;                       // null: files the filter leaves out are not counted
 };
 
 bool WalkFolder(const TreeWalk& walk, const std::string& strFolder, const std::string& strPrefix) {
@@ -115,7 +116,10 @@ bool WalkFolder(const TreeWalk& walk, const std::string& strFolder, const std::s
       }
       continue;
     }
-    if (!MatchFileName(pszName, walk.pszFilter)) continue;
+    if (!MatchFileName(pszName, walk.pszFilter)) {
+      if (walk.pnUnmatched != nullptr) ++*walk.pnUnmatched;
+      continue;
+    }
     if (walk.sink.Count() >= walk.nLimit) {
       SetLimitMessage(walk.strMessage, walk.nLimit);
       return false;
@@ -171,7 +175,8 @@ void ListMatchingFiles(CFileNameSink& sink, const char* pszDirectory, const char
 
 bool AddMatchingFiles(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                       long nLimit, CTextString& strMessage, const char* pszPrefix) {
-  const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, nullptr};
+  const TreeWalk walk{sink,   pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, nullptr,
+                      nullptr};
   if (pszPrefix != nullptr)
     return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", pszPrefix);
   sink.Clear();
@@ -183,9 +188,11 @@ bool AddMatchingFiles(CFileNameSink& sink, const char* pszFolder, const char* ps
 
 bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                                   long nLimit, CTextString& strMessage,
-                                  std::vector<UnlistedFolder>& unlisted) {
+                                  std::vector<UnlistedFolder>& unlisted, long* pnUnmatched) {
   sink.Clear();
-  const TreeWalk walk{sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, &unlisted};
+  if (pnUnmatched != nullptr) *pnUnmatched = 0;
+  const TreeWalk walk{
+      sink, pszFilter != nullptr ? pszFilter : "", nLimit, strMessage, &unlisted, pnUnmatched};
   return WalkFolder(walk, pszFolder != nullptr ? pszFolder : "", "") && unlisted.empty();
 }
 

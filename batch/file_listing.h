@@ -75,9 +75,12 @@ struct UnlistedFolder {
 // The tree listing with the folder taken as written, which goes on past a
 // folder that cannot be listed and records it in unlisted. Gives false when it
 // stopped at the limit (strMessage as above) or some folder was not listed.
+// With pnUnmatched, counts there the files of the walk that the filter left
+// out (those left out as hidden, system, devices or compressed not counted).
 bool AddMatchingFilesPastFailures(CFileNameSink& sink, const char* pszFolder, const char* pszFilter,
                                   long nLimit, CTextString& strMessage,
-                                  std::vector<UnlistedFolder>& unlisted);
+                                  std::vector<UnlistedFolder>& unlisted,
+                                  long* pnUnmatched = nullptr);
 
 // Joins a folder and a name with the native separator; an empty folder gives
 // the name alone. Unlike CTextString::JoinPath it trims nothing, since names

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "batch/file_bytes.h"
 #include "batch/file_listing.h"
 #include "cli/candidates.h"
+#include "cli/error_line.h"
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/json_rows.h"
@@ -56,9 +59,9 @@ const char* ProblemText(PairFileProblem problem) {
 // pairs file, the JSON Lines and the page as it arrives.
 class CPairsHost : public CAllPairsHost {
  public:
-  CPairsHost(const Options& options, const AllPairsJob& job, std::FILE* pOut, std::FILE* pErr,
-             CPairsFile& file)
-      : m_options(options), m_job(job), m_pOut(pOut), m_pErr(pErr), m_file(file) {
+  CPairsHost(const Options& options, const AllPairsJob& job, CRequestFlags& flags, std::FILE* pOut,
+             std::FILE* pErr, CPairsFile& file)
+      : m_options(options), m_job(job), m_flags(flags), m_pOut(pOut), m_pErr(pErr), m_file(file) {
     m_bProgress = IsTerminal(pErr);
     m_nColumns = m_bProgress ? TerminalColumns(pErr) : 0;
   }
@@ -95,10 +98,7 @@ class CPairsHost : public CAllPairsHost {
     const std::string& strB = m_job.astrFiles[row.nFileB];
     m_file.Write(PairsLine(strA, strB, row.dAInB, row.dBInA, row.nLengthA, row.nLengthB));
     if (m_file.Failed()) return false;
-    if (m_options.bJson) {
-      std::fputs(JsonPair(strA, strB, row).c_str(), m_pOut);
-      std::fflush(m_pOut);
-    }
+    if (m_options.bJson && !WriteOut(JsonPair(strA, strB, row))) return false;
     if (m_pPage) m_pPage->AddPair(row);
     PairRow kept = row;
     kept.pStretchesA = kept.pStretchesB = nullptr;
@@ -113,6 +113,25 @@ class CPairsHost : public CAllPairsHost {
     std::fflush(m_pErr);
     m_nShownWidth = 0;
     m_strShown.clear();
+  }
+
+  // Writes to standard output at once. Its reader gone (a pipe into "head"),
+  // the run stops with the pairs so far, as on Ctrl-C; another failure is
+  // told and gives false, which ends the run as a failed output. Nothing more
+  // is written to it once one failed.
+  bool WriteOut(const std::string& strText) {
+    if (m_bOutClosed) return true;
+    if (std::fputs(strText.c_str(), m_pOut) >= 0 && std::fflush(m_pOut) == 0) return true;
+    const int nError = errno;
+    m_bOutClosed = true;
+    if (nError == EPIPE) {
+      m_flags.RequestStop();
+      return true;
+    }
+    ClearProgress();
+    PrintError(m_pErr,
+               std::string("Problem writing standard output (") + std::strerror(nError) + ")");
+    return false;
   }
 
   const std::vector<PairRow>& Rows() const { return m_rows; }
@@ -137,6 +156,7 @@ class CPairsHost : public CAllPairsHost {
 
   const Options& m_options;
   const AllPairsJob& m_job;
+  CRequestFlags& m_flags;
   std::FILE* m_pOut;
   std::FILE* m_pErr;
   CPairsFile& m_file;
@@ -148,6 +168,7 @@ class CPairsHost : public CAllPairsHost {
   std::unique_ptr<CPairsPage> m_pPage;
   std::vector<PairRow> m_rows;
   bool m_bFileFailed = false;
+  bool m_bOutClosed = false;  // standard output failed or lost its reader
 };
 
 enum class Listed { kFailed, kComplete, kIncomplete };
@@ -160,13 +181,13 @@ Listed ListFiles(const Options& options, std::FILE* pErr, std::vector<std::strin
     if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
       return Listed::kComplete;
     }
-    std::fprintf(pErr, "%s\n", strMessage.c_str());
+    PrintError(pErr, strMessage);
     return Listed::kFailed;
   }
   CandidateListing listing =
       ListCandidates(options.job.strDirectory, options.strFilter, options.bSubfolders);
   if (!listing.strUnreadable.empty()) {
-    std::fprintf(pErr, "%s\n", listing.strUnreadable.c_str());
+    PrintError(pErr, listing.strUnreadable);
     return Listed::kFailed;
   }
   if (!listing.strMessage.empty()) std::fprintf(pErr, "%s\n", listing.strMessage.c_str());
@@ -274,9 +295,9 @@ int RunAllPairsCommand(const Options& options, std::FILE* pOut, std::FILE* pErr)
     std::fprintf(pErr, "%s\n", strMessage.c_str());
     return kExitFailed;
   }
-  CPairsHost host(options, job, pOut, pErr, file);
-  if (!options.strHtml.empty()) host.StartPage(MakePageJob(options));
   CRequestFlags flags;
+  CPairsHost host(options, job, flags, pOut, pErr, file);
+  if (!options.strHtml.empty()) host.StartPage(MakePageJob(options));
   AllPairsOutcome outcome;
   {
     CInterruptScope interrupt(flags);
@@ -294,11 +315,9 @@ int RunAllPairsCommand(const Options& options, std::FILE* pOut, std::FILE* pErr)
   }
   if (options.bJson) {
     std::fprintf(pErr, "Report: %s\n", file.Path().c_str());
-  } else {
-    std::fprintf(pOut, "%s\n%s", file.Path().c_str(),
-                 FormatPairsTable(job.astrFiles, host.Rows()).c_str());
+  } else if (!host.WriteOut(file.Path() + "\n" + FormatPairsTable(job.astrFiles, host.Rows()))) {
+    bOutputsWritten = false;
   }
-  std::fflush(pOut);
   const int nStatus = ExitStatus(outcome, listed == Listed::kIncomplete || host.FileFailedSeen());
   return bOutputsWritten ? nStatus : kExitFailed;
 }

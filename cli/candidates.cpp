@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "batch/file_listing.h"
+#include "cli/options.h"
 #include "platform/directory_search.h"
+#include "platform/file_system.h"
 #include "support/ascii.h"
 #include "support/text_string.h"
 
@@ -23,6 +25,26 @@ class CNameCollector : public CFileNameSink {
  private:
   std::vector<std::string>& m_astrNames;
 };
+
+class CNameCounter : public CFileNameSink {
+ public:
+  void Clear() override { m_nCount = 0; }
+  void Add(const char* pszName) override { (void)pszName, ++m_nCount; }
+  long Count() override { return m_nCount; }
+
+ private:
+  long m_nCount = 0;
+};
+
+// The flat listing leaves the filter to the system's directory search: the
+// files it left out are those of the same search for every file, less those
+// it took.
+long FlatLeftOut(const std::string& strDirectory, const std::string& strFilter, long nTaken) {
+  if (strFilter == kEveryFileFilter) return 0;
+  CNameCounter counter;
+  ListMatchingFiles(counter, strDirectory.c_str(), kEveryFileFilter, FolderText::kAsWritten);
+  return std::max(counter.Count() - nTaken, 0L);
+}
 
 // Folded to lower case and ordered as unsigned bytes.
 unsigned char FoldCase(char c) {
@@ -64,7 +86,8 @@ CandidateListing ListCandidates(const std::string& strDirectory, const std::stri
     // No cap: the main window's list box holds kNameLimit names at most, but
     // the command line takes every file of the tree.
     AddMatchingFilesPastFailures(collector, strDirectory.c_str(), strFilter.c_str(),
-                                 std::numeric_limits<long>::max(), message, unlisted);
+                                 std::numeric_limits<long>::max(), message, unlisted,
+                                 &listing.nLeftOut);
     for (const UnlistedFolder& folder : unlisted) {
       if (!listing.strMessage.empty()) listing.strMessage += '\n';
       listing.strMessage +=
@@ -76,9 +99,29 @@ CandidateListing ListCandidates(const std::string& strDirectory, const std::stri
     }
   } else {
     ListMatchingFiles(collector, strDirectory.c_str(), strFilter.c_str(), FolderText::kAsWritten);
+    listing.nLeftOut =
+        FlatLeftOut(strDirectory, strFilter, static_cast<long>(listing.astrNames.size()));
   }
   SortCandidates(listing.astrNames);
   return listing;
+}
+
+void LeaveOutOutputs(std::vector<std::string>& astrNames, const std::string& strDirectory,
+                     const std::vector<std::string>& astrOutputs) {
+  std::vector<FileIdentity> outputs;
+  for (const std::string& strOutput : astrOutputs) {
+    FileIdentity identity;
+    if (strOutput.empty() || strOutput == kStandardStream) continue;
+    if (GetFileIdentity(strOutput.c_str(), identity)) outputs.push_back(identity);
+  }
+  if (outputs.empty()) return;
+  const auto isOutput = [&](const std::string& strName) {
+    FileIdentity identity;
+    const std::string strPath = JoinName(strDirectory, strName.c_str());
+    return GetFileIdentity(strPath.c_str(), identity) &&
+           std::find(outputs.begin(), outputs.end(), identity) != outputs.end();
+  };
+  astrNames.erase(std::remove_if(astrNames.begin(), astrNames.end(), isOutput), astrNames.end());
 }
 
 }  // namespace zentor::cli

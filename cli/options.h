@@ -27,8 +27,10 @@ struct Options {
   // report in the report folder). The targets, the resolved number of jobs
   // and whether shared runs are kept are filled in when the run starts.
   BatchJob job = DefaultJob();
-  std::string strFilter = "*.*";
-  bool bFilterGiven = false;  // --filter was given, even as "*.*"
+  // Without --filter every file is a target, in the folder and below it
+  // ("*.*" would leave out names without a dot in the tree listing).
+  std::string strFilter = "*";
+  bool bFilterGiven = false;  // --filter was given, even as "*"
   bool bSubfolders = false;
   bool bOpen = false;
   bool bTargetsFrom = false;

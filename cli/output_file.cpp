@@ -51,6 +51,10 @@ bool COutputFile::Close() {
   return !m_bFailed;
 }
 
+bool COutputFile::ReaderGone() const {
+  return m_bFailed && m_nError == EPIPE;
+}
+
 void COutputFile::SetWriteMessage() {
   m_strMessage = "Problem writing output file: " + m_strPath + " (" + std::strerror(m_nError) + ")";
 }

@@ -33,6 +33,8 @@ class COutputFile {
   // + path and the reason, when it or any write before it failed.
   bool Close();
   const std::string& Message() const { return m_strMessage; }
+  // A write failed because the file is a pipe whose reader has gone.
+  bool ReaderGone() const;
 
  private:
   void Fail();

@@ -46,6 +46,15 @@ void COutputsHost::Failed(const std::string& strMessage) {
   m_flags.RequestStop();
 }
 
+void COutputsHost::FileFailed(const COutputFile& file) {
+  if (!file.ReaderGone()) {
+    Failed(file.Message());
+    return;
+  }
+  m_bOutClosed = true;
+  m_flags.RequestStop();
+}
+
 void COutputsHost::WriteOut(const std::string& strText) {
   if (m_bOutClosed) return;
   if (std::fputs(strText.c_str(), m_pOut) >= 0 && std::fflush(m_pOut) == 0) return;
@@ -59,6 +68,7 @@ void COutputsHost::WriteOut(const std::string& strText) {
 }
 
 void COutputsHost::ComparisonsStarting(const RunHeader& header) {
+  m_nSourceLength = header.nSourceLength;
   if (!m_options.strSegments.empty()) {
     if (Open(m_segments, m_options.strSegments)) {
       m_segments.Write(kSegmentsHeader);
@@ -83,7 +93,7 @@ void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
     m_segments.Write(SegmentLines(row.strFile, m_runs));
     if (!m_segments.Flush()) {
       m_segments.Close();
-      Failed(m_segments.Message());
+      FileFailed(m_segments);
     }
   }
   if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, row.bSourceItself);
@@ -93,11 +103,11 @@ void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
 }
 
 bool COutputsHost::Finish() {
-  if (m_segments.IsOpen() && !m_segments.Close()) Failed(m_segments.Message());
+  if (m_segments.IsOpen() && !m_segments.Close()) FileFailed(m_segments);
   if (m_pHtml) {
     COutputFile html;
     if (Open(html, m_options.strHtml)) html.Write(m_pHtml->Page());
-    if (!html.Close()) Failed(html.Message());
+    if (!html.Close()) FileFailed(html);
     m_pHtml.reset();
   }
   return !m_bFailed;

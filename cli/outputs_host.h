@@ -8,6 +8,7 @@
 // "head") ends the run without a word.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,9 +45,14 @@ class COutputsHost : public CTerminalHost {
   bool OutputFailed() const { return m_bFailed; }
   // Standard output's reader went away, or writing to it failed.
   bool OutClosed() const { return m_bOutClosed; }
+  // The length of the source as the run read it; 0 before the comparisons.
+  std::uint32_t SourceLength() const { return m_nSourceLength; }
 
  private:
   void Failed(const std::string& strMessage);
+  // A file output failed: its reader gone (standard output into "head")
+  // ends the run as WriteOut does, anything else as Failed.
+  void FileFailed(const COutputFile& file);
   // Creates the file at strPath, or takes standard output for "-".
   bool Open(COutputFile& file, const std::string& strPath);
 
@@ -59,6 +65,7 @@ class COutputsHost : public CTerminalHost {
   std::vector<SharedSpan> m_spans;  // of the row about to be written
   bool m_bFailed = false;
   bool m_bOutClosed = false;  // standard output failed or lost its reader
+  std::uint32_t m_nSourceLength = 0;
 };
 
 }  // namespace zentor::cli

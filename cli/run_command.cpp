@@ -48,11 +48,12 @@ Gathered TakeSingleTarget(Options& options, std::FILE* pErr, std::vector<std::st
   return Gathered::kComplete;
 }
 
-// The targets: the list file's paths, or the directory's candidates. Failed
-// when the list or the directory cannot be read; a directory listing that is
-// not complete prints its notes and is incomplete.
-Gathered GatherTargets(const Options& options, std::FILE* pErr,
-                       std::vector<std::string>& astrNames) {
+// The targets: the list file's paths, or the directory's candidates with the
+// number of files the filter left out. Failed when the list or the directory
+// cannot be read; a directory listing that is not complete prints its notes
+// and is incomplete.
+Gathered GatherTargets(const Options& options, std::FILE* pErr, std::vector<std::string>& astrNames,
+                       long& nLeftOut) {
   std::string strMessage;
   if (options.bTargetsFrom) {
     if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
@@ -69,6 +70,7 @@ Gathered GatherTargets(const Options& options, std::FILE* pErr,
   }
   if (!listing.strMessage.empty()) PrintError(pErr, listing.strMessage);
   astrNames = std::move(listing.astrNames);
+  nLeftOut = listing.nLeftOut;
   return listing.strMessage.empty() ? Gathered::kComplete : Gathered::kIncomplete;
 }
 
@@ -169,16 +171,29 @@ bool SourceIsUnreadable(const Options& options, std::FILE* pErr) {
   return true;
 }
 
+// The outputs that the command line names, as files.
+std::vector<std::string> NamedOutputs(const Options& options) {
+  return {options.job.strReportPath, options.strSegments, options.strHtml};
+}
+
 // Compares the targets and writes the outputs claimed before; gives the exit
-// status. bRowsWritten tells whether the run reached its comparisons.
-int RunClaimed(Options& options, std::FILE* pOut, std::FILE* pErr, bool& bRowsWritten) {
+// status. astrNewOutputs: the named outputs that did not exist before their
+// claim. bRowsWritten tells whether the run reached its comparisons.
+int RunClaimed(Options& options, const std::vector<std::string>& astrNewOutputs, std::FILE* pOut,
+               std::FILE* pErr, bool& bRowsWritten) {
   std::vector<std::string> astrNames;
+  long nLeftOut = 0;
   const bool bSingleTarget =
       !options.bTargetsFrom && GetPathKind(options.job.strDirectory.c_str()) == PathKind::kFile;
   const Gathered gathered = bSingleTarget ? TakeSingleTarget(options, pErr, astrNames)
-                                          : GatherTargets(options, pErr, astrNames);
+                                          : GatherTargets(options, pErr, astrNames, nLeftOut);
   if (gathered == Gathered::kWrongUsage) return kExitUsage;
   if (gathered == Gathered::kFailed) return kExitFailed;
+  // The files that the run itself created for its outputs are never its
+  // targets (a report inside the folder compared); a file that was there
+  // before is a target, and the run refuses to replace it below.
+  LeaveOutOutputs(astrNames, options.bTargetsFrom ? std::string() : options.job.strDirectory,
+                  astrNewOutputs);
   BatchJob job = MakeBatchJob(options, std::move(astrNames));
   if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
   if (!ReadStreamSource(options, job, pErr)) return kExitFailed;
@@ -199,8 +214,8 @@ int RunClaimed(Options& options, std::FILE* pOut, std::FILE* pErr, bool& bRowsWr
   ShowResults(options, outcome, host, pOut, pErr);
   // A run whose outputs failed, or whose reader went away, says no more.
   if (!options.bQuiet && bRowsWritten && !host.OutputFailed() && !host.OutClosed()) {
-    std::fputs(WindowAdvice(host.Rows(), job.window).c_str(), pErr);
-    std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size()).c_str(), pErr);
+    std::fputs(WindowAdvice(host.Rows(), job.window, host.SourceLength()).c_str(), pErr);
+    std::fputs(SummaryLine(host.Rows(), job.astrSelectedFiles.size(), nLeftOut).c_str(), pErr);
   }
   if (host.OutputFailed() || host.OpenFailed()) return kExitFailed;
   return ExitStatus(outcome, gathered, host.Rows());
@@ -229,6 +244,11 @@ int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
     return kExitFailed;
   }
   if (OutputIsComparedFile(options, MakeBatchJob(options, {}), pErr)) return kExitUsage;
+  std::vector<std::string> astrNewOutputs;
+  for (const std::string& strOutput : NamedOutputs(options)) {
+    if (strOutput != kStandardStream && !zentor::FileExists(strOutput.c_str()))
+      astrNewOutputs.push_back(strOutput);
+  }
   CNamedOutputs outputs;
   switch (outputs.Claim(options, pErr)) {
     case ClaimOutcome::kSameFile:
@@ -239,7 +259,7 @@ int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
       break;
   }
   bool bRowsWritten = false;
-  const int nStatus = RunClaimed(options, pOut, pErr, bRowsWritten);
+  const int nStatus = RunClaimed(options, astrNewOutputs, pOut, pErr, bRowsWritten);
   outputs.Release(bRowsWritten);
   return nStatus;
 }

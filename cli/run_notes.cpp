@@ -16,6 +16,14 @@ bool SharesNothing(const BatchRow& row) {
   return row.dCc == 0.0 && (!row.bFull || row.segments.nCount == 0);
 }
 
+// The source itself, or a target of the source's length that one shared run
+// covers whole: the same bytes.
+bool IsSourceCopy(const BatchRow& row, std::uint32_t nSourceLength) {
+  if (row.bSourceItself) return true;
+  return row.bFull && row.nLength == nSourceLength && row.segments.nCount == 1 &&
+         row.segments.nMax == nSourceLength;
+}
+
 }  // namespace
 
 std::string FailureLine(const BatchRow& row) {
@@ -26,20 +34,29 @@ std::string FailureLine(const BatchRow& row) {
   return "zentor: cannot compare " + strName + ": " + Printable(row.strMessage) + "\n";
 }
 
-std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window) {
+std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window,
+                         std::uint32_t nSourceLength) {
   bool bCompared = false;
+  bool bCopies = false;
   for (const BatchRow& row : rows) {
     if (row.status != RowStatus::kCompared) continue;
+    if (IsSourceCopy(row, nSourceLength)) {
+      bCopies = true;
+      continue;
+    }
     if (!SharesNothing(row)) return "";
     bCompared = true;
   }
   if (!bCompared || window.Bytes() <= kAdvisedWindowAbove) return "";
-  return "zentor: no target shares a stretch of " + std::to_string(window.Bytes()) +
+  return std::string(
+             bCopies ? "zentor: no target apart from the source and its copies shares a stretch of "
+                     : "zentor: no target shares a stretch of ") +
+         std::to_string(window.Bytes()) +
          " bytes with the source; a smaller --window finds shorter ones (32 to 64 suit "
          "text)\n";
 }
 
-std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets) {
+std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets, long nLeftOut) {
   const auto count = [&rows](RowStatus status) {
     return static_cast<std::size_t>(std::count_if(
         rows.begin(), rows.end(), [status](const BatchRow& row) { return row.status == status; }));
@@ -54,6 +71,11 @@ std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets)
                         std::to_string(count(RowStatus::kCompared)) + " compared";
   for (const auto& [nCount, pszWhat] : others) {
     if (nCount > 0) strLine += ", " + std::to_string(nCount) + " " + pszWhat;
+  }
+  // Files the filter left out are no targets: apart from the targets' counts.
+  if (nLeftOut > 0) {
+    strLine += "; " + std::to_string(nLeftOut) + (nLeftOut == 1 ? " file" : " files") +
+               " left out by --filter";
   }
   return strLine + "\n";
 }

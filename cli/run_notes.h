@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,17 @@ std::string FailureLine(const BatchRow& row);
 
 // The advice, line end included, when at least one target was compared, none
 // shares a stretch of the window's length with the source, and the window is above
-// kAdvisedWindowAbove; else empty.
-std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window);
+// kAdvisedWindowAbove; else empty. The source itself and its copies (targets
+// of nSourceLength bytes that one shared run covers whole) share everything
+// and say nothing about the window: with them alone the advice still comes.
+std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window,
+                         std::uint32_t nSourceLength);
 
 // "120 targets: 117 compared, 2 failed, 1 filtered", line end included: the
 // targets of the job, how many were compared, and each other status that
-// occurred, with the targets a stop left untouched as "not reached".
-std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets);
+// occurred, with the targets a stop left untouched as "not reached". The
+// files that --filter left out of the directory follow when there are any:
+// "7 targets: 7 compared; 10 files left out by --filter".
+std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets, long nLeftOut = 0);
 
 }  // namespace zentor::cli

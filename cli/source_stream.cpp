@@ -1,6 +1,8 @@
 // Reading a source stream into memory, in blocks, up to the file size limit.
 #include "cli/source_stream.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 
@@ -15,17 +17,23 @@ namespace {
 
 enum class StreamRead { kRead, kReadFailed, kTooLarge, kNoMemory };
 
+// Reads block by block and appends each, the room doubling as it fills but
+// never past the limit, so that a stream that never ends (a device, a pipe)
+// is refused once it reaches the limit.
 StreamRead ReadAll(std::FILE* pStream, std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::uint8_t> block(kBlock);
   for (;;) {
-    const std::size_t nHave = bytes.size();
+    const std::size_t nRead = std::fread(block.data(), 1, kBlock, pStream);
     try {
-      bytes.resize(nHave + kBlock);
+      if (bytes.size() + nRead > bytes.capacity()) {
+        bytes.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::max(bytes.capacity() * 2, kBlock), kMaxFileLength)));
+      }
+      bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(nRead));
     } catch (const std::bad_alloc&) {
       return StreamRead::kNoMemory;
     }
-    const std::size_t nRead = std::fread(bytes.data() + nHave, 1, kBlock, pStream);
-    bytes.resize(nHave + nRead);
     if (bytes.size() >= kMaxFileLength) return StreamRead::kTooLarge;
     if (nRead < kBlock)
       return std::ferror(pStream) != 0 ? StreamRead::kReadFailed : StreamRead::kRead;

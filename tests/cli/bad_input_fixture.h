@@ -76,8 +76,9 @@ class ZentorBadInputTest : public ZentorProgramTest {
     const std::string strErr =
         want.strErr + (want.strReport.empty()
                            ? ""
-                           : "(zentor: no target shares a stretch of [0-9]+ bytes[^\n]*\n)?"
-                             "[0-9]+ targets?: [0-9]+ compared[a-z0-9, ]*\n");
+                           : "(zentor: no target [a-z ]*shares a stretch of [0-9]+ bytes[^\n]*\n)?"
+                             "[0-9]+ targets?: [0-9]+ compared[a-z0-9, ]*"
+                             "(; [0-9]+ files? left out by --filter)?\n");
     EXPECT_TRUE(std::regex_match(run.strErr, std::regex(strErr)))
         << run.strErr << "\nshould match\n"
         << strErr;

@@ -28,7 +28,7 @@ struct ParseCase {
   Command command = Command::kRun;
   std::string strMessage;  // for errors: the message, or a part of it for usage errors
   // Expected options for kRun.
-  std::string strFilter = "*.*";
+  std::string strFilter = "*";  // every file
   bool bSubfolders = false;
   long nWindowSize = 1000;
   double dQuickFilter = 0.0;

@@ -46,6 +46,18 @@ TEST(WindowAdvice, OnlyWhenNoComparedTargetSharesAStretchAboveSixtyFour) {
       "finds shorter ones (32 to 64 suit text)\n";
   BatchRow tooShort = Row(RowStatus::kCompared, 0.0);
   tooShort.bFull = false;  // shorter than the window: a short row with cc 0
+  // Against a source of 5000 bytes: a target that one run covers whole.
+  const auto sharing = [](std::uint32_t nLength, std::uint32_t nLongest) {
+    BatchRow row = Row(RowStatus::kCompared, 1.0, 1);
+    row.nLength = nLength;
+    row.segments.nMax = nLongest;
+    return row;
+  };
+  BatchRow itself = sharing(5000, 5000);
+  itself.bSourceItself = true;
+  const std::string strAdviceBesideCopies =
+      "zentor: no target apart from the source and its copies shares a stretch of 1000 bytes "
+      "with the source; a smaller --window finds shorter ones (32 to 64 suit text)\n";
   const struct {
     const char* pszWhat;
     std::vector<BatchRow> rows;
@@ -72,9 +84,19 @@ TEST(WindowAdvice, OnlyWhenNoComparedTargetSharesAStretchAboveSixtyFour) {
       {"a run of exactly the window", {Row(RowStatus::kCompared, 0.0, 1)}, 1000, ""},
       {"nothing compared", {Row(RowStatus::kFailed), Row(RowStatus::kFiltered)}, 1000, ""},
       {"no rows", {}, 1000, ""},
+      {"only the source itself and a copy share",
+       {itself, sharing(5000, 5000), Row(RowStatus::kCompared, 0.0)},
+       1000,
+       strAdviceBesideCopies},
+      {"the source itself and nothing else", {itself}, 1000, ""},
+      // The source whole inside a longer file, or most of it in a file as long.
+      {"a target that holds the source and more", {sharing(6000, 5000), tooShort}, 1000, ""},
+      {"one run of nearly the whole source", {sharing(5000, 4999), tooShort}, 1000, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(WindowAdvice(c.rows, zentor_test::WindowSizeOf(c.nWindow)), c.strAdvice) << c.pszWhat;
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowAdvice(c.rows, zentor_test::WindowSizeOf(c.nWindow), 5000), c.strAdvice)
+        << c.pszWhat;
+  }
 }
 
 TEST(SummaryLine, CountsEachStatusThatOccurred) {
@@ -87,17 +109,32 @@ TEST(SummaryLine, CountsEachStatusThatOccurred) {
     const char* pszWhat;
     std::vector<BatchRow> rows;
     std::size_t nTargets;
+    long nLeftOut;
     std::string strLine;
   } cases[] = {
-      {"mixed", mixed, 120, "120 targets: 117 compared, 2 failed, 1 filtered\n"},
-      {"one", {compared}, 1, "1 target: 1 compared\n"},
-      {"none compared", {Row(RowStatus::kFailed)}, 1, "1 target: 0 compared, 1 failed\n"},
+      {"mixed", mixed, 120, 0, "120 targets: 117 compared, 2 failed, 1 filtered\n"},
+      {"one", {compared}, 1, 0, "1 target: 1 compared\n"},
+      {"none compared", {Row(RowStatus::kFailed)}, 1, 0, "1 target: 0 compared, 1 failed\n"},
       {"stopped early",
        {compared, Row(RowStatus::kSkipped), Row(RowStatus::kStopped, 0.1)},
        10,
+       0,
        "10 targets: 1 compared, 1 skipped, 1 stopped, 7 not reached\n"},
+      // Files --filter left out are no targets: told apart from the quick filter's.
+      {"files left out by the name filter",
+       {compared, Row(RowStatus::kFiltered)},
+       2,
+       10,
+       "2 targets: 1 compared, 1 filtered; 10 files left out by --filter\n"},
+      {"one file left out",
+       {compared},
+       1,
+       1,
+       "1 target: 1 compared; 1 file left out by --filter\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SummaryLine(c.rows, c.nTargets), c.strLine) << c.pszWhat;
+  for (const auto& c : cases) {
+    EXPECT_EQ(SummaryLine(c.rows, c.nTargets, c.nLeftOut), c.strLine) << c.pszWhat;
+  }
 }
 
 }  // namespace

@@ -87,4 +87,38 @@ TEST(ReadTargetList, ReadsAFileAndNamesTheOneItCannotRead) {
   EXPECT_EQ(paths, (Paths{"a", "b"}));
 }
 
+// A list past its bounds is refused as soon as it passes them, whether a
+// name or a block ends there, and says the bounds; names across the reader's
+// blocks come whole.
+TEST(ReadTargetList, BoundedInBytesAndNames) {
+  ScratchFolder folder;
+  const zentor::cli::TargetListLimits limits{1, 3};
+  const std::string strTooLong = "The list of targets is too long (more than 1 MiB or 3 names): ";
+  const std::string strLongName(100000, 'n');  // longer than a block of the reader
+  const struct {
+    const char* pszWhat;
+    std::string strText;
+    bool bNullSeparated;
+    bool bRead;
+    Paths expected;
+  } cases[] = {
+      {"three names", "a\nb\nc", false, true, {"a", "b", "c"}},
+      {"a name across blocks", "a\n" + strLongName + "\nb\n", false, true, {"a", strLongName, "b"}},
+      {"four names", "a\nb\nc\nd\n", false, false, {}},
+      {"four names, the last without its end", std::string("a\0b\0c\0d", 7), true, false, {}},
+      {"exactly 1 MiB of empty names", std::string(1 << 20, '\0'), true, true, {}},
+      {"one byte more", std::string((1 << 20) + 1, '\n'), false, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    const std::string strList = folder / "list.txt";
+    WriteFile(strList, c.strText);
+    Paths paths = {"kept"};
+    std::string strMessage;
+    EXPECT_EQ(ReadTargetList(strList, c.bNullSeparated, paths, strMessage, limits), c.bRead);
+    EXPECT_EQ(paths, c.bRead ? c.expected : Paths{"kept"});
+    EXPECT_EQ(strMessage, c.bRead ? "" : strTooLong + strList);
+  }
+}
+
 }  // namespace

@@ -303,7 +303,9 @@ TEST_F(ZentorOutputsTest, AdviceOnTheWindowWhenNothingIsShared) {
     EXPECT_EQ(run.end.nExitStatus, 0);
     EXPECT_EQ(run.strErr, c.strErr);
   }
-  WriteFile(strList, strDir + "Other.bin\n" + strDir + "copy.bin\n");
+  // A copy of the source shares all of it, which says nothing of the window;
+  // half of the source is a target that shares.
+  WriteFile(strList, strDir + "Other.bin\n" + strDir + "part.bin\n");
   const ProgramRun shared = Run({"--output", m_strOutput, "--targets-from", strList, m_strSource});
   EXPECT_EQ(shared.strErr, strSummary) << "one target shares: no advice";
 }

@@ -314,27 +314,44 @@ TEST_F(ZentorBadInputTest, WritesThatFailEndTheRunWithStatus1) {
   }
 }
 
-// Standard output whose reader has gone (a pipe into "head" that ended) with
-// the pipe signal ignored: the run ends without a word; with the rows as
-// JSON it stops after the row it could not hand on, as a stop does.
+// Standard output whose reader has gone (a pipe into "head" that ended), the
+// pipe signal left at its default action: the program does not die of it.
+// The table's run ends without a word; with the rows (or pairs) as JSON or
+// the list of runs there, the run stops after the row it could not hand on,
+// as a stop does, with its report whole and named on standard error.
 TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
-  for (const bool bJson : {true, false}) {
-    SCOPED_TRACE(bJson ? "JSON rows" : "table");
+  const struct {
+    const char* pszWhat;
+    std::vector<std::string> options;
+    int nExitStatus;
+    bool bReportNamed;
+    std::size_t nHeaderLines;  // of the report, before its rows
+    std::size_t nCells;        // of each row
+  } cases[] = {
+      {"the table", {}, 0, false, 9, 10},
+      {"JSON rows", {"--json"}, 3, true, 9, 10},
+      {"the list of runs", {"--segments", "-"}, 3, true, 9, 10},
+      {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 1, 6},
+  };
+  struct sigaction defaultAction {};
+  struct sigaction previous {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
     fs::remove(Output());
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     close(pipeEnds[0]);
     std::vector<std::string> command = {zentor_test::ProgramPath(), "--jobs", "1", "--output",
                                         Output()};
-    if (bJson) command.push_back("--json");
-    command.insert(command.end(), {m_strSource, m_strDirectory});
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    if (c.nCells == 10) command.push_back(m_strSource);
+    command.push_back(m_strDirectory);
     zentor_test::CProgram program;
     program.SetStandardOutput(pipeEnds[1]);
-    // An ignored signal stays ignored in the program started.
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
+    // The program started gets the action this process has.
+    sigaction(SIGPIPE, &defaultAction, &previous);
     const bool bStarted = program.Start(command, "", m_folder / "err.txt");
     sigaction(SIGPIPE, &previous, nullptr);
     close(pipeEnds[1]);
@@ -343,9 +360,87 @@ TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
     ASSERT_TRUE(program.Wait(zentor_test::kTimeout, run.end));
     run.strErr = ReadFile(m_folder / "err.txt");
     ASSERT_TRUE(run.end.bExited) << "signal " << run.end.nSignal;
-    EXPECT_EQ(run.end.nExitStatus, bJson ? 3 : 0);
-    EXPECT_EQ(run.strErr, bJson ? "Report: " + Output() + "\n" : "");
-    EXPECT_EQ(Lines(ReadFile(Output())).size(), 9u + (bJson ? 1u : 4u));
+    EXPECT_EQ(run.end.nExitStatus, c.nExitStatus);
+    EXPECT_EQ(run.strErr, c.bReportNamed ? "Report: " + Output() + "\n" : "");
+    const std::vector<std::string> report = Lines(ReadFile(Output()));
+    ASSERT_GT(report.size(), c.nHeaderLines) << "at least the row that could not be handed on";
+    if (c.nExitStatus == 0) {
+      EXPECT_EQ(report.size(), c.nHeaderLines + 4) << "every row";
+    }
+    for (std::size_t i = c.nHeaderLines; i < report.size(); ++i) {
+      EXPECT_EQ(Split(report[i], '\t').size(), c.nCells) << report[i];
+    }
+  }
+}
+
+// What a first run meets: a list that never ends, a report inside the
+// folder it compares, names without a dot below the folder, and the source
+// among its own targets.
+TEST_F(ZentorBadInputTest, FirstRunsEndAsTheyShould) {
+  WriteFile(fs::path(m_strDirectory) / "sub" / "README", "no dot in this name\n");
+  const std::string strOwn = InDirectory("own.tsv");
+  const std::string strTooLong =
+      "zentor: The list of targets is too long \\(more than 256 MiB or 10000000 names\\): "
+      "/dev/zero\n";
+  const std::string strSub = "sub/";
+  const struct {
+    const char* pszWhat;
+    std::vector<std::string> arguments;
+    int nExitStatus;
+    std::string strErr;              // a pattern for the whole of standard error
+    std::vector<std::string> files;  // the report's rows, by their first cell
+  } cases[] = {
+      {"a list that never ends",
+       {"--targets-from", "/dev/zero", m_strSource},
+       1,
+       "zentor: The list of targets holds a NUL byte \\(use --null for NUL-separated names\\): "
+       "/dev/zero\n",
+       {}},
+      {"NUL-separated", {"--null", "--targets-from", "/dev/zero", m_strSource}, 1, strTooLong, {}},
+      {"all pairs", {"--all-pairs", "--null", "--targets-from", "/dev/zero"}, 1, strTooLong, {}},
+      {"the report new in the folder compared",
+       {"--output", strOwn, m_strSource, m_strDirectory},
+       0,
+       "4 targets: 4 compared\n",
+       {"copy.bin", "Other.bin", "part.bin", "tiny.bin"}},
+      {"below the folder without --filter",
+       {"--output", Output(), "-r", m_strSource, m_strDirectory},
+       0,
+       "6 targets: 6 compared\n",
+       {"copy.bin", "Other.bin", "part.bin", strSub + "deep.bin", strSub + "README", "tiny.bin"}},
+      {"below the folder with --filter *.*",
+       {"--output", Output(), "-r", "--filter", "*.*", m_strSource, m_strDirectory},
+       0,
+       "5 targets: 5 compared; 1 file left out by --filter\n",
+       {"copy.bin", "Other.bin", "part.bin", strSub + "deep.bin", "tiny.bin"}},
+      {"in the folder with --filter",
+       {"--output", Output(), "--filter", "c*", m_strSource, m_strDirectory},
+       0,
+       "1 target: 1 compared; 3 files left out by --filter\n",
+       {"copy.bin"}},
+      {"the source and its copy among the targets",
+       {"--output", Output(), "--targets-from",
+        List({m_strSource, InDirectory("copy.bin"), InDirectory("Other.bin")}), m_strSource},
+       0,
+       "zentor: no target apart from the source and its copies shares a stretch of 1000 bytes "
+       "with the source; a smaller --window finds shorter ones \\(32 to 64 suit text\\)\n"
+       "3 targets: 3 compared\n",
+       {m_strSource, InDirectory("copy.bin"), InDirectory("Other.bin")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    fs::remove(Output());
+    fs::remove(strOwn);
+    const ProgramRun run = Run(c.arguments);
+    ASSERT_TRUE(run.end.bExited) << "signal " << run.end.nSignal;
+    EXPECT_EQ(run.end.nExitStatus, c.nExitStatus) << run.strErr;
+    EXPECT_TRUE(std::regex_match(run.strErr, std::regex(c.strErr))) << run.strErr;
+    if (c.files.empty()) continue;
+    const std::string strReport = c.arguments[1];
+    std::vector<std::string> files;
+    const std::vector<std::string> report = Lines(ReadFile(strReport));
+    for (std::size_t i = 9; i < report.size(); ++i) files.push_back(Split(report[i], '\t')[0]);
+    EXPECT_EQ(files, c.files);
   }
 }
 
