@@ -1,12 +1,15 @@
-// Content ranks against a direct comparison of the windows' bytes, on inputs
-// that exercise every way ranks are refined: random bytes, small alphabets,
-// long runs of one byte and short repeated patterns.
+// Content ranks and groups against a direct comparison of the windows' bytes,
+// on random bytes, small alphabets, long runs of one byte and short repeated
+// patterns, whose last n bytes often equal some window.
 #include "engine/content_rank.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+
+#include "engine/window_bits.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -31,6 +34,16 @@ void ExpectRanksOrderWindows(const Bytes& bytes, std::uint32_t n, unsigned nThre
   for (std::uint32_t k = 1; k < count; ++k) {
     const std::uint32_t a = order[k - 1], b = order[k];
     ASSERT_TRUE(ranks[a] < ranks[b] || (ranks[a] == ranks[b] && a < b)) << "order at " << k;
+  }
+  // The groups themselves: the same order, identical neighbours marked, and
+  // the lowest offset of each content marked as its first.
+  WindowGroups groups;
+  ASSERT_TRUE(GroupWindows(bytes.data(), length, n, groups, nThreads));
+  ASSERT_TRUE(std::equal(order.begin(), order.end(), groups.order.begin(), groups.order.end()));
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const bool same = k > 0 && ranks[order[k]] == ranks[order[k - 1]];
+    ASSERT_EQ(same, TestBit(groups.sameAsPrevious.data(), k)) << "order at " << k;
+    ASSERT_EQ(!same, TestBit(groups.firstOfContent.data(), order[k])) << "window " << order[k];
   }
 }
 
