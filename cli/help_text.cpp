@@ -1,15 +1,22 @@
-// The help text: what the program does, what its coefficients and shares
-// mean, how to choose the window, its options with their defaults, the
-// columns, what goes to standard error, every file against every other
-// (--all-pairs) and its columns, the exit statuses and examples.
+// The help text and the manual page's text, from one set of pieces: the
+// usage lines and summary, what cc and the shares are, the options, the exit
+// statuses. --help shows the short form, which fits two screens; the manual
+// page (cli/man_page.h) is made from the long one, which adds how the
+// measures are found, how to choose the window, every option in full, the
+// columns, standard error, the files' modes, every file against every other,
+// the exit statuses in full and examples.
 #include "cli/help_text.h"
+
+#include <string>
 
 #include "res/product_names.h"
 
 namespace zentor::cli {
 
-const char* HelpText() {
-  return R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
+namespace {
+
+// The usage lines and the summary: the manual page's synopsis and name.
+constexpr char kUsage[] = R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
   or:  zentor [OPTION]... SOURCE TARGET
   or:  zentor [OPTION]... --targets-from FILE SOURCE
   or:  zentor --all-pairs [OPTION]... DIRECTORY
@@ -18,8 +25,55 @@ Measure how much content the file SOURCE shares with each file of DIRECTORY,
 with the file TARGET, or with each file that the list FILE names; with
 --all-pairs, how much every file of DIRECTORY (or of the list) shares with
 every other.
+)";
 
-Every file of DIRECTORY that the filter selects (a target) is compared with
+// What the measures are, in both texts.
+constexpr char kMeasures[] = R"(For each target, with n the window size (--window):
+  cc          the share of the source's window starts that shared runs of at
+              least n bytes cover; the runs are found greedily, and the
+              window that found each run is not counted
+  src_shared  the share of the source's bytes that shared windows of n bytes
+              cover (tgt_shared: the same for the target's bytes)
+  cc_quick    a quick estimate from window sums, for --quick-filter
+
+)";
+
+// The rest of --help: each option on a line, the exit statuses in short.
+constexpr char kShortOptions[] = R"(Options:
+  -f, --filter PATTERN  compare only the files whose names match PATTERN
+  -r, --subfolders      also compare the files in the folders below DIRECTORY
+  -w, --window BYTES    the window size n, 16 to 65535 (default 1000; text:
+                        32 to 64; source code, binaries: 256 to 1000)
+  --quick-filter X      skip the exact pass where cc_quick is below X, 0 to 1
+  -o, --output FILE     write the report to FILE ("-": standard output)
+      --no-report       write no report file
+  --open                open the report with the program registered for .xls
+  --targets-from FILE   take the targets from FILE, one path per line
+  -0, --null            with --targets-from: the paths end with a NUL byte
+  -j, --jobs N          compare up to N targets at a time (0: one per core)
+  --segments FILE       also write the shared runs to FILE (they may overlap)
+  --json                print the rows as JSON Lines instead of the table
+  --html FILE           also write an HTML report to FILE
+  -q, --quiet           show only errors and the outputs asked for
+  --all-pairs           compare every file with every other
+  --min-shared X        with --all-pairs: list only the pairs that share X
+  --manual              write the desktop program's manual (RTF) and exit
+  -h, --help            show this help and exit
+  -V, --version         show the version and exit
+
+Exit status: 0 every target compared, 1 failure, 2 wrong usage, 3 stopped,
+4 finished, but some target could not be compared.
+
+Examples:
+  zentor -w 64 draft.txt archive
+  zentor --all-pairs -w 64 --html pairs.html archive
+
+Every option, column, output and exit status: man zentor (the manual page).
+)";
+
+// What the run compares and where the results go.
+constexpr char kDescription[] =
+    R"(Every file of DIRECTORY that the filter selects (a target) is compared with
 SOURCE, in name order; a TARGET that is a file is the one target; with
 --targets-from, every path of the list, in the list's order. The results go
 to a tab-separated report, one row per target, and are shown as a table on
@@ -28,32 +82,36 @@ regular file (a pipe, /dev/stdin) are read whole into memory first.
 Targets that are one file under several names (links) are compared once and
 the row repeated; a target that is SOURCE itself says so in its msg.
 
-A window is a stretch of n bytes of the source (n is the window size); the
-source has one window starting at each offset. For each target:
-  cc_quick  a quick estimate: the share of the source's windows whose byte sum
-            also occurs among the sums of the target's windows. It is a
-            filter, not a measure: sums repeat by chance, so most sums of
-            one text occur in any other.
-  cc        the exact coefficient: every window of the source is looked up in
-            the target by its sum and content, each match is extended in both
-            directions as far as the two files agree, and cc is the share of
-            the source's window starts covered by these shared runs of at
-            least the window size that the target also holds. A file compared
-            with itself gives 1.0; unrelated files give values near 0. The
-            walk is greedy (each window is looked up at the target's first
-            place that holds it, and a run found early can hide a longer
-            one), so cc can fall when n shrinks.
-  src_shared  the share of the source's bytes that lie inside at least one
-            window of n bytes that also occurs somewhere in the target;
-  tgt_shared  the same for the target's bytes against the source. Both are 1
-            for identical files and 0 when no stretch of n bytes is shared,
-            never fall when n shrinks, and src_shared is 1 whenever the
-            target holds the whole source. They are shown in the table, with
-            --json and with --html; the report keeps its own columns.
-With a quick filter above 0, a target whose cc_quick is below the filter skips
-the exact pass; it has no cc (the report writes -1.0000).
+)";
 
-Choosing the window: n is the shortest stretch that counts as shared. A
+// How the measures are found.
+constexpr char kDetails[] =
+    R"(How the measures are found: every window of the source is looked up in the
+target by its byte sum and content, and each match is extended in both
+directions as far as the two files agree; that is a shared run. cc counts
+the source's window starts that these runs cover, leaving out the window by
+which each run was found, and divides by the number of the source's
+windows. A file compared with itself gives 1.0; unrelated files give values
+near 0. The walk is greedy (each window is looked up at the target's first
+place that holds it, and a run found early can hide a longer one), so cc can
+fall when n shrinks. cc counts window starts and src_shared counts bytes, so
+cc sits below src_shared, well below it where the shared stretches are
+short. src_shared and tgt_shared are 1 for identical files and 0 when no
+stretch of n bytes is shared, never fall when n shrinks, and src_shared is
+1 whenever the target holds the whole source. They are shown in the table,
+with --json and with --html; the report keeps its own columns. cc_quick is
+the share of the source's windows whose byte sum also occurs among the sums
+of the target's windows. It is a filter, not a measure: sums repeat by
+chance, so most sums of one text occur in any other. With a quick filter
+above 0, a target whose cc_quick is below the filter skips the exact pass;
+it has no cc (the report writes -1.0000).
+
+)";
+
+// The manual page's reference: choosing the window, every option, the
+// columns, standard error, the files, all pairs, exit statuses, examples.
+constexpr char kReference[] =
+    R"(Choosing the window: n is the shortest stretch that counts as shared. A
 smaller window finds shorter shared stretches, and also more coincidences.
 For text (prose, licences, documentation) 32 to 64 bytes suit best: edited
 texts keep sentences, but rarely a stretch of 1000 bytes, so the default may
@@ -117,6 +175,9 @@ Options:
                       the target, and its length, tab-separated; targets in
                       the order of the rows, runs by source offset. These
                       are the runs behind nseg, max_seg, min_seg and med_seg.
+                      Runs may overlap in the source (a run can begin inside
+                      an earlier one), so the sum of their lengths can exceed
+                      the bytes shared: src_shared gives the share covered.
                       FILE "-" is standard output, instead of the table.
   --json              print the rows as JSON Lines instead of the table: one
                       object per target, on one line as soon as its row is
@@ -171,8 +232,8 @@ cut short; the report always has every column):
   File       the target's name, relative to DIRECTORY (with --targets-from:
              its path as listed)
   Len        its length in bytes
-  cc         the exact coefficient
-  src_shared, tgt_shared  the exact shares (not in the report)
+  cc         the share of the source's window starts that shared runs cover
+  src_shared, tgt_shared  the shares of the bytes covered (not in the report)
   cc_quick   the quick estimate
   time(ms)   milliseconds the comparison took
   nseg       the number of shared runs
@@ -228,6 +289,13 @@ pairs listed), the strongest pairs, and for a pair that is clicked the two
 strips: where in each file the content it shares with the other lies. A file
 that cannot be read is named on standard error and takes part in no pair.
 
+Files:
+A file that you name (--output, --segments, --html, and the pairs file of
+--all-pairs) is created with the usual mode, 0666 less the umask, as other
+programs create theirs. A file that zentor names itself in the shared
+temporary folder (the time-stamped report and pairs file) is created private
+to you (0600), in a folder that is yours alone (0700).
+
 Exit status:
   0  every target was compared
   1  no file matched or the list was empty, or the directory, the list of
@@ -264,6 +332,18 @@ compares draft.txt with every file below archive whose name ends with ".txt".
 lists every pair of files of archive of which one lies at least half in the
 other, and writes the page pairs.html.
 )";
+
+}  // namespace
+
+const char* HelpText() {
+  static const std::string strHelp = std::string(kUsage) + "\n" + kMeasures + kShortOptions;
+  return strHelp.c_str();
+}
+
+const char* ManualText() {
+  static const std::string strManual =
+      std::string(kUsage) + "\n" + kDescription + kMeasures + kDetails + kReference;
+  return strManual.c_str();
 }
 
 }  // namespace zentor::cli

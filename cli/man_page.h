@@ -1,5 +1,5 @@
-// The manual page zentor.1, made from the help text when the program is
-// built, so that the two never disagree: the usage lines become the
+// The manual page zentor.1, made from the manual text (cli/help_text.h) when
+// the program is built, so that it and --help never disagree: the usage lines become the
 // synopsis, headings ("Options:", "Exit status:", "Output: ...") sections,
 // option entries tagged paragraphs, other indented lines blocks kept as
 // they are, and the rest filled text.
@@ -9,7 +9,7 @@
 
 namespace zentor::cli {
 
-// The page in the man macros, for the help text pszHelp of the program
+// The page in the man macros, for the text pszHelp of the program
 // called pszVersion ("zentor 1.3").
 std::string ManPage(const char* pszHelp, const char* pszVersion);
 

@@ -1,4 +1,4 @@
-// Writes the manual page made from the help text (cli/man_page.h) to the
+// Writes the manual page made from the manual text (cli/help_text.h) to the
 // file named by the one argument; the build runs it to make zentor.1.
 #include <cstdio>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string strPage =
-      zentor::cli::ManPage(zentor::cli::HelpText(), zentor::cli::kVersionText);
+      zentor::cli::ManPage(zentor::cli::ManualText(), zentor::cli::kVersionText);
   std::FILE* pFile = std::fopen(argv[1], "w");
   if (pFile == nullptr) {
     std::fprintf(stderr, "zentor_man_page: cannot create %s\n", argv[1]);

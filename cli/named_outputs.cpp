@@ -11,17 +11,16 @@ ClaimOutcome CNamedOutputs::Claim(const Options& options, std::FILE* pErr) {
   struct Named {
     const std::string& strPath;
     const char* pszWhat;
-    bool bPrivate;  // the report is readable by its owner alone, as in the report folder
   };
-  const Named named[kOutputs] = {{options.job.strReportPath, "report", true},
-                                 {options.strSegments, "--segments file", false},
-                                 {options.strHtml, "--html file", false}};
+  const Named named[kOutputs] = {{options.job.strReportPath, "report"},
+                                 {options.strSegments, "--segments file"},
+                                 {options.strHtml, "--html file"}};
   for (int i = 0; i < kOutputs; ++i) {
     // Standard output is no file to claim.
     if (named[i].strPath.empty() || named[i].strPath == kStandardStream) continue;
     const char* pszPath = named[i].strPath.c_str();
     std::string strReason;
-    if (!m_claims[i].Open(pszPath, named[i].bPrivate, strReason)) {
+    if (!m_claims[i].Open(pszPath, strReason)) {
       PrintError(pErr, "Can't create output file: " + named[i].strPath + " (" + strReason + ")");
       Release(false);
       return ClaimOutcome::kRefused;

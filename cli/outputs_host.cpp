@@ -6,9 +6,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "cli/json_rows.h"
-#include "cli/local_time.h"
-#include "cli/segments_file.h"
+#include "report/json_rows.h"
+#include "report/local_time.h"
+#include "report/segments_file.h"
 
 namespace zentor::cli {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/html_report.h"
 #include "cli/options.h"
-#include "cli/output_file.h"
 #include "cli/terminal_host.h"
 #include "engine/request_flags.h"
+#include "report/html_report.h"
+#include "report/output_file.h"
 
 namespace zentor::cli {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "cli/printable_text.h"
+#include "report/printable_text.h"
 
 namespace zentor::cli {
 

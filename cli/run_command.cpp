@@ -17,10 +17,10 @@
 #include "cli/outputs_host.h"
 #include "cli/run_notes.h"
 #include "cli/source_stream.h"
-#include "cli/table.h"
 #include "cli/target_list.h"
 #include "platform/file_system.h"
 #include "platform/terminal.h"
+#include "report/table.h"
 
 namespace zentor::cli {
 

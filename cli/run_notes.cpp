@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/printable_text.h"
+#include "report/printable_text.h"
 
 namespace zentor::cli {
 

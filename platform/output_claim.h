@@ -21,9 +21,9 @@ class COutputClaim {
   COutputClaim& operator=(const COutputClaim&) = delete;
 
   // Opens the path for writing without emptying it, creating the file when
-  // missing (bPrivate: readable by its owner alone, on Linux). False with the
-  // system's reason.
-  bool Open(const char* pszPath, bool bPrivate, std::string& strReason);
+  // missing with the usual mode of a file the user names (Linux: 0666 less
+  // the umask). False with the system's reason.
+  bool Open(const char* pszPath, std::string& strReason);
   // True when both claims hold one regular file.
   bool IsSameFile(const COutputClaim& other) const {
     return m_bOpen && other.m_bOpen && m_bRegular && other.m_bRegular &&

@@ -28,9 +28,10 @@ ALLOWED = {
     "platform": {"support"},
     "engine": {"support"},
     "batch": {"engine", "platform", "support"},
-    "cli": {"batch", "engine", "platform", "support", "res"},
-    "ui": {"batch", "engine", "platform", "support", "res"},
-    "shell": {"ui", "batch", "engine", "platform", "support", "res"},
+    "report": {"batch", "engine", "platform", "support", "res"},
+    "cli": {"report", "batch", "engine", "platform", "support", "res"},
+    "ui": {"report", "batch", "engine", "platform", "support", "res"},
+    "shell": {"ui", "report", "batch", "engine", "platform", "support", "res"},
 }
 
 # Headers that only platform/ may include: the operating systems' own.

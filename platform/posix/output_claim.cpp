@@ -26,11 +26,11 @@ std::string OpenFailure(const char* pszPath, int nError) {
 
 }  // namespace
 
-bool COutputClaim::Open(const char* pszPath, bool bPrivate, std::string& strReason) {
+bool COutputClaim::Open(const char* pszPath, std::string& strReason) {
   Release(false);
   m_strPath = pszPath != nullptr ? pszPath : "";
   const int nFlags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
-  int nFile = open(m_strPath.c_str(), nFlags | O_CREAT | O_EXCL, bPrivate ? 0600 : 0666);
+  int nFile = open(m_strPath.c_str(), nFlags | O_CREAT | O_EXCL, 0666);
   m_bCreated = nFile >= 0;
   // O_NONBLOCK: a pipe that nobody reads fails at once instead of waiting.
   if (nFile < 0 && errno == EEXIST) nFile = open(m_strPath.c_str(), nFlags | O_NONBLOCK);

@@ -65,9 +65,10 @@ bool GetTempFolder(std::string& strFolder, std::string& strMessage) {
 
 namespace {
 
-std::FILE* OpenReportFile(const char* pszPath, int nCreateFlags) {
+// nMode: the mode of a file that is created, before the umask.
+std::FILE* OpenReportFile(const char* pszPath, int nCreateFlags, mode_t nMode) {
   if (pszPath == nullptr) return nullptr;
-  const int nFile = open(pszPath, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | nCreateFlags, 0600);
+  const int nFile = open(pszPath, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | nCreateFlags, nMode);
   if (nFile < 0) return nullptr;
   std::FILE* pFile = fdopen(nFile, "w");
   if (pFile == nullptr) close(nFile);
@@ -77,11 +78,11 @@ std::FILE* OpenReportFile(const char* pszPath, int nCreateFlags) {
 }  // namespace
 
 std::FILE* CreateReportFile(const char* pszPath) {
-  return OpenReportFile(pszPath, O_CREAT | O_TRUNC);
+  return OpenReportFile(pszPath, O_CREAT | O_TRUNC, 0666);
 }
 
 std::FILE* CreateNewReportFile(const char* pszPath, bool& bNameTaken) {
-  std::FILE* pFile = OpenReportFile(pszPath, O_CREAT | O_EXCL);
+  std::FILE* pFile = OpenReportFile(pszPath, O_CREAT | O_EXCL, 0600);
   bNameTaken = pFile == nullptr && errno == EEXIST;
   // Locked as a claimed output is (platform/output_claim.h), so that another
   // run given this path refuses it while this run writes it.

@@ -42,7 +42,7 @@ HANDLE Handle(std::intptr_t nHandle) {
 
 }  // namespace
 
-bool COutputClaim::Open(const char* pszPath, bool /*bPrivate*/, std::string& strReason) {
+bool COutputClaim::Open(const char* pszPath, std::string& strReason) {
   Release(false);
   m_strPath = pszPath != nullptr ? pszPath : "";
   HANDLE hFile = CreateFileA(m_strPath.c_str(), GENERIC_WRITE,

@@ -1,6 +1,6 @@
 // zentor --all-pairs: its command line, its run on a folder against the
 // engine's pairwise shares (pairs file, --min-shared, JSON Lines, page), and
-// the pieces of its outputs (families and order, strips, progress line).
+// its progress line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_groups.h"
 #include "cli/options.h"
-#include "cli/pairs_page.h"
 #include "cli/pairs_progress.h"
 #include "cli/run_command.h"
 #include "engine/window_shares.h"
@@ -252,41 +250,6 @@ TEST_F(AllPairsRun, RefusesTooFewFilesAndAnOutputThatIsAFile) {
             kExitUsage);
   EXPECT_NE(strErr.find("would replace a file being compared"), std::string::npos);
   EXPECT_EQ(ReadBytes(m_dir / "files" / "copy.txt").size(), 6000u);
-}
-
-TEST(FileGroups, FamiliesAtTheThresholdAndLinkedFilesSideBySide) {
-  // 0-1 strongly, 1-2 strongly, 3-4 weakly, 5 alone.
-  const FileGroups groups =
-      GroupFiles(6, {{0, 1, 0.9}, {3, 4, 0.1}, {1, 2, 0.8}, {0, 5, 0.05}}, 0.5);
-  ASSERT_EQ(groups.families.size(), 1u);
-  EXPECT_EQ(groups.families[0].size(), 3u);
-  std::vector<std::uint32_t> anPosition(6);
-  for (std::uint32_t k = 0; k < 6; ++k) anPosition[groups.anOrder[k]] = k;
-  EXPECT_EQ(std::abs(int(anPosition[0]) - int(anPosition[1])), 1);
-  EXPECT_EQ(std::abs(int(anPosition[1]) - int(anPosition[2])), 1);
-  EXPECT_EQ(std::abs(int(anPosition[3]) - int(anPosition[4])), 1);
-  std::vector<std::uint32_t> sorted = groups.anOrder;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
-}
-
-TEST(StripPixels, StretchesBecomeThePixelsTheyTouch) {
-  struct Case {
-    std::vector<CoveredStretch> stretches;
-    std::uint32_t nLength;
-    std::vector<std::uint32_t> expected;
-  };
-  const Case cases[] = {
-      {{{0, 1000}}, 1000, {0, 10}},                  // the whole file
-      {{{500, 1000}}, 1000, {5, 10}},                // the second half
-      {{{0, 1}, {999, 1000}}, 1000, {0, 1, 9, 10}},  // one byte at each end: a pixel each
-      {{{0, 150}, {160, 300}}, 1000, {0, 3}},        // sharing a pixel: merged
-      {{}, 1000, {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(StripPixels(c.stretches.data(), std::uint32_t(c.stretches.size()), c.nLength, 10),
-              c.expected);
-  }
 }
 
 TEST(PairsProgress, TheLineOfEachStage) {

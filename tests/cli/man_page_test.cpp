@@ -1,6 +1,7 @@
-// The manual page made from the help text: the synopsis, sections, option
-// entries, blocks kept as written and escapes, on small texts; and every
-// option of the real help text as an entry of its own.
+// The manual page made from a help text: the synopsis, sections, option
+// entries, blocks kept as written and escapes, on small texts; every option
+// of --help as an entry of the page made from the manual text; and --help
+// short, with the details in the page.
 #include "cli/man_page.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,12 @@ TEST(ManPage, SectionsOptionsBlocksAndEscapes) {
   }
 }
 
-// Each long option that the help text names at the start of an entry is an
-// entry of the page, and the page reads back through no other macros than
+// The options that --help lists are the entries of the page made from the
+// manual text, each once; the page reads back through no other macros than
 // the ones written here.
 TEST(ManPage, EveryOptionOfTheHelpTextIsAnEntry) {
   const std::string strHelp = zentor::cli::HelpText();
-  const std::string strPage = ManPage(strHelp.c_str(), "zentor 1.3");
+  const std::string strPage = ManPage(zentor::cli::ManualText(), "zentor 1.3");
   std::set<std::string> helpOptions, pageOptions;
   const std::regex helpEntry(R"(\n {2,6}(?:-\w, )?(--[a-z-]+))");
   for (auto it = std::sregex_iterator(strHelp.begin(), strHelp.end(), helpEntry);
@@ -73,13 +74,44 @@ TEST(ManPage, EveryOptionOfTheHelpTextIsAnEntry) {
        it != std::sregex_iterator(); ++it) {
     pageOptions.insert("--" + std::regex_replace((*it)[1].str(), std::regex(R"(\\-)"), "-"));
   }
-  EXPECT_GE(helpOptions.size(), 17u);
+  EXPECT_GE(helpOptions.size(), 19u);
   EXPECT_EQ(pageOptions, helpOptions);
   const std::regex macro(R"(\n\.([A-Za-z]+))");
   for (auto it = std::sregex_iterator(strPage.begin(), strPage.end(), macro);
        it != std::sregex_iterator(); ++it) {
     EXPECT_TRUE(std::set<std::string>({"SH", "PP", "TP", "RS", "RE", "nf", "fi"}).count((*it)[1]))
         << (*it)[1];
+  }
+}
+
+// --help fits two screens of 80 columns and sends the reader to the manual
+// page; both say what cc and src_shared are, and the details that --help
+// leaves out are in the page.
+TEST(ManPage, HelpIsShortAndThePageHoldsTheDetails) {
+  const std::string strHelp = zentor::cli::HelpText();
+  const std::string strManual = zentor::cli::ManualText();
+  std::size_t nLines = 0;
+  for (std::size_t nStart = 0; nStart < strHelp.size(); ++nLines) {
+    const std::size_t nEnd = strHelp.find('\n', nStart);
+    ASSERT_NE(nEnd, std::string::npos) << "the help ends with a line end";
+    EXPECT_LE(nEnd - nStart, 79u) << strHelp.substr(nStart, nEnd - nStart);
+    nStart = nEnd + 1;
+  }
+  EXPECT_LE(nLines, 50u);
+  EXPECT_NE(strHelp.find("man zentor"), std::string::npos);
+  const char* pszCc =
+      "  cc          the share of the source's window starts that shared runs of at\n"
+      "              least n bytes cover; the runs are found greedily, and the\n"
+      "              window that found each run is not counted\n"
+      "  src_shared  the share of the source's bytes that shared windows of n bytes\n"
+      "              cover";
+  EXPECT_NE(strHelp.find(pszCc), std::string::npos);
+  EXPECT_NE(strManual.find(pszCc), std::string::npos);
+  for (const char* pszDetail :
+       {"med_seg", "a_in_b", ".ZentorPairs.txt", "With --all-pairs: 0", "Runs may overlap",
+        "0666 less the umask", "(0600)", "Choosing the window", "Standard error gets"}) {
+    EXPECT_EQ(strHelp.find(pszDetail), std::string::npos) << pszDetail;
+    EXPECT_NE(strManual.find(pszDetail), std::string::npos) << pszDetail;
   }
 }
 

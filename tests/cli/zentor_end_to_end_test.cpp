@@ -202,14 +202,28 @@ TEST_F(ZentorProgramTest, HelpAndVersion) {
   const ProgramRun help = Run({"--help"});
   EXPECT_EQ(help.end.nExitStatus, 0);
   EXPECT_EQ(help.strErr, "");
-  for (const char* pszPart :
-       {"Usage: zentor [OPTION]... SOURCE DIRECTORY", "cc_quick", "--filter", "--subfolders",
-        "--window", "--quick-filter", "--output", "--open", "--targets-from", "--null", "--jobs",
-        "med_seg", "Exit status", "Example", "--manual"}) {
-    EXPECT_NE(help.strOut.find(pszPart), std::string::npos) << pszPart;
-  }
-  for (const char* pszPart : {"zentor --all-pairs [OPTION]... DIRECTORY", "--min-shared", "a_in_b",
-                              "b_in_a", ".ZentorPairs.txt", "With --all-pairs: 0"}) {
+  for (const char* pszPart : {"Usage: zentor [OPTION]... SOURCE DIRECTORY",
+                              "zentor --all-pairs [OPTION]... DIRECTORY",
+                              "cc_quick",
+                              "src_shared",
+                              "--filter",
+                              "--subfolders",
+                              "--window",
+                              "--quick-filter",
+                              "--output",
+                              "--open",
+                              "--targets-from",
+                              "--null",
+                              "--jobs",
+                              "--segments",
+                              "--json",
+                              "--html",
+                              "--all-pairs",
+                              "--min-shared",
+                              "--manual",
+                              "Exit status",
+                              "Example",
+                              "man zentor"}) {
     EXPECT_NE(help.strOut.find(pszPart), std::string::npos) << pszPart;
   }
   EXPECT_TRUE(ReportFiles().empty());

@@ -500,7 +500,9 @@ class Parser {
   // CONTROL text, id, class, style, x, y, cx, cy [, exstyle]
   ControlTemplate Control() {
     ControlTemplate control;
-    if (Cur().kind == TokenKind::Text) {
+    // A text, or the name of a text the headers define.
+    if (Cur().kind == TokenKind::Text ||
+        (Cur().kind == TokenKind::Name && m_symbols.texts.contains(Cur().strValue))) {
       control.strText = TextValue();
     } else {
       control.nTextOrdinal = IntValue();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "res/product_names.h"
 #include "res/resource.h"
 #include "res/version.h"
 
@@ -218,7 +219,7 @@ TEST(ProgramResourcesTest, AboutBoxStringIconBitmapAndManual) {
   EXPECT_EQ(about.controls[0].nTextOrdinal, IDR_MAINFRAME);
   EXPECT_EQ(about.controls[0].dwStyle & SS_TYPEMASK, static_cast<DWORD>(SS_ICON));
   EXPECT_EQ(about.controls[1].strText, "Zentor, Version 1.0");
-  EXPECT_FALSE(about.controls[2].strText.empty());
+  EXPECT_EQ(about.controls[2].strText, "Release " ZENTOR_FILE_VERSION_TEXT);
   const ControlTemplate& ok = about.controls[3];
   EXPECT_EQ(ok.nId, IDOK);
   EXPECT_EQ(ok.strText, "OK");
@@ -227,8 +228,14 @@ TEST(ProgramResourcesTest, AboutBoxStringIconBitmapAndManual) {
   EXPECT_EQ(script.strings.at(IDS_ABOUTBOX), "&About Zentor...");
   EXPECT_EQ(script.icons.at(IDR_MAINFRAME), "zentor.ico");
   EXPECT_EQ(script.bitmaps.at(IDB_DONATION), "donation.bmp");
-  EXPECT_EQ(script.rcdata.at(IDR_MANUAL), "manual.rtf");
-  EXPECT_EQ(rcscript::ProgramResourceFile("manual.rtf").substr(0, 6), "{\\rtf1");
+  EXPECT_EQ(script.rcdata.at(IDR_MANUAL), "zentor_manual.rtf");
+  // The manual carries the build's version in its title and in the name it
+  // is written under.
+  const std::string strManual = rcscript::ProgramResourceFile("zentor_manual.rtf");
+  EXPECT_EQ(strManual.substr(0, 6), "{\\rtf1");
+  EXPECT_NE(strManual.find("Zentor V" ZENTOR_VERSION_TEXT " - User Manual"), std::string::npos);
+  EXPECT_NE(strManual.find(ZENTOR_MANUAL_FILE_NAME), std::string::npos);
+  EXPECT_EQ(strManual.find('@'), std::string::npos) << "a version left unfilled";
 }
 
 }  // namespace
