@@ -31,6 +31,7 @@ ALLOWED = {
     "cli": {"batch", "engine", "platform", "support", "res"},
     "ui": {"batch", "engine", "platform", "support", "res"},
     "shell": {"ui", "batch", "engine", "platform", "support", "res"},
+    "python": {"batch", "engine", "platform", "support", "res"},
 }
 
 # Headers that only platform/ may include: the operating systems' own.
