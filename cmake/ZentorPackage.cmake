@@ -19,4 +19,18 @@ if(ZENTOR_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
+# With the Python module (python/CMakeLists.txt), the package carries it for
+# the one Python version it was built for.
+if(ZENTOR_PYTHON)
+  set(_python "${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}")
+  math(EXPR _next_minor "${Python_VERSION_MINOR} + 1")
+  set(_python_depends "python3 (>= ${_python}~), python3 (<< ${Python_VERSION_MAJOR}.${_next_minor})")
+  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${_python_depends}")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_python_depends}")
+  endif()
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+         " The package also carries the zentor Python module (compare, all_pairs).")
+endif()
 include(CPack)

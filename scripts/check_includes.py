@@ -32,6 +32,7 @@ ALLOWED = {
     "cli": {"report", "batch", "engine", "platform", "support", "res"},
     "ui": {"report", "batch", "engine", "platform", "support", "res"},
     "shell": {"ui", "report", "batch", "engine", "platform", "support", "res"},
+    "python": {"report", "batch", "engine", "platform", "support", "res"},
 }
 
 # Headers that only platform/ may include: the operating systems' own.

@@ -9,7 +9,8 @@ set -euo pipefail
 cli_packages=(cmake g++ ninja-build)
 packages=("${cli_packages[@]}" googletest libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
           mingw-w64 wine64 xvfb xauth imagemagick x11-utils zstd time parallel openssh-server
-          chromium fonts-wine qrencode zbar-tools pandoc python3 dpkg-dev)
+          chromium fonts-wine qrencode zbar-tools pandoc python3 dpkg-dev
+          pybind11-dev python3-dev python3-pytest python3-setuptools python3-pip)
 # The command line alone also leaves out what its packages merely recommend.
 apt_options=()
 case "${1:-}" in

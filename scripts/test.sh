@@ -22,7 +22,8 @@ echo "== include graph: no upward arrow, no circle"
 python3 scripts/check_includes.py --graph
 
 echo "== native build and tests"
-cmake -S . -B build -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_BENCH=ON -DZENTOR_PYTHON=ON \
+  >/dev/null
 cmake --build build -j "$jobs"
 ctest --no-tests=error --test-dir build --output-on-failure -j "$jobs"
 

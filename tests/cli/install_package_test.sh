@@ -41,6 +41,14 @@ check_tree() {
     grep -q -- "--targets-from FILE" <<<"$text" || fail "the manual page lacks --targets-from"
   fi
   bash -c "source '$completion' && complete -p zentor" >/dev/null || fail "the completion does not load"
+  # A build with the Python module carries it where Debian's python3 looks.
+  if [ -d "$build/python/zentor" ]; then
+    local modules="$root$prefix/lib/python3/dist-packages"
+    [ -f "$modules/zentor/__init__.py" ] || fail "missing: the Python module"
+    PYTHONPATH="$modules" /usr/bin/python3 -c \
+      'import sys, zentor; sys.exit(0 if zentor.compare(b"x" * 64, [b"x" * 64], window=16)[0].cc == 1.0 else 1)' ||
+      fail "the Python module does not compare"
+  fi
 }
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null

@@ -1,0 +1,95 @@
+// The batch run as the Python module drives it: the rows go to a host that
+// keeps them and counts them as the run's steps.
+#include "python/file_run.h"
+
+#include <cstring>
+#include <utility>
+
+#include "batch/batch_run.h"
+#include "engine/comparison_messages.h"
+
+namespace zentor::python {
+
+namespace {
+
+class CCollectingHost : public CRunHost {
+ public:
+  CCollectingHost(CRunControl& control, CompareResult& result, std::size_t nTargets)
+      : m_control(control), m_result(result) {
+    m_result.rows.reserve(nTargets);
+    m_pendingRuns.resize(nTargets);
+  }
+
+  void ShowProgress(const RunProgress& progress) override { (void)progress; }
+  void ShowMessage(const char* pszText) override { m_result.strMessage = pszText; }
+  void OpenReport(const char* pszPath) override { (void)pszPath; }
+  void RunFinished() override {}
+  void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
+               std::vector<SharedSpan>& spans) override {
+    (void)row, (void)spans;
+    m_pendingRuns[static_cast<std::size_t>(nIndex)] = std::move(runs);
+  }
+  void RowWritten(long nIndex, long nCount, const BatchRow& row) override {
+    (void)nCount;
+    RowFields fields = RowFieldsOf(row);
+    fields.runs = std::move(m_pendingRuns[static_cast<std::size_t>(nIndex)]);
+    m_result.rows.push_back(std::move(fields));
+    m_control.Step(static_cast<long>(m_result.rows.size()));
+  }
+
+ private:
+  CRunControl& m_control;
+  CompareResult& m_result;
+  std::vector<std::vector<SharedRun>> m_pendingRuns;
+};
+
+bool StartsWith(const std::string& strText, const char* pszStart) {
+  return strText.compare(0, std::strlen(pszStart), pszStart) == 0;
+}
+
+// The kind of a source failure, from the run's message.
+SourceProblem ProblemOf(const std::string& strMessage) {
+  if (StartsWith(strMessage, "Comparison window size is too big")) {
+    return SourceProblem::kWindowTooBig;
+  }
+  if (StartsWith(strMessage, kNoMemoryMessage)) return SourceProblem::kNoMemory;
+  if (StartsWith(strMessage, kTooLargeMessage)) return SourceProblem::kTooLarge;
+  if (StartsWith(strMessage, "Unable to open file: ")) return SourceProblem::kOpen;
+  return SourceProblem::kRead;
+}
+
+}  // namespace
+
+CompareResult RunFileComparison(const CompareJob& job, CRunControl& control) {
+  BatchJob batch;
+  for (const Input& target : job.targets) batch.astrSelectedFiles.push_back(target.strName);
+  batch.strSourceFile = job.source.strPath;
+  batch.strDirectory = job.strDirectory;
+  batch.window = job.window;
+  batch.dQuickFilter = job.dQuickFilter;
+  batch.nJobs = job.nJobs;
+  batch.bKeepRuns = job.bSegments;
+  batch.bNamesAsWritten = true;
+  batch.bWriteReport = false;
+  batch.bOnceEachFile = true;
+  CompareResult result;
+  CCollectingHost host(control, result, job.targets.size());
+  control.SetTotal(static_cast<long>(job.targets.size()));
+  const BatchOutcome outcome = RunBatch(batch, control.Flags(), host);
+  switch (outcome) {
+    case BatchOutcome::kSourceFailed:
+      result.problem = ProblemOf(result.strMessage);
+      break;
+    case BatchOutcome::kStoppedEarly:
+      result.problem = SourceProblem::kStopped;
+      break;
+    case BatchOutcome::kStopped:
+      result.bStopped = true;
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+}  // namespace zentor::python
