@@ -122,15 +122,16 @@ window would count as shared.
 
 Options:
   -f, --filter PATTERN
-                      the file-name filter (default "*.*"). Without
-                      --subfolders the directory search applies it: * and ?,
-                      letters without regard to case. With --subfolders each
-                      name is matched by the tree listing's rules: a digit
-                      matches any digit, "*.*" takes only names with a dot
-                      before their last character, and "*.txt" counts the
-                      case of letters. The filter names files: one that
-                      holds a folder is refused (name the folder as
-                      DIRECTORY).
+                      the file-name filter (default: every file, with or
+                      without --subfolders). Without --subfolders the
+                      directory search applies it: * and ?, letters without
+                      regard to case. With --subfolders each name is matched
+                      by the tree listing's rules: a digit matches any digit,
+                      "*.*" takes only names with a dot before their last
+                      character, and "*.txt" counts the case of letters. The
+                      summary counts the files a filter left out. The filter
+                      names files: one that holds a folder is refused (name
+                      the folder as DIRECTORY).
   -r, --subfolders    also compare the files in the folders below DIRECTORY,
                       listed with their folder names; hidden files and folders
                       are left out (default: off).
@@ -162,6 +163,8 @@ Options:
                       shows each path as listed, and the report's
                       DirectoryToCompare is empty. There is no DIRECTORY
                       operand, and --filter and --subfolders do not apply.
+                      A list of more than 256 MiB or 10000000 paths is
+                      refused.
   -0, --null          with --targets-from: the paths end with a NUL byte
                       instead of a line end (as "find -print0" writes them)
                       and are taken byte for byte.
@@ -253,8 +256,10 @@ own placeholders (cc -1.0000 without an exact pass).
 Standard error gets one line for each target that cannot be compared, with
 the system's reason ("zentor: cannot open a.bin: Permission denied"), and at
 the end, unless --quiet, a summary ("120 targets: 117 compared, 2 failed, 1
-filtered"). When no compared target shares a stretch of n bytes and n is
-above 64, it also says so once: a smaller --window finds shorter ones.
+filtered", and "; 4 files left out by --filter" when the filter left some
+out). When no compared target shares a stretch of n bytes and n is above 64,
+or none does apart from the source itself and its copies, it also says so
+once: a smaller --window finds shorter ones.
 
 While the run goes on, standard error shows its progress when it is a
 terminal. Ctrl-C, SIGTERM or SIGHUP stops the run: the rows done so far stay
@@ -262,7 +267,9 @@ in the report, each written to it as soon as its target is done. A second one
 ends the program at once, with the finished rows in the report. Numbers are
 taken only when the whole argument is the number ("64k" is refused), and
 names as written. The report never replaces SOURCE or a target, and a
-time-stamped report never replaces another run's report.
+time-stamped report never replaces another run's report. A file that the
+run creates itself (the report, --segments, --html) is never one of its
+targets, even inside DIRECTORY.
 
 Every file against every other (--all-pairs):
 Every pair of files that share at least one stretch of n bytes (n the window
@@ -301,15 +308,17 @@ Exit status:
   1  no file matched or the list was empty, or the directory, the list of
      targets, the source, the report, a file of --segments or --html or
      standard output failed (a list that cannot be read or holds a NUL byte
-     without --null, an output that cannot be created or that another run
-     writes, a write that fails), or --open found nothing to open the report
+     without --null or passes 256 MiB or 10000000 paths, an output that
+     cannot be created or that another run writes, a write that fails, or
+     memory that ran out), or --open found nothing to open the report
   2  the command line was wrong (unknown option, missing operand or value,
      options that do not go together, a filter that holds a folder, two
      outputs to standard output, window size, quick filter or number of jobs
      out of range, an --output, --segments or --html file that is SOURCE or
      a target, or two of them that are one file)
-  3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP, or with --json the reader
-     of standard output went away); the report holds the rows done so far
+  3  the run was stopped (Ctrl-C, SIGTERM, SIGHUP, or the reader of the JSON
+     rows, pairs or shared runs on standard output went away); the report
+     holds the rows done so far
   4  the run went to its end, but some target could not be compared (its row
      says why) or some folder below DIRECTORY could not be listed
 With --all-pairs: 0 every file was read and every pair listed; 1 fewer than
