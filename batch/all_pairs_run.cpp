@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
+#include "batch/file_loader.h"
 #include "batch/parallel_targets.h"
 #include "engine/window_anchors.h"
 #include "engine/window_shares.h"
@@ -22,8 +22,7 @@ namespace {
 struct RunFile {
   CFileBytes bytes;
   FileAnchors anchors;
-  bool bFailed = false;
-  PairFileProblem problem = PairFileProblem::kOpen;
+  LoadProblem eProblem = LoadProblem::kNone;
 };
 
 // What a file's pair search leaves for the caller.
@@ -61,28 +60,11 @@ void CAllPairsRun::ReadFile(long nFile) {
   RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
   const std::string strPath =
       JoinName(m_job.strDirectory, m_job.astrFiles[static_cast<std::size_t>(nFile)].c_str());
-  const auto fail = [&file](PairFileProblem problem) {
-    file.bFailed = true;
-    file.problem = problem;
-    file.bytes.Close();
-  };
-  if (!file.bytes.Open(strPath.c_str())) return fail(PairFileProblem::kOpen);
-  if (file.bytes.TooLarge()) return fail(PairFileProblem::kTooLarge);
-  if (!file.bytes.Allocate()) return fail(PairFileProblem::kNoMemory);
-  switch (file.bytes.Read()) {
-    case FileRead::kRead:
-      break;
-    case FileRead::kTooLarge:
-      return fail(PairFileProblem::kTooLarge);
-    case FileRead::kNoMemory:
-      return fail(PairFileProblem::kNoMemory);
-    case FileRead::kFailed:
-      return fail(PairFileProblem::kRead);
-  }
-  file.bytes.Close();
+  file.eProblem = LoadFile(strPath.c_str(), file.bytes).eProblem;
+  if (file.eProblem != LoadProblem::kNone) return;
   if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.window.Bytes(),
                           file.anchors)) {
-    fail(PairFileProblem::kNoMemory);
+    file.eProblem = LoadProblem::kNoMemory;
   }
 }
 
@@ -96,8 +78,8 @@ bool CAllPairsRun::IndexFiles(int nWorkers) {
   const auto add = [this, nFiles](long nFile) {
     RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
     if (m_flags.IsStopRequested()) return false;
-    if (file.bFailed) {
-      m_host.FileFailed(nFile, file.problem);
+    if (file.eProblem != LoadProblem::kNone) {
+      m_host.FileFailed(nFile, file.eProblem);
     } else {
       m_views[static_cast<std::size_t>(nFile)] = {file.bytes.Bytes(), file.bytes.Length32()};
       if (!m_index.AddFile(static_cast<std::uint32_t>(nFile), file.anchors)) {

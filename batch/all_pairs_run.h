@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/file_loader.h"
 #include "batch/job_rules.h"
 #include "engine/pair_index.h"
 #include "engine/request_flags.h"
@@ -23,9 +24,6 @@ struct AllPairsJob {
   double dMinShared = 0.0;      // pairs whose shares are both below it are left out
   bool bKeepStretches = false;  // hand on each pair's covered stretches
 };
-
-// Why a file took no part.
-enum class PairFileProblem { kOpen, kTooLarge, kNoMemory, kRead };
 
 // One pair of files that share at least one window: their numbers in the
 // job's list (nFileA < nFileB), lengths, covered bytes and shares, and, when
@@ -50,8 +48,8 @@ class CAllPairsHost {
   virtual void FilesPaired(long nDone, long nFiles, long nPairs) {
     (void)nDone, (void)nFiles, (void)nPairs;
   }
-  // File nFile could not be read; it takes part in no pair.
-  virtual void FileFailed(long nFile, PairFileProblem problem) { (void)nFile, (void)problem; }
+  // File nFile could not be loaded; it takes part in no pair.
+  virtual void FileFailed(long nFile, LoadProblem problem) { (void)nFile, (void)problem; }
   // A pair, in the order of (file a, file b). False ends the run (an output
   // failed).
   virtual bool PairFound(const PairRow& row) = 0;

@@ -7,13 +7,16 @@
 #include <limits>
 #include <string>
 
+#include "batch/file_loader.h"
+#include "engine/comparison_outcome.h"
+
 namespace zentor {
 
 // What became of a target.
 enum class RowStatus {
   kCompared,  // compared to the end (also a target shorter than the window)
   kFiltered,  // its cc_quick was below the quick filter: no exact pass
-  kFailed,    // it could not be compared (see bFailed)
+  kFailed,    // it could not be compared: not loaded, or no memory to compare it
   kSkipped,   // a skip request ended its comparison
   kStopped,   // a stop request ended its comparison and the run
 };
@@ -30,6 +33,7 @@ struct SegmentStats {
 
 struct BatchRow {
   std::string strFile;  // the name as listed
+  std::string strPath;  // the path that was opened, which messages name
   std::uint32_t nLength = 0;
   double dCc = -1.0;
   double dQuick = 1.0;
@@ -37,10 +41,11 @@ struct BatchRow {
   // The exact pass ran to its end: cc is a result and segments hold its runs.
   bool bFull = false;
   SegmentStats segments;
-  std::string strMessage;
-  // The target could not be compared: it could not be read, was too large or
-  // did not fit in memory (not: stopped, skipped or shorter than the window).
-  bool bFailed = false;
+  // How the target ended: the loader's result and, once it was loaded, the
+  // comparison's outcome. The status follows from both (StatusOf); the msg
+  // column's words are the writers' (RowMessage, batch/outcome_words.h).
+  LoadProblem eLoadProblem = LoadProblem::kNone;
+  ComparisonOutcome eOutcome = ComparisonOutcome::kCompared;
   RowStatus status = RowStatus::kCompared;
   // dQuick is the quick pass's result, not the report's placeholder (1.0 for
   // a target never read, -1.0 for a quick pass that was stopped).
@@ -57,6 +62,10 @@ struct BatchRow {
   // itself (by identity; a copy is another file).
   bool bSourceItself = false;
 };
+
+// The status of a target that the loader left with eLoadProblem and the
+// comparison with eOutcome (which counts only once the target was loaded).
+RowStatus StatusOf(LoadProblem eLoadProblem, ComparisonOutcome eOutcome);
 
 // cc holds a number: the exact pass ran, to its end or part of the way.
 bool HasCc(const BatchRow& row);

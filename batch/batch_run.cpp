@@ -7,15 +7,15 @@
 #include <memory>
 #include <new>
 
-#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
+#include "batch/file_loader.h"
+#include "batch/outcome_words.h"
 #include "batch/parallel_targets.h"
 #include "batch/report.h"
 #include "batch/same_files.h"
 #include "batch/segment_stats.h"
 #include "batch/target_file.h"
 #include "engine/comparer.h"
-#include "engine/comparison_messages.h"
 #include "engine/large_buffer.h"
 #include "engine/prepared_source.h"
 #include "engine/segment_array.h"
@@ -31,6 +31,14 @@ namespace {
 
 void ShowIdle(CRunHost& host) {
   host.ShowProgress(RunProgress{});
+}
+
+// Replaces the run's message by the text (and the path, when given); gives
+// false.
+bool FailWith(CTextString& message, const char* pszText, const char* pszPath = nullptr) {
+  message.Assign(pszText);
+  if (pszPath != nullptr) message.Append(pszPath);
+  return false;
 }
 
 // Hands the engine's reports on to the host, with where the run stands.
@@ -66,9 +74,9 @@ struct Source {
 
 // Takes the source's bytes: from the file, read to its end, or from pRead
 // when the source was read already. False with the message of the first step
-// that fails.
-bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Source& source,
-                CTextString& message) {
+// that fails (none when a stop request ended the loading).
+bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead,
+                const CRequestFlags& flags, Source& source, CTextString& message) {
   if (pRead != nullptr) {
     if (pRead->size() >= kMaxFileLength) {
       return FailWith(message, kTooLargeMessage, pszPath);
@@ -77,15 +85,12 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Sou
     source.pBytes = pRead->data();
     return true;
   }
-  if (!source.file.Open(pszPath)) return FailWith(message, "Unable to open file: ", pszPath);
-  if (source.file.TooLarge()) {
-    return FailWith(message, kTooLargeMessage, pszPath);
+  const FileLoad load = LoadFile(pszPath, source.file, &flags);
+  if (load.eProblem == LoadProblem::kStopped) return false;
+  if (load.eProblem != LoadProblem::kNone) {
+    return FailWith(message, LoadProblemText(load.eProblem), pszPath);
   }
-  if (!source.file.Allocate()) return FailWith(message, kNoMemoryMessage, pszPath);
-  const FileRead read = source.file.Read();
-  if (read != FileRead::kRead) return FailWith(message, FileReadMessage(read), pszPath);
-  source.file.Close();
-  source.nLength = source.file.Length32();
+  source.nLength = load.nLength;
   source.pBytes = source.file.Bytes();
   return true;
 }
@@ -95,28 +100,28 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Sou
 bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, WindowSize window,
                 unsigned nThreads, const CRequestFlags& flags, CProgressSink& progress,
                 Source& source, CTextString& message) {
-  if (!ReadSource(pszPath, pRead, source, message)) return false;
+  if (!ReadSource(pszPath, pRead, flags, source, message)) return false;
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it. The
   // length is the one read, not the one the file reported.
   if (window.Bytes() >= source.nLength) {
-    return FailWith(message, "Comparison window size is too big for the selected file: ", pszPath);
+    return FailWith(message, kWindowTooBigMessage, pszPath);
   }
   if (!source.prepared.Prepare(source.pBytes, source.nLength, window.Bytes(), &flags, nThreads,
                                &progress) &&
       !flags.IsStopRequested()) {
-    return FailWith(message, kNoMemoryMessage, pszPath);
+    return FailWith(message, kNoIndexMemoryMessage, pszPath);
   }
   return !flags.IsStopRequested();
 }
 
-// False, with the memory message and the target's length, when the target
-// and its working memory are more than the machine has left: the target is
-// refused before its memory is taken, instead of the system ending the run
-// when memory runs out. Anything else the comparison tells itself. Targets
-// below kCheckedLength are too small to matter and are not checked, which
-// keeps a run over many small files as fast as it was.
-bool FitsInMemory(const char* pszPath, std::uint32_t& nTargetLength, CTextString& message) {
+// False, with the target's length, when the target and its working memory
+// are more than the machine has left: the target is refused before its memory
+// is taken, instead of the system ending the run when memory runs out.
+// Anything else the comparison tells itself. Targets below kCheckedLength are
+// too small to matter and are not checked, which keeps a run over many small
+// files as fast as it was.
+bool FitsInMemory(const char* pszPath, std::uint32_t& nTargetLength) {
   constexpr std::int64_t kCheckedLength = std::int64_t{64} << 20;
   std::int64_t nLength = 0;
   std::uint64_t nAvailable = 0;
@@ -127,34 +132,22 @@ bool FitsInMemory(const char* pszPath, std::uint32_t& nTargetLength, CTextString
   const auto nLength32 = static_cast<std::uint32_t>(nLength);
   if (TargetMemoryNeeded(nLength32) <= nAvailable) return true;
   nTargetLength = nLength32;
-  return FailWith(message, kNoMemoryMessage, pszPath);
-}
-
-// What became of a target, from its finished row.
-RowStatus StatusOf(const BatchRow& row, bool bShorterThanWindow, bool bSkipped) {
-  if (row.bFull || bShorterThanWindow) return RowStatus::kCompared;
-  if (row.bFailed) return RowStatus::kFailed;
-  // Ended without an exact pass and without a word: the quick filter.
-  if (row.strMessage.empty()) return RowStatus::kFiltered;
-  return bSkipped ? RowStatus::kSkipped : RowStatus::kStopped;
+  return false;
 }
 
 // What one comparer of the run keeps from target to target: the engine's
-// comparer with its working memory, where it reports its progress, and the
-// message of the target at hand.
+// comparer with its working memory, and where it reports its progress.
 struct Comparer {
   Comparer(CRunHost& host, const CPreparedSource& source, const ComparerSettings& settings,
            const CRequestFlags& flags)
       : progress(host), comparer(source, settings, &flags, &progress) {}
   CRunProgressSink progress;
   CComparer comparer;
-  CTextString message;
 };
 
 // A compared target, ready to be written.
 struct TargetOutcome {
   BatchRow row;
-  bool bResult = false;
   std::vector<SharedRun> runs;  // only when the job keeps them
   std::vector<SharedSpan> spans;
 };
@@ -260,7 +253,7 @@ BatchOutcome CBatchRun::Run() {
   m_host.ComparisonsStarting(header);
   m_comparer = MakeComparer();
   if (!m_comparer) {
-    FailWith(m_message, kNoMemoryMessage, pszSource);
+    FailWith(m_message, kNoIndexMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
   const long nCount = static_cast<long>(m_job.astrSelectedFiles.size());
@@ -359,15 +352,15 @@ BatchOutcome CBatchRun::CompareAll() {
     } else {
       CompareOne(j, 0, *m_comparer, outcome);
     }
-    m_message.Assign(outcome.row.strMessage.c_str());
+    m_message.Assign(RowMessage(outcome.row).c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
       FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
       return BatchOutcome::kWriteFailed;
     }
-    const std::uint16_t nFlags = m_flags.Word();
-    if (nFlags & 0x00FF) {
-      if (!(nFlags & 0xFF00)) return BatchOutcome::kStopped;
+    const CRequestFlags::Requests requests = m_flags.Read();
+    if (requests.bStop) {
+      if (!requests.bSkip) return BatchOutcome::kStopped;
       m_flags.Clear();
     }
     m_message.Assign("");
@@ -385,7 +378,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   for (std::size_t w = 1; w < comparers.size(); ++w) {
     comparers[w] = MakeComparer();
     if (!comparers[w]) {
-      FailWith(m_message, kNoMemoryMessage, m_job.strSourceFile.c_str());
+      FailWith(m_message, kNoIndexMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
   }
@@ -402,7 +395,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
     if (m_repeats.IsRepeat(j)) {
       m_repeats.Repeat(j, m_job.astrSelectedFiles[static_cast<std::size_t>(j)], outcome);
     }
-    m_message.Assign(outcome.row.strMessage.c_str());
+    m_message.Assign(RowMessage(outcome.row).c_str());
     WriteRow(j, nCount, outcome);
     if (m_report.Failed()) {
       FailWith(m_message, "Problem writing output file: ", m_reportPath.m_pszData);
@@ -420,62 +413,58 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   return result;
 }
 
-// Compares one target into its outcome: the row with its message and, for a
+// Compares one target into its outcome: the row with its status and, for a
 // full row, the segment statistics.
 void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome) {
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   comparer.progress.Start(RunProgress::Target(strEntry.c_str(), nIndex, nCount, nComparer));
-  const std::string strTargetPath = TargetPath(nIndex);
   BatchRow& row = outcome.row;
   row.strFile = strEntry;
-  comparer.message.Assign("");
-  ComparisonResult result;
-  outcome.bResult = FitsInMemory(strTargetPath.c_str(), row.nLength, comparer.message) &&
-                    CompareTargetPrepared(comparer.comparer, strTargetPath.c_str(), &m_flags,
-                                          result, row.nLength, row.nTimeMs, comparer.message);
+  row.strPath = TargetPath(nIndex);
+  TargetFileResult target;
+  if (FitsInMemory(row.strPath.c_str(), target.load.nLength)) {
+    target = CompareTargetFile(comparer.comparer, row.strPath.c_str(), &m_flags);
+  } else {
+    target.load.eProblem = LoadProblem::kNoMemory;
+  }
+  const ComparisonResult& result = target.comparison;
+  row.nLength = target.load.nLength;
+  row.nTimeMs = target.nTimeMs;
+  row.eLoadProblem = target.load.eProblem;
+  row.eOutcome = result.eOutcome;
   row.bQuickComputed = result.bQuickComputed;
   row.dQuick = result.dQuick;
   row.dCc = result.dCc;
   row.dSrcShared = result.dSrcShared;
   row.dTgtShared = result.dTgtShared;
-  const bool bInterrupted = m_flags.IsStopRequested();
-  const bool bSkipped = m_flags.IsSkipRequested();
   FinishRow(comparer, outcome);
-  // A target shorter than the window was compared (it shares nothing); one
-  // that was interrupted was not refused.
-  const bool bShorterThanWindow = row.nLength < m_job.window.Bytes() && row.dCc == 0.0;
-  row.bFailed = !row.bFull && !row.strMessage.empty() && !bInterrupted && !bShorterThanWindow;
-  row.status = StatusOf(row, bShorterThanWindow, bSkipped);
-  if (row.bFailed) row.strSystemReason = zentor::FileProblem(strTargetPath.c_str());
+  row.status = StatusOf(row.eLoadProblem, row.eOutcome);
+  if (row.status == RowStatus::kFailed)
+    row.strSystemReason = zentor::FileProblem(row.strPath.c_str());
 }
 
-// Takes the segment statistics of a full row and the message.
+// Takes the segment statistics of a full row: one whose exact pass ran to its
+// end. Without the memory for them, the row is one that ran out of memory.
 void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
   BatchRow& row = outcome.row;
-  row.bFull = row.dCc != -1.0 && outcome.bResult;
+  row.bFull = row.eLoadProblem == LoadProblem::kNone &&
+              row.eOutcome == ComparisonOutcome::kCompared && row.dCc != -1.0;
   const SegmentArray& segments = comparer.comparer.Segments();
-  if (row.bFull && !ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, row.segments)) {
+  if (row.bFull && (!ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, row.segments) ||
+                    (m_job.bKeepRuns && !CollectSharedRuns(segments, outcome.runs)))) {
     row.bFull = false;
-    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
-  }
-  if (row.bFull && m_job.bKeepRuns && !CollectSharedRuns(segments, outcome.runs)) {
-    row.bFull = false;
-    FailWith(comparer.message, kNoMemoryMessage, row.strFile.c_str());
+    row.eOutcome = ComparisonOutcome::kNoMemory;
   }
   if (row.bFull && m_job.bKeepRuns) {
     outcome.spans = comparer.comparer.SourceSpans();
   }
-  row.strMessage = comparer.message.m_pszData;
   if (!row.bFull) row.segments = SegmentStats{};
 }
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
   m_repeats.Keep(nIndex, outcome);
   outcome.row.bSourceItself = m_repeats.IsSource(nIndex);
-  if (outcome.row.bSourceItself && outcome.row.strMessage.empty()) {
-    outcome.row.strMessage = kSameAsSourceMessage;
-  }
   const BatchRow& row = outcome.row;
   m_report.WriteRow(row);
   if (m_job.bKeepRuns) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/comparison_messages.h"
 #include "platform/file_system.h"
 
 namespace zentor {
@@ -16,17 +15,6 @@ namespace {
 constexpr std::uint64_t kFirstGrowth = std::uint64_t{64} << 10;
 
 }  // namespace
-
-const char* FileReadMessage(FileRead result) {
-  switch (result) {
-    case FileRead::kTooLarge:
-      return kTooLargeMessage;
-    case FileRead::kNoMemory:
-      return kNoMemoryMessage;
-    default:
-      return "Problem trying to read file: ";
-  }
-}
 
 bool CFileBytes::Open(const char* pszPath) {
   Close();

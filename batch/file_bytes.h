@@ -21,9 +21,6 @@ enum class FileRead {
   kNoMemory,  // the buffer could not grow to hold what followed
 };
 
-// The message of a read that did not give the file (followed by its path).
-const char* FileReadMessage(FileRead result);
-
 class CFileBytes {
  public:
   CFileBytes() = default;

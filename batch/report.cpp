@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "batch/outcome_words.h"
 #include "platform/temp_folder.h"
 #include "support/text_string.h"
 
@@ -98,7 +99,7 @@ void CReportFile::WriteHeader(const RunHeader& h) {
 
 void CReportFile::WriteRow(const BatchRow& r) {
   const std::string strFile = ReportField(r.strFile.c_str());
-  const std::string strMessage = ReportField(r.strMessage.c_str());
+  const std::string strMessage = ReportField(RowMessage(r).c_str());
   if (r.bFull) {
     const SegmentStats& s = r.segments;
     Print("%s\t%ld\t%6.4lf\t%6.4lf\t%ld\t%ld\t%ld\t%ld\t%3.1f\t%s\n", strFile.c_str(),

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <memory>
 
-#include "batch/file_bytes.h"
 #include "batch/file_listing.h"
+#include "batch/outcome_words.h"
 #include "cli/candidates.h"
 #include "cli/error_line.h"
 #include "cli/interrupt.h"
@@ -38,20 +38,6 @@ std::string JsonPair(const std::string& strA, const std::string& strB, const Pai
          ",\"a_in_b\":" + JsonNumber(row.dAInB) + ",\"b_in_a\":" + JsonNumber(row.dBInA) +
          ",\"len_a\":" + std::to_string(row.nLengthA) +
          ",\"len_b\":" + std::to_string(row.nLengthB) + "}\n";
-}
-
-const char* ProblemText(PairFileProblem problem) {
-  switch (problem) {
-    case PairFileProblem::kTooLarge:
-      return FileReadMessage(FileRead::kTooLarge);
-    case PairFileProblem::kNoMemory:
-      return FileReadMessage(FileRead::kNoMemory);
-    case PairFileProblem::kRead:
-      return FileReadMessage(FileRead::kFailed);
-    case PairFileProblem::kOpen:
-      break;
-  }
-  return "Unable to open file: ";
 }
 
 // The run's side on the terminal and in the files: progress on standard
@@ -86,10 +72,10 @@ class CPairsHost : public CAllPairsHost {
   void FilesPaired(long nDone, long nFiles, long nPairs) override {
     Show({PairsProgress::Stage::kPairing, nDone, nFiles, nPairs});
   }
-  void FileFailed(long nFile, PairFileProblem problem) override {
+  void FileFailed(long nFile, LoadProblem problem) override {
     ClearProgress();
     const std::string& strName = m_job.astrFiles[static_cast<std::size_t>(nFile)];
-    std::fprintf(m_pErr, "%s%s\n", ProblemText(problem),
+    std::fprintf(m_pErr, "%s%s\n", LoadProblemText(problem),
                  Printable(JoinName(m_job.strDirectory, strName.c_str())).c_str());
     m_bFileFailed = true;
   }

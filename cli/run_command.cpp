@@ -156,8 +156,9 @@ int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchR
     default:
       return kExitFailed;
   }
-  const bool bRowFailed =
-      std::any_of(rows.begin(), rows.end(), [](const BatchRow& row) { return row.bFailed; });
+  const bool bRowFailed = std::any_of(rows.begin(), rows.end(), [](const BatchRow& row) {
+    return row.status == RowStatus::kFailed;
+  });
   return gathered == Gathered::kIncomplete || bRowFailed ? kExitIncomplete : kExitCompleted;
 }
 

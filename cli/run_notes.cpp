@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "batch/outcome_words.h"
 #include "report/printable_text.h"
 
 namespace zentor::cli {
@@ -31,7 +32,7 @@ std::string FailureLine(const BatchRow& row) {
   if (!row.strSystemReason.empty()) {
     return "zentor: cannot open " + strName + ": " + Printable(row.strSystemReason) + "\n";
   }
-  return "zentor: cannot compare " + strName + ": " + Printable(row.strMessage) + "\n";
+  return "zentor: cannot compare " + strName + ": " + Printable(RowMessage(row)) + "\n";
 }
 
 std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window,

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "batch/file_bytes.h"
-#include "engine/comparison_messages.h"
+#include "batch/outcome_words.h"
 #include "platform/binary_stream.h"
 #include "platform/file_system.h"
 
@@ -52,7 +52,7 @@ bool ReadSourceStream(const std::string& strSource,
   const bool bStandardInput = strSource == "-";
   std::FILE* pStream = bStandardInput ? stdin : std::fopen(strSource.c_str(), "rb");
   if (pStream == nullptr) {
-    strMessage = "Unable to open file: " + strSource;
+    strMessage = kCannotOpenMessage + strSource;
     return false;
   }
   if (bStandardInput) SetBinaryMode(pStream);
@@ -64,7 +64,7 @@ bool ReadSourceStream(const std::string& strSource,
       pBytes = std::move(pRead);
       return true;
     case StreamRead::kReadFailed:
-      strMessage = FileReadMessage(FileRead::kFailed) + strSource;
+      strMessage = kReadFailedMessage + strSource;
       break;
     case StreamRead::kTooLarge:
       strMessage = kTooLargeMessage + strSource;

@@ -1,12 +1,13 @@
 // One comparer of a run: built once from the prepared source, the run's
 // settings and its control (the request flags and a progress sink), it owns
 // its working memory and compares one target's bytes at a time into a result
-// value. Each front or the batch run turns the outcome into its own words.
+// value whose outcome (engine/comparison_outcome.h) tells how it ended.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
+#include "engine/comparison_outcome.h"
 #include "engine/prepared_source.h"
 #include "engine/progress.h"
 #include "engine/request_flags.h"
@@ -14,15 +15,6 @@
 #include "engine/target_work.h"
 
 namespace zentor {
-
-enum class ComparisonOutcome : std::uint8_t {
-  kCompared,  // both passes ran to their end
-  kFiltered,  // cc_quick below the quick filter: the exact pass did not run
-  kTooShort,  // the target is shorter than the window: nothing to compare
-  kNoMemory,  // the working memory could not be had
-  kStopped,   // a stop request ended it: the numbers reached so far are partial
-  kSkipped,   // the same, through a skip request
-};
 
 struct ComparisonResult {
   ComparisonOutcome eOutcome = ComparisonOutcome::kCompared;

@@ -15,15 +15,31 @@ class CRequestFlags {
   static constexpr std::uint16_t kStop = 0x0001;
   static constexpr std::uint16_t kSkip = 0x0101;
 
+  // The two requests as one load of the word saw them.
+  struct Requests {
+    bool bStop = false;
+    bool bSkip = false;
+  };
+
   void RequestStop() { m_wFlags.fetch_or(kStop); }
   void RequestSkip() { m_wFlags.store(kSkip); }
   void Clear() { m_wFlags.store(0); }
 
-  bool IsStopRequested() const { return (m_wFlags.load() & 0x00FF) != 0; }
-  bool IsSkipRequested() const { return (m_wFlags.load() & 0xFF00) != 0; }
+  bool IsStopRequested() const { return HasStop(m_wFlags.load()); }
+  bool IsSkipRequested() const { return HasSkip(m_wFlags.load()); }
+  // Both requests from one load, so that a skip is never seen without its stop.
+  Requests Read() const {
+    const std::uint16_t wFlags = m_wFlags.load();
+    return {HasStop(wFlags), HasSkip(wFlags)};
+  }
   std::uint16_t Word() const { return m_wFlags.load(); }
 
  private:
+  static constexpr std::uint16_t kStopByte = 0x00FF;
+  static constexpr std::uint16_t kSkipByte = 0xFF00;
+  static bool HasStop(std::uint16_t wFlags) { return (wFlags & kStopByte) != 0; }
+  static bool HasSkip(std::uint16_t wFlags) { return (wFlags & kSkipByte) != 0; }
+
   std::atomic<std::uint16_t> m_wFlags{0};
 };
 

@@ -19,12 +19,20 @@ constexpr std::uint32_t kTieStopInterval = 10000;
 constexpr std::uint32_t kQuickStopInterval = 1000;
 
 // Stable radix sort by sum (sums have at most 24 bits), so entries that come in
-// offset order leave ordered by (sum, offset). False when no scratch memory.
+// offset order leave ordered by (sum, offset). Fewer entries than buckets are
+// sorted by comparison, which gives the same order without scanning the
+// buckets. False when no scratch memory.
 bool RadixSortBySum(WindowSumEntry* pEntries, std::uint32_t nCount) {
-  std::unique_ptr<WindowSumEntry[]> pScratch(new (std::nothrow) WindowSumEntry[nCount]);
-  if (!pScratch) return false;
   constexpr unsigned kBits = 12;
   constexpr std::uint32_t kBuckets = 1u << kBits;
+  if (nCount < kBuckets) {
+    std::stable_sort(
+        pEntries, pEntries + nCount,
+        [](const WindowSumEntry& a, const WindowSumEntry& b) { return a.sum < b.sum; });
+    return true;
+  }
+  std::unique_ptr<WindowSumEntry[]> pScratch(new (std::nothrow) WindowSumEntry[nCount]);
+  if (!pScratch) return false;
   std::vector<std::uint32_t> counts(kBuckets);
   WindowSumEntry* pFrom = pEntries;
   WindowSumEntry* pTo = pScratch.get();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "batch/outcome_words.h"
 #include "report/page_assets.h"
 #include "report/page_frame.h"
 #include "report/table.h"
@@ -108,7 +109,7 @@ void CHtmlReport::AddRow(const BatchRow& row, const std::vector<SharedRun>& runs
                "\"></canvas></td>";
   for (std::size_t k = 1; k + 1 < cells.size(); ++k)
     m_strRows += Cell(SortValue(adValues[k]), cells[k]);
-  m_strRows += "<td class=\"msg\">" + HtmlText(row.strMessage) + "</td></tr>\n";
+  m_strRows += "<td class=\"msg\">" + HtmlText(RowMessage(row)) + "</td></tr>\n";
   if (m_nRows > 0) m_strData += ",\n";
   m_strData += "{\"s\":" + StripData(runs, !bSourceItself) + ",\"d\":" + PlotData(row, runs) +
                ",\"c\":" + SpanData(spans) + "}";

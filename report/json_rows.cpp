@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "batch/outcome_words.h"
 #include "report/utf8_text.h"
 
 namespace zentor {
@@ -97,7 +98,7 @@ std::string JsonRow(const BatchRow& row) {
   strLine += ",\"max_seg\":" + JsonCount(row.segments.nMax, row.bFull);
   strLine += ",\"min_seg\":" + JsonCount(row.segments.nMin, row.bFull);
   strLine += ",\"med_seg\":" + (row.bFull ? JsonNumber(row.segments.fMedian) : std::string("null"));
-  strLine += ",\"msg\":" + JsonString(row.strMessage);
+  strLine += ",\"msg\":" + JsonString(RowMessage(row));
   strLine += ",\"status\":\"" + std::string(StatusName(row.status)) + "\"";
   strLine += std::string(",\"partial\":") + (IsPartial(row) ? "true" : "false") + "}\n";
   return strLine;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "batch/outcome_words.h"
 #include "report/printable_text.h"
 #include "report/utf8_text.h"
 #include "support/format_text.h"
@@ -166,7 +167,7 @@ std::vector<std::string> TableCells(const BatchRow& row) {
   } else {
     cells.insert(cells.end(), 4, kNotComputed);
   }
-  cells.push_back(Printable(row.strMessage));
+  cells.push_back(Printable(RowMessage(row)));
   return cells;
 }
 

@@ -13,13 +13,18 @@ CDialogRunHost::CDialogRunHost(CWnd* pStatic, CRunController& run, DocumentOpene
     : m_run(run), m_pfnOpenDocument(pfnOpenDocument), m_pStatus(pStatic) {}
 
 // The worker words its progress; a text equal to the one shown is not sent.
+// Once it is shown, the run controller keeps its numbers.
 void CDialogRunHost::ShowProgress(const RunProgress& progress) {
-  if (m_pStatus == nullptr) return;
-  std::string strText = RunStatusText(progress);
-  if (m_bShown && strText == m_strShown) return;
-  m_pStatus->SetWindowText(strText.c_str());
-  m_strShown = std::move(strText);
-  m_bShown = true;
+  if (m_pStatus != nullptr) {
+    std::string strText = RunStatusText(progress);
+    if (!m_bShown || strText != m_strShown) {
+      m_pStatus->SetWindowText(strText.c_str());
+      m_strShown = std::move(strText);
+      m_bShown = true;
+    }
+  }
+  const bool bTarget = progress.eStage == RunProgress::Stage::kTarget;
+  m_run.NoteShownProgress({bTarget ? progress.nTarget : -1, bTarget ? progress.nTargets : 0});
 }
 
 void CDialogRunHost::ShowMessage(const char* pszText) {

@@ -21,6 +21,7 @@ void CRunController::SetRunState(bool bRunning) {
 }
 
 bool CRunController::Start(std::function<void(zentor::CRequestFlags&)> fnWork) {
+  NoteShownProgress({});
   SetRunState(true);
   m_nActiveWorkers.fetch_add(1);
   const bool bStarted = m_window.StartWorkerThread([this, fnWork = std::move(fnWork)]() mutable {
@@ -36,6 +37,11 @@ bool CRunController::Start(std::function<void(zentor::CRequestFlags&)> fnWork) {
     SetRunState(false);
   }
   return bStarted;
+}
+
+void CRunController::NoteShownProgress(ShownProgress progress) {
+  m_nShownTargets.store(progress.nTargets);
+  m_nShownTarget.store(progress.nTarget);
 }
 
 void CRunController::ShowMessage(const char* pszText) {

@@ -54,6 +54,19 @@ class CRunController {
   // True once the window has begun to close during a run.
   bool IsClosing() const { return m_bClosing.load(); }
 
+  // Where the run stood when its progress was last shown, as numbers: the
+  // target being compared (from 0) of how many, or -1 while the source is
+  // prepared and before the run shows anything.
+  struct ShownProgress {
+    long nTarget = -1;
+    long nTargets = 0;
+  };
+  // From the worker, once the window shows its progress.
+  void NoteShownProgress(ShownProgress progress);
+  ShownProgress LastShownProgress() const {
+    return {m_nShownTarget.load(), m_nShownTargets.load()};
+  }
+
   // From the worker: a message box on the window's thread, left out once the
   // window is closing.
   void ShowMessage(const char* pszText);
@@ -79,6 +92,8 @@ class CRunController {
   zentor::CRequestFlags m_flags;  // stop in the low byte, skip in the high byte
   std::atomic<int> m_nActiveWorkers{0};
   std::atomic<bool> m_bClosing{false};
+  std::atomic<long> m_nShownTarget{-1};
+  std::atomic<long> m_nShownTargets{0};
   // Window thread only.
   bool m_bRunState = false;
   bool m_bWaitingToClose = false;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "batch/outcome_words.h"
 #include "support/text_string.h"
 #include "tests/batch/window_size_of.h"
 #include "tests/platform/scratch_folder.h"
@@ -190,7 +191,7 @@ TEST_F(BatchRun, RowsForEveryKindOfTarget) {
   std::vector<RowStatus> statuses;
   std::vector<std::string> reasons;
   for (const BatchRow& r : m_host.m_rows) {
-    failed.push_back(r.bFailed);
+    failed.push_back(r.status == RowStatus::kFailed);
     quick.push_back(r.bQuickComputed);
     length.push_back(HasLength(r));
     statuses.push_back(r.status);
@@ -441,9 +442,9 @@ TEST_F(BatchRun, EachFileOnceRepeatsTheRowUnderEveryName) {
       }
       for (const std::size_t k : {std::size_t{4}, std::size_t{5}}) {
         EXPECT_EQ(rows[k].dCc, 1.0);
-        EXPECT_EQ(rows[k].strMessage, bOnce ? "Same file as the source" : "");
+        EXPECT_EQ(RowMessage(rows[k]), bOnce ? "Same file as the source" : "");
         EXPECT_EQ(rows[k].bSourceItself, bOnce);
-        EXPECT_FALSE(rows[k].bFailed);
+        EXPECT_NE(rows[k].status, RowStatus::kFailed);
       }
       EXPECT_FALSE(rows[0].bSourceItself || rows[1].bSourceItself) << "nor a copy";
       const std::vector<std::string> report = Rows();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "batch/segment_stats.h"
+#include "tests/batch/row_with_message.h"
 #include "tests/batch/window_size_of.h"
 #include "tests/platform/scratch_folder.h"
 #include "tests/test_system/system.h"
@@ -38,7 +39,7 @@ BatchRow Row(const char* pszFile, std::uint32_t nLength, double dCc, double dQui
   row.dCc = dCc;
   row.dQuick = dQuick;
   row.nTimeMs = nTimeMs;
-  row.strMessage = pszMessage;
+  zentor_test::SetMessage(row, pszMessage);
   row.bFull = pSegments != nullptr;
   if (pSegments != nullptr) row.segments = *pSegments;
   return row;

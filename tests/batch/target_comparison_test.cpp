@@ -1,14 +1,15 @@
-// One target comparison on real files (loaded here, compared by the engine):
-// every way out of it, with its result, outputs and message.
+// One target comparison on real files (loaded by the run's loader, compared by
+// the engine): every way out of it, with its result, outputs and message.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 
+#include "batch/outcome_words.h"
 #include "batch/target_file.h"
-#include "support/text_string.h"
 #include "tests/engine/engine_test_util.h"
 
 using namespace zentor;  // the engine and batch names under test
@@ -27,9 +28,8 @@ class TargetComparison : public testing::Test {
     std::mt19937 rng(11);
     m_source.resize(4000);
     for (auto& b : m_source) b = static_cast<std::uint8_t>(rng());
-    PrepareIndex(m_index, m_source, kWindow);
-    m_coverage.resize(m_source.size());
-    m_segments.Allocate(static_cast<std::uint32_t>(m_source.size() / kWindow + 1));
+    ASSERT_TRUE(m_prepared.Prepare(m_source.data(), static_cast<std::uint32_t>(m_source.size()),
+                                   kWindow, nullptr, 1));
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
@@ -40,27 +40,46 @@ class TargetComparison : public testing::Test {
     return path.string();
   }
 
-  // Runs the comparison with the batch run's starting values.
+  // Runs the comparison as the batch run does, with one comparer kept from
+  // target to target while the quick filter stays the same; true when the
+  // target was compared or filtered out.
   bool Compare(const std::string& path, double dFilter = 0.0,
                const CRequestFlags* flags = nullptr) {
-    m_length = 12345;
-    m_quick = 1.0;
-    m_cc = -1.0;
+    if (!m_comparer || dFilter != m_dFilter || flags != m_pFlags) {
+      m_comparer =
+          std::make_unique<CComparer>(m_prepared, ComparerSettings{dFilter, false}, flags, nullptr);
+      m_dFilter = dFilter;
+      m_pFlags = flags;
+    }
     m_time = -7;
-    return CompareTarget(m_source.data(), static_cast<std::uint32_t>(m_source.size()),
-                         m_coverage.data(), m_index, path.c_str(), m_length, kWindow, flags,
-                         nullptr, m_quick, dFilter, m_cc, m_time, m_message, m_segments);
+    const TargetFileResult result = CompareTargetFile(*m_comparer, path.c_str(), flags);
+    BatchRow row;
+    row.strPath = path;
+    row.eLoadProblem = result.load.eProblem;
+    row.eOutcome = result.comparison.eOutcome;
+    m_message = RowMessage(row);
+    m_length = result.load.nLength;
+    m_quick = result.comparison.dQuick;
+    m_cc = result.comparison.dCc;
+    m_time = result.nTimeMs;
+    const SegmentArray& segments = m_comparer->Segments();
+    m_segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
+    return row.eLoadProblem == LoadProblem::kNone &&
+           (row.eOutcome == ComparisonOutcome::kCompared ||
+            row.eOutcome == ComparisonOutcome::kFiltered);
   }
 
   fs::path m_dir;
   Bytes m_source;
-  CWindowSumIndex m_index;
-  std::vector<std::uint8_t> m_coverage;
-  SegmentArray m_segments;
+  CPreparedSource m_prepared;
+  std::unique_ptr<CComparer> m_comparer;
+  double m_dFilter = 0.0;
+  const CRequestFlags* m_pFlags = nullptr;
+  std::vector<std::uint32_t> m_segments;
   std::uint32_t m_length = 0;
   double m_quick = 0, m_cc = 0;
   std::int32_t m_time = 0;
-  CTextString m_message;
+  std::string m_message;
 };
 
 TEST_F(TargetComparison, MissingFileAndFolder) {
@@ -70,7 +89,7 @@ TEST_F(TargetComparison, MissingFileAndFolder) {
     EXPECT_EQ(m_quick, 1.0);
     EXPECT_EQ(m_cc, -1.0);
     EXPECT_GE(m_time, 0);
-    EXPECT_STREQ(m_message.m_pszData, ("Unable to open file: " + path).c_str());
+    EXPECT_STREQ(m_message.c_str(), ("Unable to open file: " + path).c_str());
   }
 }
 
@@ -80,7 +99,7 @@ TEST_F(TargetComparison, TwoGibibytesOrMoreAreRefused) {
   EXPECT_FALSE(Compare(path));
   EXPECT_EQ(m_length, 0u);
   EXPECT_EQ(m_cc, -1.0);
-  EXPECT_STREQ(m_message.m_pszData,
+  EXPECT_STREQ(m_message.c_str(),
                ("File is too large to compare (2 GiB or more): " + path).c_str());
 }
 
@@ -90,7 +109,7 @@ TEST_F(TargetComparison, ShorterThanTheWindow) {
     EXPECT_EQ(m_length, size);
     EXPECT_EQ(m_quick, 0.0);
     EXPECT_EQ(m_cc, 0.0);
-    EXPECT_STREQ(m_message.m_pszData, "File size is less than compare window size.");
+    EXPECT_STREQ(m_message.c_str(), "File size is less than compare window size.");
   }
 }
 
@@ -101,8 +120,8 @@ TEST_F(TargetComparison, ExactlyTheWindowSize) {
   EXPECT_EQ(m_cc, -1.0);
   EXPECT_TRUE(Compare(path, 0.0));
   EXPECT_EQ(m_cc, 0.0);
-  EXPECT_EQ(m_segments.nCount, 0u);
-  EXPECT_STREQ(m_message.m_pszData, "");
+  EXPECT_EQ(m_segments.size(), 0u);
+  EXPECT_STREQ(m_message.c_str(), "");
 }
 
 TEST_F(TargetComparison, SourceAgainstItself) {
@@ -110,8 +129,8 @@ TEST_F(TargetComparison, SourceAgainstItself) {
   EXPECT_EQ(m_length, m_source.size());
   EXPECT_EQ(m_quick, 1.0);
   EXPECT_EQ(m_cc, 1.0);
-  ASSERT_EQ(m_segments.nCount, 1u);
-  EXPECT_EQ(m_segments.pnLengths[0], m_source.size());
+  ASSERT_EQ(m_segments.size(), 1u);
+  EXPECT_EQ(m_segments[0], m_source.size());
 }
 
 TEST_F(TargetComparison, QuickFilterBelowTheThreshold) {
@@ -131,15 +150,15 @@ TEST_F(TargetComparison, StopRequestedBeforeTheStart) {
   EXPECT_EQ(m_length, m_source.size()) << "the length is known once the file is open";
   EXPECT_EQ(m_quick, 1.0);
   EXPECT_EQ(m_cc, -1.0);
-  EXPECT_STREQ(m_message.m_pszData, "Stop requested.");
+  EXPECT_STREQ(m_message.c_str(), "Stop requested.");
 }
 
 TEST_F(TargetComparison, SecondTargetStartsWithClearedCoverageAndCount) {
   EXPECT_TRUE(Compare(Write("self.bin", m_source)));
   Bytes part(m_source.begin() + 1000, m_source.begin() + 1500);
   EXPECT_TRUE(Compare(Write("part.bin", part)));
-  ASSERT_EQ(m_segments.nCount, 1u);
-  EXPECT_EQ(m_segments.pnLengths[0], 500u);
+  ASSERT_EQ(m_segments.size(), 1u);
+  EXPECT_EQ(m_segments[0], 500u);
   EXPECT_DOUBLE_EQ(m_cc, (500.0 - kWindow) / (4000.0 - kWindow));
 }
 

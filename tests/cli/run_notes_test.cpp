@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/batch/row_with_message.h"
 #include "tests/batch/window_size_of.h"
 
 using namespace zentor;  // the engine and batch names under test
@@ -30,10 +31,10 @@ BatchRow Row(RowStatus status, double dCc = -1.0, std::uint32_t nSegments = 0) {
 TEST(FailureLine, TheSystemsReasonElseTheRowsMessage) {
   BatchRow denied = Row(RowStatus::kFailed);
   denied.strFile = "sub/a\tb.bin";
-  denied.strMessage = "Unable to open file: dir/sub/a\tb.bin";
+  zentor_test::SetMessage(denied, "Unable to open file: dir/sub/a\tb.bin");
   denied.strSystemReason = "Permission denied";
   BatchRow large = Row(RowStatus::kFailed);
-  large.strMessage = "File is too large to compare (2 GiB or more): dir/t.bin";
+  zentor_test::SetMessage(large, "File is too large to compare (2 GiB or more): dir/t.bin");
   EXPECT_EQ(FailureLine(denied), "zentor: cannot open sub/a?b.bin: Permission denied\n");
   EXPECT_EQ(FailureLine(large),
             "zentor: cannot compare t.bin: File is too large to compare (2 GiB or more): "

@@ -9,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/batch/row_with_message.h"
+
 using namespace zentor;  // the engine and batch names under test
 
 namespace {
@@ -109,13 +111,13 @@ TEST(TerminalHost, AFailedTargetIsToldAtOnce) {
   host.RowWritten(0, 3, row);
   row.strFile = "b.txt";
   row.status = RowStatus::kFailed;
-  row.strMessage = "Unable to open file: dir/b.txt";
+  zentor_test::SetMessage(row, "Unable to open file: dir/b.txt");
   row.strSystemReason = "Permission denied";
   host.ShowProgress(Target(1, 3, "b.txt"));
   host.RowWritten(1, 3, row);
   row.strFile = "c.txt";
   row.status = RowStatus::kStopped;
-  row.strMessage = "Stop requested.";
+  zentor_test::SetMessage(row, "Stop requested.");
   host.RowWritten(2, 3, row);
   host.RunFinished();
   const std::string strExpected = "\r[1/3]        0:00  a.txt\r[2/3]        0:00  b.txt\r" +

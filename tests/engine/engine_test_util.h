@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/exact_pass.h"
 #include "engine/progress.h"
+#include "engine/reference/reference_comparison.h"
+#include "engine/segment_array.h"
 #include "engine/window_sum_index.h"
 
 using namespace zentor;  // the engine and batch names under test
@@ -54,7 +55,7 @@ class RecordingProgress : public CProgressSink {
   std::function<void()> m_onSet;
 };
 
-// Result of comparing two byte vectors with the engine, as the batch run does.
+// Result of comparing two byte vectors with the reference passes.
 struct EngineResult {
   double dQuick = 0;
   double dCc = 0;
@@ -71,27 +72,15 @@ inline std::vector<std::pair<std::uint32_t, std::uint32_t>> PlacesOf(const Segme
   return places;
 }
 
+// Both passes of the reference over the two byte vectors.
 inline EngineResult CompareBytes(const Bytes& source, const Bytes& target, std::uint32_t n,
                                  const CRequestFlags* pFlags = nullptr,
                                  CProgressSink* pProgress = nullptr) {
-  CWindowSumIndex sourceIndex;
-  CWindowSumIndex targetIndex;
-  PrepareIndex(sourceIndex, source, n);
-  PrepareIndex(targetIndex, target, n);
+  reference::Result passes = reference::RunPasses(source, target, n, pFlags, pProgress);
   EngineResult result;
-  result.dQuick = sourceIndex.QuickPass(targetIndex, pFlags);
-  std::vector<std::uint8_t> coverage(source.size() + 1);
-  SegmentArray segments;
-  segments.Allocate(1, true);
-  const ExactPassInput input{&sourceIndex,
-                             &targetIndex,
-                             source.data(),
-                             static_cast<std::uint32_t>(source.size()),
-                             target.data(),
-                             static_cast<std::uint32_t>(target.size()),
-                             n};
-  result.dCc = ExactPass(input, coverage.data(), segments, pFlags, pProgress);
-  result.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
-  result.places = PlacesOf(segments);
+  result.dQuick = passes.dQuick;
+  result.dCc = passes.dCc;
+  result.segments = std::move(passes.anSegments);
+  result.places = std::move(passes.places);
   return result;
 }

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reference/plain_shares.h"
 #include "engine/window_anchors.h"
 #include "engine/window_shares.h"
-#include "plain_shares.h"
 
 using namespace zentor;
 
@@ -81,8 +81,8 @@ std::map<PairKey, Covered> PlainPairs(const std::vector<Bytes>& files, std::uint
   std::map<PairKey, Covered> pairs;
   for (std::uint32_t a = 0; a < files.size(); ++a) {
     for (std::uint32_t b = a + 1; b < files.size(); ++b) {
-      const std::uint32_t nA = PlainCoveredBytes(files[a], files[b], n);
-      if (nA > 0) pairs[{a, b}] = {nA, PlainCoveredBytes(files[b], files[a], n)};
+      const std::uint32_t nA = reference::CoveredBytes(files[a], files[b], n);
+      if (nA > 0) pairs[{a, b}] = {nA, reference::CoveredBytes(files[b], files[a], n)};
     }
   }
   return pairs;

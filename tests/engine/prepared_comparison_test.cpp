@@ -9,10 +9,8 @@
 #include <string>
 
 #include "engine/comparer.h"
-#include "engine/comparison_messages.h"
 #include "engine/window_fingerprint.h"
 #include "engine_test_util.h"
-#include "support/text_string.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -23,7 +21,6 @@ struct FastResult {
   ComparisonResult values;
   std::vector<std::uint32_t> segments;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-  std::string strMessage;
 };
 
 // One target through a comparer that the caller keeps from target to target
@@ -36,9 +33,6 @@ FastResult CompareWith(CComparer& comparer, const Bytes& target) {
   const SegmentArray& segments = comparer.Segments();
   r.segments.assign(segments.pnLengths.get(), segments.pnLengths.get() + segments.nCount);
   r.places = PlacesOf(segments);
-  CTextString message;
-  DescribeOutcome(r.values.eOutcome, "t.bin", message);
-  r.strMessage = message.m_pszData;
   return r;
 }
 
@@ -60,7 +54,7 @@ void ExpectSameAsIndexes(const Bytes& source, const Bytes& target, std::uint32_t
                          unsigned nThreads = 1) {
   const EngineResult want = CompareBytes(source, target, n);
   const FastResult got = CompareFast(source, target, n, 0.0, nullptr, nullptr, nThreads);
-  ASSERT_TRUE(got.bResult) << got.strMessage;
+  ASSERT_TRUE(got.bResult) << static_cast<int>(got.values.eOutcome);
   ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick))
       << got.values.dQuick << " vs " << want.dQuick;
   ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
@@ -173,7 +167,7 @@ TEST(PreparedComparison, QuickFilterAndShortTargetsGiveTheSameWaysOut) {
   // Shorter than the window.
   got = CompareFast(source, Bytes(15, 'a'), 16);
   EXPECT_FALSE(got.bResult);
-  EXPECT_EQ(got.strMessage, "File size is less than compare window size.");
+  EXPECT_EQ(got.values.eOutcome, ComparisonOutcome::kTooShort);
   EXPECT_EQ(got.values.dQuick, 0.0);
   EXPECT_EQ(got.values.dCc, 0.0);
   // Exactly the window: no target window, nothing found.
@@ -202,7 +196,7 @@ TEST(PreparedComparison, StopDuringTheWalkGivesTheRunningValue) {
   const EngineResult want = CompareBytes(source, target, 32, &wantFlags, &wantStatus);
   const FastResult got = CompareFast(source, target, 32, 0.0, &gotFlags, &gotStatus);
   EXPECT_FALSE(got.bResult);
-  EXPECT_EQ(got.strMessage, "Stop requested.");
+  EXPECT_EQ(got.values.eOutcome, ComparisonOutcome::kStopped);
   EXPECT_EQ(got.values.dCc, want.dCc);
   EXPECT_GT(got.values.dCc, 0.0);
   EXPECT_EQ(got.segments, want.segments);
@@ -253,7 +247,7 @@ TEST(PreparedComparison, StopWhileVisitingFewContentsGivesTheRunningValue) {
     };
     const EngineResult want = CompareBytes(source, target, 64, &wantFlags, &wantStatus);
     const FastResult got = CompareFast(source, target, 64, 0.0, &gotFlags, &gotStatus);
-    EXPECT_EQ(got.strMessage, "Stop requested.");
+    EXPECT_EQ(got.values.eOutcome, ComparisonOutcome::kStopped);
     EXPECT_EQ(got.values.dCc, want.dCc);
     EXPECT_EQ(got.segments, want.segments);
     EXPECT_EQ(got.places, want.places);
@@ -291,7 +285,7 @@ TEST(PreparedComparison, WorkingMemoryKeptFromTargetToTargetLeavesNoTrace) {
       }
       const EngineResult want = CompareBytes(source, target, n);
       const FastResult got = CompareWith(comparer, target);
-      ASSERT_TRUE(got.bResult) << got.strMessage;
+      ASSERT_TRUE(got.bResult) << static_cast<int>(got.values.eOutcome);
       ASSERT_TRUE(SameValue(got.values.dQuick, want.dQuick));
       ASSERT_TRUE(SameValue(got.values.dCc, want.dCc)) << got.values.dCc << " vs " << want.dCc;
       ASSERT_EQ(got.segments, want.segments);
@@ -307,7 +301,7 @@ TEST(PreparedComparison, StopBeforeTheWalkReportsTheRequest) {
   flags.RequestStop();
   const FastResult got = CompareFast(source, source, 16, 0.0, &flags);
   EXPECT_FALSE(got.bResult);
-  EXPECT_EQ(got.strMessage, "Stop requested.");
+  EXPECT_EQ(got.values.eOutcome, ComparisonOutcome::kStopped);
   EXPECT_EQ(got.values.dCc, -1.0);
 }
 

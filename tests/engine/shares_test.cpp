@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/comparer.h"
+#include "engine/reference/plain_shares.h"
 #include "engine/window_shares.h"
 #include "engine_test_util.h"
-#include "plain_shares.h"
 
 using namespace zentor;  // the engine names under test
 
@@ -20,7 +20,7 @@ namespace {
 
 double PlainShare(const Bytes& a, const Bytes& b, std::size_t n) {
   if (a.empty()) return 0.0;
-  return static_cast<double>(PlainCoveredBytes(a, b, n)) / static_cast<double>(a.size());
+  return static_cast<double>(reference::CoveredBytes(a, b, n)) / static_cast<double>(a.size());
 }
 
 struct Shares {

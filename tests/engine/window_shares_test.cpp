@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plain_shares.h"
+#include "engine/reference/plain_shares.h"
 
 using zentor::ComputeWindowShares;
 using zentor::WindowShares;
@@ -86,8 +86,8 @@ TEST(WindowShares, EqualsThePlainSetOfWindows) {
     }
     SCOPED_TRACE("round " + std::to_string(round) + ", n " + std::to_string(n));
     const WindowShares shares = Shares(a, b, n);
-    EXPECT_EQ(shares.nCoveredA, PlainCoveredBytes(a, b, n));
-    EXPECT_EQ(shares.nCoveredB, PlainCoveredBytes(b, a, n));
+    EXPECT_EQ(shares.nCoveredA, zentor::reference::CoveredBytes(a, b, n));
+    EXPECT_EQ(shares.nCoveredB, zentor::reference::CoveredBytes(b, a, n));
   }
 }
 

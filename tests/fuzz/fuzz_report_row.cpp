@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   stats.nMin = input.Byte();
   stats.fMedian = static_cast<float>(Number(input));
   row.strFile = input.Text();
-  row.strMessage = input.Rest();
+  // The message names the path of a file that could not be opened.
+  row.eLoadProblem = LoadProblem::kCannotOpen;
+  row.strPath = input.Rest();
   row.nLength = 0xFFFFFFFFu;
   row.dCc = dCc;
   row.dQuick = dQuick;

@@ -12,6 +12,7 @@
 #include "report/segments_file.h"
 #include "report/utf8_text.h"
 #include "support/text_string.h"
+#include "tests/batch/row_with_message.h"
 
 using namespace zentor;  // the engine and batch names under test
 
@@ -144,7 +145,7 @@ TEST(JsonRow, EveryColumnWithNullWhereNothingWasComputed) {
   };
   for (const auto& c : cases) EXPECT_EQ(JsonRow(c.row), c.strLine) << c.pszWhat;
   BatchRow row = Row(false, 1.0 / 3.0);
-  row.strMessage = "Unable to open file: x";
+  zentor_test::SetMessage(row, "Unable to open file: x");
   const std::string strLine = JsonRow(row);
   EXPECT_NE(strLine.find(R"("cc":0.3333333333333333,)"), std::string::npos)
       << "shortest exact form";

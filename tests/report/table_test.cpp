@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/batch/row_with_message.h"
+
 using namespace zentor;  // the engine and batch names under test
 
 namespace {
@@ -45,7 +47,7 @@ BatchRow ShortRow(RowStatus status, double dCc, double dQuick, const char* pszMe
   row.bQuickComputed = dQuick != -1.0;
   row.nTimeMs = 0;
   row.segments.nCount = 99;  // not shown: the row is short
-  row.strMessage = pszMessage;
+  zentor_test::SetMessage(row, pszMessage);
   return row;
 }
 
@@ -108,11 +110,11 @@ TEST(TableCells, NumberFormatsAtTheirEdges) {
 }
 
 TEST(TableCells, ControlCharactersBecomeQuestionMarks) {
-  BatchRow row = ShortRow(RowStatus::kFailed, -1.0, 1.0, "bad\r");
+  BatchRow row = ShortRow(RowStatus::kFailed, -1.0, 1.0, "Unable to open file: bad\r");
   row.strFile = "a\tb\nc\x1b[2Jd\x7f";
   const auto cells = TableCells(row);
   EXPECT_EQ(cells[0], "a?b?c?[2Jd?");
-  EXPECT_EQ(cells[11], "bad?");
+  EXPECT_EQ(cells[11], "Unable to open file: bad?");
 }
 
 TEST(FormatTable, ColumnsAreAligned) {

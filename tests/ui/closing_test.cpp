@@ -28,7 +28,7 @@ std::vector<Lines> ReportsBelow(const std::filesystem::path& folder) {
 struct CloseCase {
   const char* pszName;
   int nCommand;              // 0: the close box (WM_CLOSE); else IDOK (Enter) or IDCANCEL (Escape)
-  const char* pszHoldAfter;  // null: close before the worker has shown anything
+  long nHoldAt;              // the target held after (from 0); -1: before the worker shows anything
   std::vector<int> buttons;  // pressed before closing
   std::vector<Lines> reports;
 };
@@ -41,8 +41,8 @@ TEST_P(CloseDuringRunTest, RunStopsAndItsWorkerEndsBeforeTheWindowGoes) {
   CZentorDlg& dlg = Dlg();
   ASSERT_TRUE(headless::TypeText(dlg, IDC_QUICK_FILTER, "0.25"));
   ASSERT_TRUE(headless::Click(dlg, IDC_RUN));
-  if (c.pszHoldAfter != nullptr) {
-    ASSERT_TRUE(RunWorkerUntilStatus(c.pszHoldAfter));
+  if (c.nHoldAt >= 0) {
+    ASSERT_TRUE(RunWorkerUntilTarget(c.nHoldAt));
   }
   for (int nID : c.buttons) ASSERT_TRUE(headless::Click(dlg, nID));
 
@@ -62,7 +62,7 @@ TEST_P(CloseDuringRunTest, RunStopsAndItsWorkerEndsBeforeTheWindowGoes) {
   EXPECT_EQ(settings[6], "QuickFilter=0.25") << "the settings are saved as on any close";
 }
 
-const char kHoldOnFirst[] = "Comparing 1 of 3 (a.bin) ";
+constexpr long kHoldOnFirst = 0;  // a.bin
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CloseDuringRunTest,
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A pending Skip would go on with c.bin: closing makes it a Stop.
         CloseCase{"AfterSkip", 0, kHoldOnFirst, {IDC_SKIP}, {{"a.bin", "b.bin Stop requested."}}},
         CloseCase{"AfterStop", 0, kHoldOnFirst, {IDC_STOP}, {{"a.bin", "b.bin Stop requested."}}},
-        CloseCase{"WhileTheSourceIsRead", 0, nullptr, {}, {}}),
+        CloseCase{"WhileTheSourceIsRead", 0, -1, {}, {}}),
     [](const ::testing::TestParamInfo<CloseCase>& param) {
       return std::string(param.param.pszName);
     });
@@ -82,7 +82,7 @@ TEST_F(DialogTest, SecondCloseWhileWaitingDoesNotEndTheWindowEarly) {
   PrepareRun();
   CZentorDlg& dlg = Dlg();
   ASSERT_TRUE(headless::Click(dlg, IDC_RUN));
-  ASSERT_TRUE(RunWorkerUntilStatus(kHoldOnFirst));
+  ASSERT_TRUE(RunWorkerUntilTarget(kHoldOnFirst));
   // A second close arrives while the first one waits for the worker.
   dlg.PostMessage(WM_CLOSE);
   EXPECT_TRUE(headless::CloseDialog(dlg));

@@ -218,14 +218,14 @@ class DialogTest : public ::testing::Test {
     return true;
   }
 
-  // Runs the worker's window calls one at a time until the status line reads
-  // the text, then waits until its next call is waiting: the worker is held
-  // right after showing that text.
-  bool RunWorkerUntilStatus(const std::string& strStatus) {
+  // Runs the worker's window calls one at a time until the run has shown
+  // its progress on target nTarget (from 0), and its next call is waiting:
+  // the worker is held right after showing that target.
+  bool RunWorkerUntilTarget(long nTarget) {
     for (int i = 0; i < 1000; ++i) {
       if (!WaitForWorkerCall()) return false;
+      if (m_pDlg->RunControl().LastShownProgress().nTarget == nTarget) return true;
       headless::PumpPending();
-      if (Text(IDC_STATUS) == strStatus) return WaitForWorkerCall();
     }
     return false;
   }

@@ -24,9 +24,9 @@ Lines RowSummary(const std::vector<ui_test::ReportRowText>& rows) {
 
 struct RequestCase {
   const char* pszName;
-  // The status text after which the worker is held, or null to press the
-  // buttons at once, before the worker has shown anything.
-  const char* pszHoldAfter;
+  // The target (from 0) whose progress the worker is held after, or -1 to
+  // press the buttons at once, before the worker has shown anything.
+  long nHoldAt;
   std::vector<int> buttons;
   std::uint16_t wFlagsAfterPress;
   Lines rows;  // empty: no report was opened
@@ -51,8 +51,8 @@ TEST_P(RunRequestTest, RequestsSteerTheRunAndTheWindowReturnsToIdle) {
   EXPECT_EQ(dlg.RunControl().Flags().Word(), 0);
   EXPECT_TRUE(dlg.RunControl().IsActive());
 
-  if (c.pszHoldAfter != nullptr) {
-    ASSERT_TRUE(RunWorkerUntilStatus(c.pszHoldAfter));
+  if (c.nHoldAt >= 0) {
+    ASSERT_TRUE(RunWorkerUntilTarget(c.nHoldAt));
   }
   for (int nID : c.buttons) ASSERT_TRUE(headless::Click(dlg, nID));
   EXPECT_EQ(dlg.RunControl().Flags().Word(), c.wFlagsAfterPress);
@@ -70,8 +70,9 @@ TEST_P(RunRequestTest, RequestsSteerTheRunAndTheWindowReturnsToIdle) {
   }
 }
 
-const char kHoldOnFirst[] = "Comparing 1 of 3 (a.bin) ";
-const char kHoldOnSecond[] = "Comparing 2 of 3 (b.bin) ";
+constexpr long kHoldOnFirst = 0;   // a.bin
+constexpr long kHoldOnSecond = 1;  // b.bin
+constexpr long kNoHold = -1;
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RunRequestTest,
@@ -109,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a.bin full", "b.bin full", "c.bin short File skipped."},
                     {}},
         RequestCase{
-            "StopWhileTheSourceIsRead", nullptr, {IDC_STOP}, 0x0001, {}, {"Stop requested"}},
+            "StopWhileTheSourceIsRead", kNoHold, {IDC_STOP}, 0x0001, {}, {"Stop requested"}},
         RequestCase{
-            "SkipWhileTheSourceIsReadStops", nullptr, {IDC_SKIP}, 0x0101, {}, {"Stop requested"}}),
+            "SkipWhileTheSourceIsReadStops", kNoHold, {IDC_SKIP}, 0x0101, {}, {"Stop requested"}}),
     [](const ::testing::TestParamInfo<RequestCase>& param) {
       return std::string(param.param.pszName);
     });
@@ -137,7 +138,7 @@ TEST_F(DialogTest, SubFoldersClickedDuringARunRebuildsTheListButNotTheJob) {
   zentor_test::WriteFile(m_scratch.Path() / "data" / "sub" / "z.bin", "z");
   PrepareRun();
   ASSERT_TRUE(headless::Click(Dlg(), IDC_RUN));
-  ASSERT_TRUE(RunWorkerUntilStatus(kHoldOnFirst));
+  ASSERT_TRUE(RunWorkerUntilTarget(kHoldOnFirst));
   ASSERT_TRUE(headless::Click(Dlg(), IDC_SUB_FOLDERS));
   headless::AdvanceTime(1000ms);
   const std::string strSubName =

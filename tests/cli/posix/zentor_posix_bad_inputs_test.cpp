@@ -219,6 +219,40 @@ TEST_F(ZentorBadInputTest, MemoryRefusalsFollowTheLimitInOrder) {
   EXPECT_NE(nFirstCompared, 0) << "compared at the highest limit";
 }
 
+// A source that memory cannot hold is refused in words that name what ran
+// out: its bytes, or (once they are in) the index built from them, which
+// takes many times the source's size. No report either way.
+TEST_F(ZentorBadInputTest, ASourceThatDoesNotFitSaysWhatRanOut) {
+  struct Case {
+    std::uintmax_t nSourceBytes;
+    const char* pszRanOut;
+  };
+  for (const Case& c :
+       {Case{std::uintmax_t{1} << 30, "load"}, Case{std::uintmax_t{64} << 20, "index"}}) {
+    SCOPED_TRACE(c.pszRanOut);
+    const std::string strSource = m_folder / "large-source.bin";
+    WriteFile(strSource, "x");
+    fs::resize_file(strSource, c.nSourceBytes);  // sparse
+    zentor_test::CProgram program;
+    const std::vector<std::string> command = {"/usr/bin/prlimit",
+                                              "--as=" + std::to_string(std::uint64_t{512} << 20),
+                                              ZENTOR_PROGRAM_PATH,
+                                              "--output",
+                                              Output(),
+                                              strSource,
+                                              m_strDirectory};
+    ASSERT_TRUE(program.Start(command, m_folder / "out.txt", m_folder / "err.txt"));
+    ProgramRun run;
+    ASSERT_TRUE(program.Wait(zentor_test::kTimeout, run.end));
+    Collect(run);
+    ASSERT_TRUE(run.end.bExited);
+    EXPECT_EQ(run.end.nExitStatus, 1);
+    EXPECT_EQ(run.strErr, std::string("zentor: Unable to allocate enough memory to ") +
+                              c.pszRanOut + " file: " + strSource + "\n");
+    EXPECT_FALSE(fs::exists(Output()));
+  }
+}
+
 #endif
 
 // The first run holds its report from before it reads its list of targets,

@@ -1,15 +1,13 @@
-// The shares of a pair computed the plainest way, as the tests' reference: the
-// set of the other file's windows as strings, and a mark on every byte of a
-// window found in it.
-#pragma once
+// Covered bytes by their definition.
+#include "engine/reference/plain_shares.h"
 
-#include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
-inline std::uint32_t PlainCoveredBytes(const std::vector<std::uint8_t>& x,
-                                       const std::vector<std::uint8_t>& y, std::size_t n) {
+namespace zentor::reference {
+
+std::uint32_t CoveredBytes(const std::vector<std::uint8_t>& x, const std::vector<std::uint8_t>& y,
+                           std::size_t n) {
   if (n == 0 || x.size() < n || y.size() < n) return 0;
   std::set<std::string> windows;
   for (std::size_t j = 0; j + n <= y.size(); ++j) {
@@ -24,3 +22,5 @@ inline std::uint32_t PlainCoveredBytes(const std::vector<std::uint8_t>& x,
   for (const bool b : covered) nCovered += b ? 1u : 0u;
   return nCovered;
 }
+
+}  // namespace zentor::reference
