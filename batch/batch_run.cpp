@@ -15,6 +15,7 @@
 #include "batch/same_files.h"
 #include "batch/segment_stats.h"
 #include "batch/target_file.h"
+#include "batch/target_row.h"
 #include "engine/comparer.h"
 #include "engine/large_buffer.h"
 #include "engine/prepared_source.h"
@@ -70,7 +71,25 @@ struct Source {
   const std::uint8_t* pBytes = nullptr;
   CPreparedSource prepared;
   std::uint32_t nLength = 0;
+  SourceFailure eFailure = SourceFailure::kNone;  // why it could not be used
 };
+
+SourceFailure SourceFailureOf(LoadProblem eProblem) {
+  switch (eProblem) {
+    case LoadProblem::kCannotOpen:
+      return SourceFailure::kCannotOpen;
+    case LoadProblem::kTooLarge:
+      return SourceFailure::kTooLarge;
+    case LoadProblem::kNoMemory:
+      return SourceFailure::kNoMemory;
+    case LoadProblem::kReadFailed:
+      return SourceFailure::kReadFailed;
+    case LoadProblem::kNone:
+    case LoadProblem::kStopped:
+      break;
+  }
+  return SourceFailure::kNone;
+}
 
 // Takes the source's bytes: from the file, read to its end, or from pRead
 // when the source was read already. False with the message of the first step
@@ -79,6 +98,7 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead,
                 const CRequestFlags& flags, Source& source, CTextString& message) {
   if (pRead != nullptr) {
     if (pRead->size() >= kMaxFileLength) {
+      source.eFailure = SourceFailure::kTooLarge;
       return FailWith(message, kTooLargeMessage, pszPath);
     }
     source.nLength = static_cast<std::uint32_t>(pRead->size());
@@ -88,6 +108,7 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead,
   const FileLoad load = LoadFile(pszPath, source.file, &flags);
   if (load.eProblem == LoadProblem::kStopped) return false;
   if (load.eProblem != LoadProblem::kNone) {
+    source.eFailure = SourceFailureOf(load.eProblem);
     return FailWith(message, LoadProblemText(load.eProblem), pszPath);
   }
   source.nLength = load.nLength;
@@ -105,11 +126,13 @@ bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, Win
   // coefficients would be 0 / 0), so the window must be shorter than it. The
   // length is the one read, not the one the file reported.
   if (window.Bytes() >= source.nLength) {
+    source.eFailure = SourceFailure::kWindowTooBig;
     return FailWith(message, kWindowTooBigMessage, pszPath);
   }
   if (!source.prepared.Prepare(source.pBytes, source.nLength, window.Bytes(), &flags, nThreads,
                                &progress) &&
       !flags.IsStopRequested()) {
+    source.eFailure = SourceFailure::kNoIndexMemory;
     return FailWith(message, kNoIndexMemoryMessage, pszPath);
   }
   return !flags.IsStopRequested();
@@ -146,11 +169,7 @@ struct Comparer {
 };
 
 // A compared target, ready to be written.
-struct TargetOutcome {
-  BatchRow row;
-  std::vector<SharedRun> runs;  // only when the job keeps them
-  std::vector<SharedSpan> spans;
-};
+using TargetOutcome = TargetRow;
 
 // With a job that compares each file once: which targets repeat another's
 // row, and the outcomes kept for the rows still to be repeated.
@@ -209,7 +228,6 @@ class CBatchRun {
   BatchOutcome CompareAll();
   BatchOutcome CompareAllInParallel(int nWorkers);
   void CompareOne(long nIndex, int nComparer, Comparer& comparer, TargetOutcome& outcome);
-  void FinishRow(Comparer& comparer, TargetOutcome& outcome) const;
   void WriteRow(long nIndex, long nCount, TargetOutcome& outcome);
   BatchOutcome Finish(BatchOutcome outcome);
 
@@ -253,6 +271,7 @@ BatchOutcome CBatchRun::Run() {
   m_host.ComparisonsStarting(header);
   m_comparer = MakeComparer();
   if (!m_comparer) {
+    m_source.eFailure = SourceFailure::kNoIndexMemory;
     FailWith(m_message, kNoIndexMemoryMessage, pszSource);
     return Finish(BatchOutcome::kSourceFailed);
   }
@@ -378,6 +397,7 @@ BatchOutcome CBatchRun::CompareAllInParallel(int nWorkers) {
   for (std::size_t w = 1; w < comparers.size(); ++w) {
     comparers[w] = MakeComparer();
     if (!comparers[w]) {
+      m_source.eFailure = SourceFailure::kNoIndexMemory;
       FailWith(m_message, kNoIndexMemoryMessage, m_job.strSourceFile.c_str());
       return BatchOutcome::kSourceFailed;
     }
@@ -419,47 +439,14 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   comparer.progress.Start(RunProgress::Target(strEntry.c_str(), nIndex, nCount, nComparer));
-  BatchRow& row = outcome.row;
-  row.strFile = strEntry;
-  row.strPath = TargetPath(nIndex);
+  const std::string strPath = TargetPath(nIndex);
   TargetFileResult target;
-  if (FitsInMemory(row.strPath.c_str(), target.load.nLength)) {
-    target = CompareTargetFile(comparer.comparer, row.strPath.c_str(), &m_flags);
+  if (FitsInMemory(strPath.c_str(), target.load.nLength)) {
+    target = CompareTargetFile(comparer.comparer, strPath.c_str(), &m_flags);
   } else {
     target.load.eProblem = LoadProblem::kNoMemory;
   }
-  const ComparisonResult& result = target.comparison;
-  row.nLength = target.load.nLength;
-  row.nTimeMs = target.nTimeMs;
-  row.eLoadProblem = target.load.eProblem;
-  row.eOutcome = result.eOutcome;
-  row.bQuickComputed = result.bQuickComputed;
-  row.dQuick = result.dQuick;
-  row.dCc = result.dCc;
-  row.dSrcShared = result.dSrcShared;
-  row.dTgtShared = result.dTgtShared;
-  FinishRow(comparer, outcome);
-  row.status = StatusOf(row.eLoadProblem, row.eOutcome);
-  if (row.status == RowStatus::kFailed)
-    row.strSystemReason = zentor::FileProblem(row.strPath.c_str());
-}
-
-// Takes the segment statistics of a full row: one whose exact pass ran to its
-// end. Without the memory for them, the row is one that ran out of memory.
-void CBatchRun::FinishRow(Comparer& comparer, TargetOutcome& outcome) const {
-  BatchRow& row = outcome.row;
-  row.bFull = row.eLoadProblem == LoadProblem::kNone &&
-              row.eOutcome == ComparisonOutcome::kCompared && row.dCc != -1.0;
-  const SegmentArray& segments = comparer.comparer.Segments();
-  if (row.bFull && (!ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, row.segments) ||
-                    (m_job.bKeepRuns && !CollectSharedRuns(segments, outcome.runs)))) {
-    row.bFull = false;
-    row.eOutcome = ComparisonOutcome::kNoMemory;
-  }
-  if (row.bFull && m_job.bKeepRuns) {
-    outcome.spans = comparer.comparer.SourceSpans();
-  }
-  if (!row.bFull) row.segments = SegmentStats{};
+  MakeTargetRow(strEntry, strPath, target, comparer.comparer, m_job.bKeepRuns, outcome);
 }
 
 void CBatchRun::WriteRow(long nIndex, long nCount, TargetOutcome& outcome) {
@@ -486,6 +473,7 @@ BatchOutcome CBatchRun::Finish(BatchOutcome outcome) {
       zentor::FileExists(m_reportPath.m_pszData)) {
     m_host.OpenReport(m_reportPath.m_pszData);
   }
+  if (outcome == BatchOutcome::kSourceFailed) m_host.SourceFailed(m_source.eFailure);
   if (!m_message.IsEmpty()) m_host.ShowMessage(m_message.m_pszData);
   ShowIdle(m_host);
   m_host.RunFinished();

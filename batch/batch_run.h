@@ -76,6 +76,17 @@ struct RunProgress {
   WorkProgress work;
 };
 
+// Why the source stage ended a run (BatchOutcome::kSourceFailed).
+enum class SourceFailure : std::uint8_t {
+  kNone,
+  kCannotOpen,     // missing, not a regular file, or not readable
+  kTooLarge,       // 2 GiB or more
+  kNoMemory,       // no buffer for its bytes
+  kReadFailed,     // the system reported an error while reading
+  kWindowTooBig,   // not longer than the window
+  kNoIndexMemory,  // read, but its preparation did not fit
+};
+
 class CRunHost {
  public:
   virtual ~CRunHost() = default;
@@ -104,6 +115,8 @@ class CRunHost {
   // The source is ready and the report (if the job makes one) begun with
   // this header: the comparisons and their rows follow.
   virtual void ComparisonsStarting(const RunHeader& header) { (void)header; }
+  // The source stage failed for this reason; ShowMessage says it in words.
+  virtual void SourceFailed(SourceFailure eFailure) { (void)eFailure; }
 };
 
 enum class BatchOutcome {

@@ -2,15 +2,32 @@
 // keeps them and counts them as the run's steps.
 #include "python/file_run.h"
 
-#include <cstring>
 #include <utility>
 
 #include "batch/batch_run.h"
-#include "engine/comparison_messages.h"
 
 namespace zentor::python {
 
 namespace {
+
+// The module's kind of a source failure.
+SourceProblem ProblemOf(SourceFailure eFailure) {
+  switch (eFailure) {
+    case SourceFailure::kCannotOpen:
+      return SourceProblem::kOpen;
+    case SourceFailure::kTooLarge:
+      return SourceProblem::kTooLarge;
+    case SourceFailure::kNoMemory:
+    case SourceFailure::kNoIndexMemory:
+      return SourceProblem::kNoMemory;
+    case SourceFailure::kWindowTooBig:
+      return SourceProblem::kWindowTooBig;
+    case SourceFailure::kReadFailed:
+    case SourceFailure::kNone:
+      break;
+  }
+  return SourceProblem::kRead;
+}
 
 class CCollectingHost : public CRunHost {
  public:
@@ -22,6 +39,7 @@ class CCollectingHost : public CRunHost {
 
   void ShowProgress(const RunProgress& progress) override { (void)progress; }
   void ShowMessage(const char* pszText) override { m_result.strMessage = pszText; }
+  void SourceFailed(SourceFailure eFailure) override { m_result.problem = ProblemOf(eFailure); }
   void OpenReport(const char* pszPath) override { (void)pszPath; }
   void RunFinished() override {}
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
@@ -43,21 +61,6 @@ class CCollectingHost : public CRunHost {
   std::vector<std::vector<SharedRun>> m_pendingRuns;
 };
 
-bool StartsWith(const std::string& strText, const char* pszStart) {
-  return strText.compare(0, std::strlen(pszStart), pszStart) == 0;
-}
-
-// The kind of a source failure, from the run's message.
-SourceProblem ProblemOf(const std::string& strMessage) {
-  if (StartsWith(strMessage, "Comparison window size is too big")) {
-    return SourceProblem::kWindowTooBig;
-  }
-  if (StartsWith(strMessage, kNoMemoryMessage)) return SourceProblem::kNoMemory;
-  if (StartsWith(strMessage, kTooLargeMessage)) return SourceProblem::kTooLarge;
-  if (StartsWith(strMessage, "Unable to open file: ")) return SourceProblem::kOpen;
-  return SourceProblem::kRead;
-}
-
 }  // namespace
 
 CompareResult RunFileComparison(const CompareJob& job, CRunControl& control) {
@@ -77,9 +80,6 @@ CompareResult RunFileComparison(const CompareJob& job, CRunControl& control) {
   control.SetTotal(static_cast<long>(job.targets.size()));
   const BatchOutcome outcome = RunBatch(batch, control.Flags(), host);
   switch (outcome) {
-    case BatchOutcome::kSourceFailed:
-      result.problem = ProblemOf(result.strMessage);
-      break;
     case BatchOutcome::kStoppedEarly:
       result.problem = SourceProblem::kStopped;
       break;

@@ -10,12 +10,12 @@
 #include <new>
 
 #include "batch/file_bytes.h"
+#include "batch/file_loader.h"
+#include "batch/outcome_words.h"
 #include "batch/parallel_targets.h"
-#include "batch/segment_stats.h"
-#include "batch/shared_runs.h"
 #include "batch/target_file.h"
+#include "batch/target_row.h"
 #include "engine/comparer.h"
-#include "engine/comparison_messages.h"
 #include "engine/large_buffer.h"
 #include "engine/prepared_source.h"
 #include "platform/file_system.h"
@@ -40,7 +40,25 @@ bool Fail(CompareResult& result, SourceProblem problem, const char* pszText, con
   return false;
 }
 
-bool ReadSource(const Input& source, SourceBytes& bytes, CompareResult& result) {
+SourceProblem ProblemOf(LoadProblem eProblem) {
+  switch (eProblem) {
+    case LoadProblem::kCannotOpen:
+      return SourceProblem::kOpen;
+    case LoadProblem::kTooLarge:
+      return SourceProblem::kTooLarge;
+    case LoadProblem::kNoMemory:
+      return SourceProblem::kNoMemory;
+    case LoadProblem::kStopped:
+      return SourceProblem::kStopped;
+    case LoadProblem::kReadFailed:
+    case LoadProblem::kNone:
+      break;
+  }
+  return SourceProblem::kRead;
+}
+
+bool ReadSource(const Input& source, SourceBytes& bytes, const CRequestFlags& flags,
+                CompareResult& result) {
   if (source.IsBuffer()) {
     if (source.nLength >= kMaxFileLength) {
       return Fail(result, SourceProblem::kTooLarge, kTooLargeMessage, source);
@@ -49,51 +67,18 @@ bool ReadSource(const Input& source, SourceBytes& bytes, CompareResult& result) 
     bytes.nLength = static_cast<std::uint32_t>(source.nLength);
     return true;
   }
-  const char* pszPath = source.strPath.c_str();
-  if (!bytes.file.Open(pszPath)) {
-    return Fail(result, SourceProblem::kOpen, "Unable to open file: ", source);
+  const FileLoad load = LoadFile(source.strPath.c_str(), bytes.file, &flags);
+  if (load.eProblem == LoadProblem::kStopped) {
+    result.problem = SourceProblem::kStopped;
+    return false;
   }
-  if (bytes.file.TooLarge()) {
-    return Fail(result, SourceProblem::kTooLarge, kTooLargeMessage, source);
+  if (load.eProblem != LoadProblem::kNone) {
+    return Fail(result, ProblemOf(load.eProblem), LoadProblemText(load.eProblem), source);
   }
-  if (!bytes.file.Allocate()) {
-    return Fail(result, SourceProblem::kNoMemory, kNoMemoryMessage, source);
-  }
-  const FileRead read = bytes.file.Read();
-  if (read != FileRead::kRead) {
-    return Fail(result, SourceProblem::kRead, FileReadMessage(read), source);
-  }
-  bytes.file.Close();
   bytes.pBytes = bytes.file.Bytes();
-  bytes.nLength = bytes.file.Length32();
+  bytes.nLength = load.nLength;
   return true;
 }
-
-const char* StatusOf(ComparisonOutcome eOutcome) {
-  switch (eOutcome) {
-    case ComparisonOutcome::kCompared:
-    case ComparisonOutcome::kTooShort:
-      return "compared";
-    case ComparisonOutcome::kFiltered:
-      return "filtered";
-    case ComparisonOutcome::kNoMemory:
-      return "failed";
-    case ComparisonOutcome::kStopped:
-      return "stopped";
-    case ComparisonOutcome::kSkipped:
-      return "skipped";
-  }
-  return "compared";
-}
-
-// A target's numbers and its row, from the comparison's result.
-struct TargetRow {
-  ComparisonResult result;
-  bool bFinished = false;  // the comparison finished (or the filter ruled the exact pass out)
-  std::uint32_t nLength = 0;
-  std::int32_t nTimeMs = 0;
-  CTextString message;
-};
 
 class CMemoryRun {
  public:
@@ -111,7 +96,6 @@ class CMemoryRun {
 
   std::unique_ptr<Worker> MakeWorker() const;
   void Compare(long nTarget, Worker& worker);
-  RowFields MakeRow(long nTarget, TargetRow& target, Worker& worker) const;
 
   const CompareJob& m_job;
   CRunControl& m_control;
@@ -128,82 +112,33 @@ std::unique_ptr<CMemoryRun::Worker> CMemoryRun::MakeWorker() const {
   return worker;
 }
 
-// Compares target nTarget on the worker and leaves its row.
+// Compares target nTarget on the worker and leaves its row, made as the
+// batch run makes it.
 void CMemoryRun::Compare(long nTarget, Worker& worker) {
   const Input& input = m_job.targets[static_cast<std::size_t>(nTarget)];
-  TargetRow target;
+  TargetFileResult result;
   if (input.IsBuffer()) {
     const auto start = std::chrono::system_clock::now();
     if (input.nLength >= kMaxFileLength) {
-      FailWith(target.message, kTooLargeMessage, input.strName.c_str());
+      result.load.eProblem = LoadProblem::kTooLarge;
     } else {
-      target.nLength = static_cast<std::uint32_t>(input.nLength);
-      target.result = worker.comparer.Compare(input.pBytes, target.nLength);
-      DescribeOutcome(target.result.eOutcome, input.strName.c_str(), target.message);
-      target.bFinished = target.result.eOutcome == ComparisonOutcome::kCompared ||
-                         target.result.eOutcome == ComparisonOutcome::kFiltered;
+      result.load.nLength = static_cast<std::uint32_t>(input.nLength);
+      result.comparison = worker.comparer.Compare(input.pBytes, result.load.nLength);
     }
     const auto elapsed = std::chrono::system_clock::now() - start;
-    target.nTimeMs = static_cast<std::int32_t>(
+    result.nTimeMs = static_cast<std::int32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   } else {
-    target.bFinished =
-        CompareTargetPrepared(worker.comparer, input.strPath.c_str(), &m_control.Flags(),
-                              target.result, target.nLength, target.nTimeMs, target.message);
+    result = CompareTargetFile(worker.comparer, input.strPath.c_str(), &m_control.Flags());
   }
-  m_rows[static_cast<std::size_t>(nTarget)] = MakeRow(nTarget, target, worker);
-}
-
-// The row of a compared target, as the batch run makes it.
-RowFields CMemoryRun::MakeRow(long nTarget, TargetRow& target, Worker& worker) const {
-  const Input& input = m_job.targets[static_cast<std::size_t>(nTarget)];
-  const ComparisonResult& result = target.result;
-  RowFields row;
-  row.strFile = input.strName;
-  row.nTimeMs = target.nTimeMs;
-  bool bFull = result.dCc != -1.0 && target.bFinished;
-  const bool bInterrupted = m_control.Flags().IsStopRequested();
-  const bool bShorter = target.nLength < m_job.window.Bytes() && result.dCc == 0.0;
-  SegmentStats stats;
-  const SegmentArray& segments = worker.comparer.Segments();
-  if (bFull && !ComputeSegmentStats(segments.pnLengths.get(), segments.nCount, stats)) {
-    bFull = false;
-    FailWith(target.message, kNoMemoryMessage, input.strName.c_str());
-  }
-  if (bFull && m_job.bSegments && !CollectSharedRuns(segments, row.runs)) {
-    bFull = false;
-    row.runs.clear();
-    FailWith(target.message, kNoMemoryMessage, input.strName.c_str());
-  }
-  row.strMessage = target.message.m_pszData;
-  const bool bFailed = !bFull && !row.strMessage.empty() && !bInterrupted && !bShorter;
-  if (bFull || bShorter) {
-    row.strStatus = "compared";
-  } else if (bFailed) {
-    row.strStatus = "failed";
-  } else if (row.strMessage.empty()) {
-    row.strStatus = "filtered";
-  } else {
-    row.strStatus =
-        StatusOf(result.eOutcome == ComparisonOutcome::kSkipped ? ComparisonOutcome::kSkipped
-                                                                : ComparisonOutcome::kStopped);
-  }
-  if (bFailed && !input.IsBuffer()) row.strSystemReason = FileProblem(input.strPath.c_str());
-  if (!bFailed || target.nLength > 0) row.nLength = target.nLength;
-  const bool bHasCc = result.dCc != -1.0 && std::isfinite(result.dCc);
-  if (bHasCc) row.dCc = result.dCc;
-  row.dSrcShared = Known(result.dSrcShared);
-  row.dTgtShared = Known(result.dTgtShared);
-  if (result.bQuickComputed) row.dQuick = Known(result.dQuick);
-  if (bFull) {
-    row.nSegments = stats.nCount;
-    row.nMaxSegment = stats.nMax;
-    row.nMinSegment = stats.nMin;
-    row.dMedianSegment = Known(MedianValue(stats.fMedian));
-  }
-  row.bPartial = (row.strStatus == "stopped" || row.strStatus == "skipped") && bHasCc;
-  if (!m_job.bSegments || !bFull) row.runs.clear();
-  return row;
+  TargetRow target;
+  const std::string& strPath = input.IsBuffer() ? input.strName : input.strPath;
+  MakeTargetRow(input.strName, strPath, result, worker.comparer, m_job.bSegments, target);
+  // Bytes that were never a file have no system reason.
+  if (input.IsBuffer()) target.row.strSystemReason.clear();
+  RowFields row = RowFieldsOf(target.row);
+  row.runs = std::move(target.runs);
+  m_rows[static_cast<std::size_t>(nTarget)] = std::move(row);
 }
 
 CompareResult CMemoryRun::Run() {
@@ -211,17 +146,16 @@ CompareResult CMemoryRun::Run() {
   const long nCount = static_cast<long>(m_job.targets.size());
   m_control.SetTotal(nCount);
   const CRequestFlags& flags = m_control.Flags();
-  if (!ReadSource(m_job.source, m_source, result)) return result;
+  if (!ReadSource(m_job.source, m_source, flags, result)) return result;
   if (m_job.window.Bytes() >= m_source.nLength) {
-    Fail(result, SourceProblem::kWindowTooBig,
-         "Comparison window size is too big for the selected file: ", m_job.source);
+    Fail(result, SourceProblem::kWindowTooBig, kWindowTooBigMessage, m_job.source);
     return result;
   }
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   if (!m_prepared.Prepare(m_source.pBytes, m_source.nLength, m_job.window.Bytes(), &flags,
                           nThreads) &&
       !flags.IsStopRequested()) {
-    Fail(result, SourceProblem::kNoMemory, kNoMemoryMessage, m_job.source);
+    Fail(result, SourceProblem::kNoMemory, kNoIndexMemoryMessage, m_job.source);
     return result;
   }
   if (flags.IsStopRequested()) {
@@ -233,7 +167,7 @@ CompareResult CMemoryRun::Run() {
   for (auto& worker : workers) {
     worker = MakeWorker();
     if (!worker) {
-      Fail(result, SourceProblem::kNoMemory, kNoMemoryMessage, m_job.source);
+      Fail(result, SourceProblem::kNoMemory, kNoIndexMemoryMessage, m_job.source);
       return result;
     }
   }

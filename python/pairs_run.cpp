@@ -4,25 +4,12 @@
 #include "batch/all_pairs_run.h"
 #include "batch/file_bytes.h"
 #include "batch/file_listing.h"
+#include "batch/outcome_words.h"
 #include "platform/file_system.h"
 
 namespace zentor::python {
 
 namespace {
-
-const char* ProblemText(PairFileProblem problem) {
-  switch (problem) {
-    case PairFileProblem::kTooLarge:
-      return FileReadMessage(FileRead::kTooLarge);
-    case PairFileProblem::kNoMemory:
-      return FileReadMessage(FileRead::kNoMemory);
-    case PairFileProblem::kRead:
-      return FileReadMessage(FileRead::kFailed);
-    case PairFileProblem::kOpen:
-      break;
-  }
-  return "Unable to open file: ";
-}
 
 class CCollectingPairsHost : public CAllPairsHost {
  public:
@@ -39,12 +26,12 @@ class CCollectingPairsHost : public CAllPairsHost {
     (void)nPairs;
     m_control.Step(nFiles + nDone);
   }
-  void FileFailed(long nFile, PairFileProblem problem) override {
+  void FileFailed(long nFile, LoadProblem problem) override {
     const std::string strPath =
         JoinName(m_job.strDirectory, m_job.astrFiles[static_cast<std::size_t>(nFile)].c_str());
     FileFailure failure;
     failure.nFile = static_cast<std::uint32_t>(nFile);
-    failure.strMessage = ProblemText(problem) + strPath;
+    failure.strMessage = LoadProblemText(problem) + strPath;
     failure.strSystemReason = FileProblem(strPath.c_str());
     m_result.failures.push_back(std::move(failure));
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "batch/outcome_words.h"
+
 namespace zentor::python {
 
 namespace {
@@ -55,7 +57,7 @@ RowFields RowFieldsOf(const BatchRow& row) {
     fields.nMinSegment = row.segments.nMin;
     fields.dMedianSegment = Known(MedianValue(row.segments.fMedian));
   }
-  fields.strMessage = row.strMessage;
+  fields.strMessage = RowMessage(row);
   fields.strStatus = StatusName(row.status);
   fields.bPartial = IsPartial(row);
   fields.strSystemReason = row.strSystemReason;

@@ -187,15 +187,27 @@ TEST_F(PrivateTempFolderTest, ReportsWhenTheFolderCannotBeCreated) {
       << strMessage;
 }
 
-TEST(PrivateReportFileTest, IsReadableByItsOwnerOnlyAndNeverFollowsALink) {
+// A file the user names gets the usual mode (0666 less the umask); one the
+// program names itself in the shared folder is its owner's alone. Neither
+// follows a link.
+TEST(PrivateReportFileTest, ModesFollowWhoNamedTheFileAndNoLinkIsFollowed) {
   ScratchFolder folder;
+  const mode_t nOldMask = umask(027);
   const std::string strReport = folder / "report.txt";
   std::FILE* pFile = zentor::CreateReportFile(strReport.c_str());
+  const std::string strOwn = folder / "own.txt";
+  bool bNameTaken = false;
+  std::FILE* pOwn = zentor::CreateNewReportFile(strOwn.c_str(), bNameTaken);
+  umask(nOldMask);
   ASSERT_NE(pFile, nullptr);
+  ASSERT_NE(pOwn, nullptr);
   std::fclose(pFile);
+  std::fclose(pOwn);
   struct stat st {};
   ASSERT_EQ(stat(strReport.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_EQ(stat(strOwn.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   const std::string strVictim = folder / "victim.txt";
   WriteFile(strVictim, "precious");
