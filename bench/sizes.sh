@@ -48,11 +48,13 @@ bin=build-bench/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure COMMAND...: runs the command under /usr/bin/time with the textbook's
-# limit; sets secs, kib and status (124 when stopped at the limit).
+# measure LIMIT COMMAND...: runs the command under /usr/bin/time; sets secs,
+# kib and status (124 when stopped at LIMIT seconds).
 measure() {
+  local lim=$1
+  shift
   status=0
-  /usr/bin/time -v -o "$work/time" timeout "$limit" "$@" >"$work/out" 2>"$work/err" || status=$?
+  /usr/bin/time -v -o "$work/time" timeout "$lim" "$@" >"$work/out" 2>"$work/err" || status=$?
   secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {
     n = split($NF, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f\n", s }' \
     "$work/time")
@@ -72,6 +74,7 @@ mib_of() { awk -v k="$1" 'BEGIN { printf "%.0f\n", k / 1024 }'; }
 report_row() { awk -F'\t' 'NR == 10 { print $3, $4, $6, $7, $8, $9 }' "$1" 2>/dev/null || true; }
 available_kib() { awk '/MemAvailable/ { print $2 }' /proc/meminfo; }
 
+forever=100000
 rows=()
 mismatches=()
 for shape in $shapes; do
@@ -103,13 +106,13 @@ $(mib_of "$(available_kib)") MiB available | | | | | | | | | |")
     echo "== $shape $mib MiB" >&2
     # zstd's window sized to the file: 2^long bytes hold the whole source.
     long=$(awk -v b="$(stat -c %s "$a")" 'BEGIN { l = 10; while (2 ^ l < b) l++; print (l < 27) ? 27 : l }')
-    measure zstd -q -T1 --long="$long" --patch-from="$a" "$b" -o "$work/patch.zst" -f
+    measure "$forever" zstd -q -T1 --long="$long" --patch-from="$a" "$b" -o "$work/patch.zst" -f
     zstd_secs=$secs
     zstd_kib=$kib
     rm -f "$work/patch.zst"
-    measure "$bin/floor" "$n" "$a" "$b"
+    measure "$forever" "$bin/floor" "$n" "$a" "$b"
     floor_secs=$secs
-    measure "$bin/zentor" --quiet --window "$n" --output "$work/zentor.txt" "$a" "$b"
+    measure "$forever" "$bin/zentor" --quiet --window "$n" --output "$work/zentor.txt" "$a" "$b"
     zentor_secs=$secs
     zentor_kib=$kib
     zentor_row=$(report_row "$work/zentor.txt")
@@ -119,7 +122,7 @@ $(mib_of "$(available_kib)") MiB available | | | | | | | | | |")
     check=""
     textbook_secs="-"
     if [ "$mib" -le "$textbook_mib" ]; then
-      measure "$bin/textbook" "$n" "$a" "$b"
+      measure "$limit" "$bin/textbook" "$n" "$a" "$b"
       if [ "$status" -eq 124 ]; then
         textbook_secs=">$limit"
       elif [ "$status" -eq 0 ]; then
@@ -134,7 +137,7 @@ $(mib_of "$(available_kib)") MiB available | | | | | | | | | |")
     fi
     previous_secs="-"
     if [ -n "$previous" ]; then
-      measure "$previous" --quiet --window "$n" --output "$work/previous.txt" "$a" "$b"
+      measure "$forever" "$previous" --quiet --window "$n" --output "$work/previous.txt" "$a" "$b"
       previous_secs=$secs
       if [ "$status" -eq 0 ] && [ "$(report_row "$work/previous.txt")" = "$zentor_row" ]; then
         check="$check${check:+, }previous: same"
