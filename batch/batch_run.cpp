@@ -74,23 +74,6 @@ struct Source {
   SourceFailure eFailure = SourceFailure::kNone;  // why it could not be used
 };
 
-SourceFailure SourceFailureOf(LoadProblem eProblem) {
-  switch (eProblem) {
-    case LoadProblem::kCannotOpen:
-      return SourceFailure::kCannotOpen;
-    case LoadProblem::kTooLarge:
-      return SourceFailure::kTooLarge;
-    case LoadProblem::kNoMemory:
-      return SourceFailure::kNoMemory;
-    case LoadProblem::kReadFailed:
-      return SourceFailure::kReadFailed;
-    case LoadProblem::kNone:
-    case LoadProblem::kStopped:
-      break;
-  }
-  return SourceFailure::kNone;
-}
-
 // Takes the source's bytes: from the file, read to its end, or from pRead
 // when the source was read already. False with the message of the first step
 // that fails (none when a stop request ended the loading).
@@ -493,6 +476,23 @@ BatchOutcome RunBatch(const BatchJob& job, CRequestFlags& flags, CRunHost& host)
   zentor::KeepReservationsWithinLimit();
   CBatchRun run(job, flags, host);
   return run.Run();
+}
+
+SourceFailure SourceFailureOf(LoadProblem eProblem) {
+  switch (eProblem) {
+    case LoadProblem::kCannotOpen:
+      return SourceFailure::kCannotOpen;
+    case LoadProblem::kTooLarge:
+      return SourceFailure::kTooLarge;
+    case LoadProblem::kNoMemory:
+      return SourceFailure::kNoMemory;
+    case LoadProblem::kReadFailed:
+      return SourceFailure::kReadFailed;
+    case LoadProblem::kNone:
+    case LoadProblem::kStopped:
+      break;
+  }
+  return SourceFailure::kNone;
 }
 
 }  // namespace zentor

@@ -87,6 +87,10 @@ enum class SourceFailure : std::uint8_t {
   kNoIndexMemory,  // read, but its preparation did not fit
 };
 
+// The source failure of a file the loader left with eProblem (kNone for a
+// file loaded, or one whose load a stop request ended).
+SourceFailure SourceFailureOf(LoadProblem eProblem);
+
 class CRunHost {
  public:
   virtual ~CRunHost() = default;

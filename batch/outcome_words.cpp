@@ -47,4 +47,20 @@ std::string RowMessage(const BatchRow& row) {
   return strMessage;
 }
 
+const char* StatusWord(RowStatus status) {
+  switch (status) {
+    case RowStatus::kCompared:
+      return "compared";
+    case RowStatus::kFiltered:
+      return "filtered";
+    case RowStatus::kFailed:
+      return "failed";
+    case RowStatus::kSkipped:
+      return "skipped";
+    case RowStatus::kStopped:
+      return "stopped";
+  }
+  return "compared";
+}
+
 }  // namespace zentor

@@ -31,6 +31,10 @@ const char* LoadProblemText(LoadProblem eProblem);
 // memory; empty for a target compared or filtered out.
 std::string OutcomeMessage(ComparisonOutcome eOutcome, const std::string& strPath);
 
+// The status's word in the JSON rows and for the Python module ("compared",
+// "filtered", "failed", "skipped", "stopped").
+const char* StatusWord(RowStatus status);
+
 // The msg column of a row: the loader's problem with the path, else the
 // comparison's outcome; a row without either that is the source itself says so.
 std::string RowMessage(const BatchRow& row);

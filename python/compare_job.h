@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "batch/job_rules.h"
 #include "python/row_fields.h"
 
@@ -31,11 +32,11 @@ struct CompareJob {
 };
 
 // Why the source could not be compared with anything.
-enum class SourceProblem { kNone, kOpen, kRead, kTooLarge, kNoMemory, kWindowTooBig, kStopped };
 
 struct CompareResult {
   std::vector<RowFields> rows;  // one per target handed on, in the targets' order
-  SourceProblem problem = SourceProblem::kNone;
+  SourceFailure eSourceFailure = SourceFailure::kNone;  // why the source could not be used
+  bool bSourceStopped = false;                          // a stop came before the source was ready
   std::string strMessage;  // the run's message for a source that failed
   bool bStopped = false;   // a stop ended the run before every target had its row
 };

@@ -10,25 +10,6 @@ namespace zentor::python {
 
 namespace {
 
-// The module's kind of a source failure.
-SourceProblem ProblemOf(SourceFailure eFailure) {
-  switch (eFailure) {
-    case SourceFailure::kCannotOpen:
-      return SourceProblem::kOpen;
-    case SourceFailure::kTooLarge:
-      return SourceProblem::kTooLarge;
-    case SourceFailure::kNoMemory:
-    case SourceFailure::kNoIndexMemory:
-      return SourceProblem::kNoMemory;
-    case SourceFailure::kWindowTooBig:
-      return SourceProblem::kWindowTooBig;
-    case SourceFailure::kReadFailed:
-    case SourceFailure::kNone:
-      break;
-  }
-  return SourceProblem::kRead;
-}
-
 class CCollectingHost : public CRunHost {
  public:
   CCollectingHost(CRunControl& control, CompareResult& result, std::size_t nTargets)
@@ -39,7 +20,7 @@ class CCollectingHost : public CRunHost {
 
   void ShowProgress(const RunProgress& progress) override { (void)progress; }
   void ShowMessage(const char* pszText) override { m_result.strMessage = pszText; }
-  void SourceFailed(SourceFailure eFailure) override { m_result.problem = ProblemOf(eFailure); }
+  void SourceFailed(SourceFailure eFailure) override { m_result.eSourceFailure = eFailure; }
   void OpenReport(const char* pszPath) override { (void)pszPath; }
   void RunFinished() override {}
   void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
@@ -81,7 +62,7 @@ CompareResult RunFileComparison(const CompareJob& job, CRunControl& control) {
   const BatchOutcome outcome = RunBatch(batch, control.Flags(), host);
   switch (outcome) {
     case BatchOutcome::kStoppedEarly:
-      result.problem = SourceProblem::kStopped;
+      result.bSourceStopped = true;
       break;
     case BatchOutcome::kStopped:
       result.bStopped = true;

@@ -34,34 +34,17 @@ struct SourceBytes {
   std::uint32_t nLength = 0;
 };
 
-bool Fail(CompareResult& result, SourceProblem problem, const char* pszText, const Input& input) {
-  result.problem = problem;
+bool Fail(CompareResult& result, SourceFailure eFailure, const char* pszText, const Input& input) {
+  result.eSourceFailure = eFailure;
   result.strMessage = pszText + input.strName;
   return false;
-}
-
-SourceProblem ProblemOf(LoadProblem eProblem) {
-  switch (eProblem) {
-    case LoadProblem::kCannotOpen:
-      return SourceProblem::kOpen;
-    case LoadProblem::kTooLarge:
-      return SourceProblem::kTooLarge;
-    case LoadProblem::kNoMemory:
-      return SourceProblem::kNoMemory;
-    case LoadProblem::kStopped:
-      return SourceProblem::kStopped;
-    case LoadProblem::kReadFailed:
-    case LoadProblem::kNone:
-      break;
-  }
-  return SourceProblem::kRead;
 }
 
 bool ReadSource(const Input& source, SourceBytes& bytes, const CRequestFlags& flags,
                 CompareResult& result) {
   if (source.IsBuffer()) {
     if (source.nLength >= kMaxFileLength) {
-      return Fail(result, SourceProblem::kTooLarge, kTooLargeMessage, source);
+      return Fail(result, SourceFailure::kTooLarge, kTooLargeMessage, source);
     }
     bytes.pBytes = source.pBytes;
     bytes.nLength = static_cast<std::uint32_t>(source.nLength);
@@ -69,11 +52,11 @@ bool ReadSource(const Input& source, SourceBytes& bytes, const CRequestFlags& fl
   }
   const FileLoad load = LoadFile(source.strPath.c_str(), bytes.file, &flags);
   if (load.eProblem == LoadProblem::kStopped) {
-    result.problem = SourceProblem::kStopped;
+    result.bSourceStopped = true;
     return false;
   }
   if (load.eProblem != LoadProblem::kNone) {
-    return Fail(result, ProblemOf(load.eProblem), LoadProblemText(load.eProblem), source);
+    return Fail(result, SourceFailureOf(load.eProblem), LoadProblemText(load.eProblem), source);
   }
   bytes.pBytes = bytes.file.Bytes();
   bytes.nLength = load.nLength;
@@ -148,18 +131,18 @@ CompareResult CMemoryRun::Run() {
   const CRequestFlags& flags = m_control.Flags();
   if (!ReadSource(m_job.source, m_source, flags, result)) return result;
   if (m_job.window.Bytes() >= m_source.nLength) {
-    Fail(result, SourceProblem::kWindowTooBig, kWindowTooBigMessage, m_job.source);
+    Fail(result, SourceFailure::kWindowTooBig, kWindowTooBigMessage, m_job.source);
     return result;
   }
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
   if (!m_prepared.Prepare(m_source.pBytes, m_source.nLength, m_job.window.Bytes(), &flags,
                           nThreads) &&
       !flags.IsStopRequested()) {
-    Fail(result, SourceProblem::kNoMemory, kNoIndexMemoryMessage, m_job.source);
+    Fail(result, SourceFailure::kNoIndexMemory, kNoIndexMemoryMessage, m_job.source);
     return result;
   }
   if (flags.IsStopRequested()) {
-    result.problem = SourceProblem::kStopped;
+    result.bSourceStopped = true;
     return result;
   }
   const int nWorkers = static_cast<int>(std::max<long>(1, std::min<long>(m_job.nJobs, nCount)));
@@ -167,7 +150,7 @@ CompareResult CMemoryRun::Run() {
   for (auto& worker : workers) {
     worker = MakeWorker();
     if (!worker) {
-      Fail(result, SourceProblem::kNoMemory, kNoIndexMemoryMessage, m_job.source);
+      Fail(result, SourceFailure::kNoIndexMemory, kNoIndexMemoryMessage, m_job.source);
       return result;
     }
   }

@@ -155,18 +155,18 @@ py::tuple RowTuple(const RowFields& row) {
 
 // Raises the exception for a source that could not be compared.
 void RaiseSourceProblem(const CompareResult& result) {
-  switch (result.problem) {
-    case SourceProblem::kNone:
-    case SourceProblem::kStopped:
+  switch (result.eSourceFailure) {
+    case SourceFailure::kNone:
       return;
-    case SourceProblem::kWindowTooBig:
-    case SourceProblem::kTooLarge:
+    case SourceFailure::kWindowTooBig:
+    case SourceFailure::kTooLarge:
       throw py::value_error(result.strMessage);
-    case SourceProblem::kNoMemory:
+    case SourceFailure::kNoMemory:
+    case SourceFailure::kNoIndexMemory:
       PyErr_SetString(PyExc_MemoryError, result.strMessage.c_str());
       throw py::error_already_set();
-    case SourceProblem::kOpen:
-    case SourceProblem::kRead:
+    case SourceFailure::kCannotOpen:
+    case SourceFailure::kReadFailed:
       PyErr_SetString(PyExc_OSError, result.strMessage.c_str());
       throw py::error_already_set();
   }
@@ -205,7 +205,7 @@ py::tuple Compare(const py::object& source, bool bSourceIsPath, const py::list& 
   RaiseSourceProblem(result);
   py::list rows;
   for (const RowFields& row : result.rows) rows.append(RowTuple(row));
-  return py::make_tuple(rows, result.bStopped || result.problem == SourceProblem::kStopped);
+  return py::make_tuple(rows, result.bStopped || result.bSourceStopped);
 }
 
 // (pairs as tuples, failures as (file number, message, reason), stopped)

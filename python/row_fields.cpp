@@ -9,26 +9,6 @@
 
 namespace zentor::python {
 
-namespace {
-
-const char* StatusName(RowStatus status) {
-  switch (status) {
-    case RowStatus::kCompared:
-      return "compared";
-    case RowStatus::kFiltered:
-      return "filtered";
-    case RowStatus::kFailed:
-      return "failed";
-    case RowStatus::kSkipped:
-      return "skipped";
-    case RowStatus::kStopped:
-      return "stopped";
-  }
-  return "compared";
-}
-
-}  // namespace
-
 std::optional<double> Known(double dValue) {
   if (!std::isfinite(dValue)) return std::nullopt;
   return dValue;
@@ -58,7 +38,7 @@ RowFields RowFieldsOf(const BatchRow& row) {
     fields.dMedianSegment = Known(MedianValue(row.segments.fMedian));
   }
   fields.strMessage = RowMessage(row);
-  fields.strStatus = StatusName(row.status);
+  fields.strStatus = StatusWord(row.status);
   fields.bPartial = IsPartial(row);
   fields.strSystemReason = row.strSystemReason;
   return fields;

@@ -24,22 +24,6 @@ std::string JsonCount(std::uint32_t nValue, bool bKnown) {
   return bKnown ? std::to_string(nValue) : "null";
 }
 
-const char* StatusName(RowStatus status) {
-  switch (status) {
-    case RowStatus::kCompared:
-      return "compared";
-    case RowStatus::kFiltered:
-      return "filtered";
-    case RowStatus::kFailed:
-      return "failed";
-    case RowStatus::kSkipped:
-      return "skipped";
-    case RowStatus::kStopped:
-      return "stopped";
-  }
-  return "compared";
-}
-
 }  // namespace
 
 std::string JsonNumber(double dValue) {
@@ -99,7 +83,7 @@ std::string JsonRow(const BatchRow& row) {
   strLine += ",\"min_seg\":" + JsonCount(row.segments.nMin, row.bFull);
   strLine += ",\"med_seg\":" + (row.bFull ? JsonNumber(row.segments.fMedian) : std::string("null"));
   strLine += ",\"msg\":" + JsonString(RowMessage(row));
-  strLine += ",\"status\":\"" + std::string(StatusName(row.status)) + "\"";
+  strLine += ",\"status\":\"" + std::string(StatusWord(row.status)) + "\"";
   strLine += std::string(",\"partial\":") + (IsPartial(row) ? "true" : "false") + "}\n";
   return strLine;
 }
