@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -60,17 +61,21 @@ TEST(ExactPass, SharedStretches) {
       {"a stretch of exactly n bytes", 30, 8, 0.0, {8}},
       {"n bytes ending at the source's last byte", 92, 8, 0.0, {}},
   };
+  // Two bytes of its own, the stretch, then the bytes of after (if any).
+  const auto stretch = [&source](std::uint32_t from, std::uint32_t length, const Bytes& after) {
+    Bytes target(2 + length + after.size());
+    target[0] = 200;
+    target[1] = 201;
+    std::copy_n(source.begin() + from, length, target.begin() + 2);
+    std::copy(after.begin(), after.end(), target.begin() + 2 + length);
+    return target;
+  };
   for (const Case& c : cases) {
-    Bytes target = MakeBytes({200, 201});
-    target.insert(target.end(), source.begin() + c.from, source.begin() + c.from + c.length);
-    target.insert(target.end(), {202, 203});
-    const EngineResult r = CompareBytes(source, target, n);
+    const EngineResult r = CompareBytes(source, stretch(c.from, c.length, {202, 203}), n);
     EXPECT_DOUBLE_EQ(r.dCc, c.cc) << c.what;
     EXPECT_EQ(r.segments, c.segments) << c.what;
   }
-  Bytes endsTarget = MakeBytes({200, 201});
-  endsTarget.insert(endsTarget.end(), source.begin() + 30, source.begin() + 38);
-  EXPECT_EQ(CompareBytes(source, endsTarget, n).segments, Segments{})
+  EXPECT_EQ(CompareBytes(source, stretch(30, 8, {}), n).segments, Segments{})
       << "n bytes ending at the target's last byte have no entry";
 }
 
