@@ -78,18 +78,14 @@ std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
 }
 
 void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,
-                               std::uint32_t* anCandidate) const {
+                               std::uint32_t* anCandidate, CandidateRoom& room) const {
   // Regions of about one page of buckets: the queries of one region then
   // share their address translations as well as their cache lines.
   unsigned nBits = 0;
   while (nBits < 20 && (Bytes() >> nBits) > 4096) ++nBits;
   const std::uint32_t nRegions = 1u << nBits;
-  struct Query {
-    std::uint64_t nMixed;
-    std::uint32_t nIndex;
-  };
-  thread_local std::vector<std::uint32_t> starts;
-  thread_local LargeVector<Query> sorted;
+  std::vector<std::uint32_t>& starts = room.starts;
+  LargeVector<CandidateRoom::Query>& sorted = room.sorted;
   starts.assign(nRegions + 1, 0);
   sorted.resize(nCount);
   const auto region = [&](std::uint64_t m) { return nBits == 0 ? 0u : Region(m, nBits); };

@@ -4,10 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/large_buffer.h"
 
 namespace zentor {
+
+// The working memory of CContentTable::Candidates, kept by its caller from one
+// call to the next (each comparer has its own).
+struct CandidateRoom {
+  struct Query {
+    std::uint64_t nMixed;
+    std::uint32_t nIndex;
+  };
+  std::vector<std::uint32_t> starts;
+  LargeVector<Query> sorted;
+};
 
 class CContentTable {
  public:
@@ -29,9 +41,10 @@ class CContentTable {
 
   // Candidates of many queries at once, taken region by region of the table
   // so that each region's buckets stay in the cache while it is served.
-  // anCandidate[i] receives the candidate of anMixed[i].
-  void Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,
-                  std::uint32_t* anCandidate) const;
+  // anCandidate[i] receives the candidate of anMixed[i]; room is working
+  // memory (it throws std::bad_alloc when that cannot grow).
+  void Candidates(const std::uint64_t* anMixed, std::uint32_t nCount, std::uint32_t* anCandidate,
+                  CandidateRoom& room) const;
 
   // Starts loading the query's first bucket into the cache.
   void Prefetch(std::uint64_t nMixed) const { __builtin_prefetch(&m_pSlots[Home(nMixed) * 8]); }

@@ -174,7 +174,8 @@ class CWindowMatcher {
         m_found(found),
         m_fingerprint(source.Window()),
         m_anMixed(work.ChunkMixed().data()),
-        m_anCandidate(work.ChunkCandidates().data()) {}
+        m_anCandidate(work.ChunkCandidates().data()),
+        m_candidateRoom(work.CandidatesRoom()) {}
 
   void Chunk(std::uint32_t nFirst, std::uint32_t nEnd, std::uint64_t& h) {
     const std::uint32_t nSize = nEnd - nFirst;
@@ -184,7 +185,7 @@ class CWindowMatcher {
     }
     const bool bBulk = std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
     m_nPreviousSize = nSize;
-    if (bBulk) m_table.Candidates(m_anMixed, nSize, m_anCandidate);
+    if (bBulk) m_table.Candidates(m_anMixed, nSize, m_anCandidate, m_candidateRoom);
     m_nCandidatesEnd = 0;
     m_nBreaks = 0;
     for (std::uint32_t k = nFirst; k < nEnd; ++k) {
@@ -259,6 +260,7 @@ class CWindowMatcher {
   std::uint32_t m_nCandidatesEnd = 0;  // candidates known up to here
   std::uint64_t* m_anMixed;            // the chunk's mixed fingerprints
   std::uint32_t* m_anCandidate;        // and their candidates
+  CandidateRoom& m_candidateRoom;      // the table's working memory for them
 };
 
 // A target with more windows than this share of the source's keeps its

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content_table.h"
 #include "engine/covered_bytes.h"
 #include "engine/large_buffer.h"
 
@@ -66,6 +67,7 @@ class CTargetWork {
   MatchSummary& Summary() { return m_summary; }
   LargeVector<std::uint64_t>& ChunkMixed() { return m_chunkMixed; }
   LargeVector<std::uint32_t>& ChunkCandidates() { return m_chunkCandidates; }
+  CandidateRoom& CandidatesRoom() { return m_candidateRoom; }
   // A list above could not grow: Tidy clears the whole bit sets.
   void MarkUntidy() { m_bUntidy = true; }
   // Whether the target at hand keeps its matches by source window.
@@ -87,6 +89,7 @@ class CTargetWork {
   MatchSummary m_summary;
   LargeVector<std::uint64_t> m_chunkMixed;       // a chunk's mixed fingerprints
   LargeVector<std::uint32_t> m_chunkCandidates;  // and their table candidates
+  CandidateRoom m_candidateRoom;                 // the table's room to sort them
   bool m_bUntidy = false;
   bool m_bByWindow = false;
 };
