@@ -48,27 +48,8 @@ bin=build-bench/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure LIMIT COMMAND...: runs the command under /usr/bin/time; sets secs,
-# kib and status (124 when stopped at LIMIT seconds).
-measure() {
-  local lim=$1
-  shift
-  status=0
-  /usr/bin/time -v -o "$work/time" timeout "$lim" "$@" >"$work/out" 2>"$work/err" || status=$?
-  secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {
-    n = split($NF, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f\n", s }' \
-    "$work/time")
-  kib=$(awk -F': ' '/Maximum resident set size/ { print $NF }' "$work/time")
-  if [ "$status" -ne 0 ] && [ "$status" -ne 124 ]; then
-    echo "FAILED ($status): $*" >&2
-    cat "$work/err" >&2
-  fi
-}
-
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN {
-    if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b }'
-}
+# shellcheck source=bench/measure.sh
+. bench/measure.sh
 mib_of() { awk -v k="$1" 'BEGIN { printf "%.0f\n", k / 1024 }'; }
 # The report's row without the file name and the time.
 report_row() { awk -F'\t' 'NR == 10 { print $3, $4, $6, $7, $8, $9 }' "$1" 2>/dev/null || true; }

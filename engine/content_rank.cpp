@@ -32,9 +32,11 @@ void Report(CProgressSink* pProgress, std::uint64_t nDone) {
   ReportProgress(pProgress, {WorkStage::kPreparing, nDone, kSteps});
 }
 
+#if defined(LIBSAIS_OPENMP)
 int32_t ThreadCount(unsigned nThreads) {
   return static_cast<int32_t>(std::clamp(nThreads, 1u, 64u));
 }
+#endif
 
 bool SuffixArray(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nThreads,
                  LargeVector<std::uint32_t>& sa) {
@@ -44,7 +46,7 @@ bool SuffixArray(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nTh
 #if defined(LIBSAIS_OPENMP)
   return libsais_omp(pBytes, pSa, n, 0, nullptr, ThreadCount(nThreads)) == 0;
 #else
-  static_cast<void>(ThreadCount(nThreads));
+  static_cast<void>(nThreads);
   return libsais(pBytes, pSa, n, 0, nullptr) == 0;
 #endif
 }
