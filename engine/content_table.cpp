@@ -1,5 +1,5 @@
-// Bucketed open addressing: a window's home bucket and tag come from its mixed
-// fingerprint; a full bucket overflows into the next one.
+// Bucketed open addressing: a window's home line and tag come from its mixed
+// fingerprint; a full line overflows into the next one.
 #include "engine/content_table.h"
 
 #include <cstring>
@@ -10,68 +10,83 @@ namespace zentor {
 
 bool CContentTable::Allocate(std::uint32_t nCount) {
   // At most 85 % of the slots in use keeps overflow rare.
-  const std::uint64_t nBuckets = std::uint64_t{nCount} * 100 / (85 * kSlots) + 1;
+  std::uint64_t nLines = std::uint64_t{nCount} * 100 / (85 * kSlots) + 2;
+  nLines += nLines & 1;
   // About eight filter bits per window, at least 64.
   unsigned nFilterBits = 6;
   while (nFilterBits < 32 && (std::uint64_t{1} << nFilterBits) < std::uint64_t{nCount} * 8)
     ++nFilterBits;
   m_nFilterShift = 32 - nFilterBits;
   try {
-    m_pSlots.assign(nBuckets * kSlots, 0);
+    m_lines.assign(nLines, Line{});
     m_filter.assign((std::size_t{1} << nFilterBits) / 64, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  m_nBuckets = static_cast<std::uint32_t>(nBuckets);
+  m_nLines = static_cast<std::uint32_t>(nLines);
   return true;
 }
 
-void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nOffset) {
-  const auto nBit = static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
-  m_filter[nBit >> 6] |= std::uint64_t{1} << (nBit & 63);
-  const std::uint64_t nEntry = Tag(nMixed) << 32 | nOffset;
-  for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
-    std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
+bool CContentTable::Place(std::uint64_t nMixed, std::uint32_t nContent, std::uint32_t nEnd,
+                          bool bWrap) {
+  const std::uint8_t nTag = Tag(nMixed);
+  for (std::uint32_t b = Home(nMixed);;) {
+    Line& line = m_lines[b];
     for (unsigned s = 0; s < kSlots; ++s) {
-      if (pBucket[s] == 0) {
-        pBucket[s] = nEntry;
-        return;
+      if (line.anTag[s] == 0) {
+        line.anTag[s] = nTag;
+        line.anContent[s] = nContent;
+        return true;
       }
+    }
+    if (++b == nEnd) {
+      if (!bWrap) return false;
+      b = 0;
     }
   }
 }
 
-// Calls visit(offset) for every window whose tag equals the query's, in
-// probing order, until visit returns true (that offset is the answer) or an
+void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nContent) {
+  MarkFilter(nMixed);
+  Place(nMixed, nContent, m_nLines, true);
+}
+
+void CContentTable::InsertInHalf(const TableEntry& entry, std::vector<TableEntry>& deferred) {
+  MarkFilter(entry.nMixed);
+  const std::uint32_t nEnd = Half(entry.nMixed) == 0 ? m_nLines / 2 : m_nLines;
+  if (!Place(entry.nMixed, entry.nContent, nEnd, false)) deferred.push_back(entry);
+}
+
+// Calls visit(content) for every content whose tag equals the query's, in
+// probing order, until visit returns true (that content is the answer) or an
 // empty slot ends the probe (kNone).
 template <class Visit>
 std::uint32_t CContentTable::Probe(std::uint64_t nMixed, const Visit& visit) const {
   if (!MayHold(nMixed)) return kNone;
-  const std::uint64_t nTag = Tag(nMixed);
-  for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nBuckets) ? 0 : b + 1) {
-    const std::uint64_t* pBucket = &m_pSlots[std::uint64_t{b} * kSlots];
+  const std::uint8_t nTag = Tag(nMixed);
+  for (std::uint32_t b = Home(nMixed);; b = (b + 1 == m_nLines) ? 0 : b + 1) {
+    const Line& line = m_lines[b];
     for (unsigned s = 0; s < kSlots; ++s) {
-      const std::uint64_t nEntry = pBucket[s];
-      if (nEntry == 0) return kNone;
-      const auto nOffset = static_cast<std::uint32_t>(nEntry);
-      if ((nEntry >> 32) == nTag && visit(nOffset)) return nOffset;
+      if (line.anTag[s] == 0) return kNone;
+      if (line.anTag[s] == nTag && visit(line.anContent[s])) return line.anContent[s];
     }
   }
 }
 
 std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQuery,
-                                  const std::uint8_t* pFile, std::uint32_t nWindow) const {
-  return Probe(nMixed, [&](std::uint32_t nOffset) {
-    return std::memcmp(pFile + nOffset, pQuery, nWindow) == 0;
+                                  const std::uint8_t* pFile, const std::uint32_t* pOffsetOf,
+                                  std::uint32_t nWindow) const {
+  return Probe(nMixed, [&](std::uint32_t nContent) {
+    return std::memcmp(pFile + pOffsetOf[nContent], pQuery, nWindow) == 0;
   });
 }
 
 std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
   std::uint32_t nFound = kNone;
   bool bSeveral = false;
-  Probe(nMixed, [&](std::uint32_t nOffset) {
+  Probe(nMixed, [&](std::uint32_t nContent) {
     bSeveral = nFound != kNone;
-    nFound = nOffset;
+    nFound = nContent;
     return bSeveral;
   });
   return bSeveral ? kSeveral : nFound;
@@ -79,7 +94,7 @@ std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
 
 void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCount,
                                std::uint32_t* anCandidate, CandidateRoom& room) const {
-  // Regions of about one page of buckets: the queries of one region then
+  // Regions of about one page of lines: the queries of one region then
   // share their address translations as well as their cache lines.
   unsigned nBits = 0;
   while (nBits < 20 && (Bytes() >> nBits) > 4096) ++nBits;
@@ -92,7 +107,7 @@ void CContentTable::Candidates(const std::uint64_t* anMixed, std::uint32_t nCoun
   for (std::uint32_t i = 0; i < nCount; ++i) ++starts[region(anMixed[i]) + 1];
   for (std::uint32_t r = 1; r <= nRegions; ++r) starts[r] += starts[r - 1];
   for (std::uint32_t i = 0; i < nCount; ++i) sorted[starts[region(anMixed[i])]++] = {anMixed[i], i};
-  // Queries that the filter lets through, with their buckets fetched ahead.
+  // Queries that the filter lets through, with their lines fetched ahead.
   std::uint32_t nKept = 0;
   for (std::uint32_t j = 0; j < nCount; ++j) {
     if (MayHold(sorted[j].nMixed)) {

@@ -126,19 +126,20 @@ double QuickFromSums(const CPreparedSource& source, CTargetWork& work,
 // windows).
 class CFoundContents {
  public:
-  CFoundContents(const CPreparedSource& source, CTargetWork& work, bool bByWindow)
-      : m_pContentOf(source.ContentOf()),
-        m_pSeen(work.SeenBits().data()),
+  CFoundContents(CTargetWork& work, bool bByWindow)
+      : m_pSeen(work.SeenBits().data()),
         m_found(work.Found()),
         m_pByWindow(bByWindow ? work.ByWindow().data() : nullptr) {}
 
-  // Target window k holds the bytes of source window p.
-  void Note(std::uint32_t p, std::uint32_t k) {
+  // Whether Note needs the content as well as the source window.
+  bool NeedsContent() const { return m_pByWindow == nullptr; }
+
+  // Target window k holds the bytes of source window p, of content c.
+  void Note(std::uint32_t p, std::uint32_t k, std::uint32_t c) {
     if (m_pByWindow != nullptr) {
       if (m_pByWindow[p] == kNone) m_pByWindow[p] = k;
       return;
     }
-    const std::uint32_t c = m_pContentOf[p];
     if (!TestBit(m_pSeen, c)) {
       m_found.push_back(std::uint64_t{c} << 32 | k);
       SetBit(m_pSeen, c);
@@ -146,7 +147,6 @@ class CFoundContents {
   }
 
  private:
-  const std::uint32_t* m_pContentOf;
   std::uint64_t* m_pSeen;
   LargeVector<std::uint64_t>& m_found;
   std::uint32_t* m_pByWindow;
@@ -156,7 +156,9 @@ class CFoundContents {
 // follows a source window byte for byte is matched by one comparison; the
 // others are looked up in the table: the candidates of a streak of windows
 // at once, or, where look-ups are the rule, of a whole chunk, region by
-// region of the table. Only candidates are then compared byte by byte.
+// region of the table. Only candidates are then compared byte by byte. When
+// the contents found are listed, every window matched needs its content, so
+// every chunk is looked up whole.
 class CWindowMatcher {
  public:
   CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
@@ -168,6 +170,7 @@ class CWindowMatcher {
             MixFingerprint(CWindowFingerprint(source.Window()).Of(m_pSourceLast, source.Window()))),
         m_table(source.Table()),
         m_s(source.Bytes()),
+        m_pVisit(source.VisitOrder()),
         m_t(target.pBytes),
         m_n(source.Window()),
         m_nSourceCount(source.Count()),
@@ -183,21 +186,25 @@ class CWindowMatcher {
       m_anMixed[k - nFirst] = MixFingerprint(h);
       h = m_fingerprint.Roll(h, m_t[k], m_t[k + m_n]);
     }
-    const bool bBulk = std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
+    const bool bContents = m_found.NeedsContent();
+    const bool bBulk = bContents || std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
     m_nPreviousSize = nSize;
     if (bBulk) m_table.Candidates(m_anMixed, nSize, m_anCandidate, m_candidateRoom);
     m_nCandidatesEnd = 0;
     m_nBreaks = 0;
     for (std::uint32_t k = nFirst; k < nEnd; ++k) {
+      std::uint32_t c = kNone;
       if (m_bChain && m_p + 1 < m_nSourceCount && m_t[k + m_n - 1] == m_s[m_p + m_n]) {
         ++m_p;
+        if (bContents) c = ContentOfMatched(k - nFirst, k);
       } else {
         ++m_nBreaks;
         if (!bBulk && k - nFirst >= m_nCandidatesEnd) TakeCandidates(k - nFirst, nSize);
-        m_p = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
-        m_bChain = m_p != CContentTable::kNone;
+        c = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
+        m_bChain = c != CContentTable::kNone;
+        if (m_bChain) m_p = m_pVisit[c];
       }
-      if (m_bChain) m_found.Note(m_p, k);
+      if (m_bChain) m_found.Note(m_p, k, c);
       const bool bSourceLast = IsSourceLast(m_anMixed[k - nFirst], k);
       if (m_bChain || bSourceLast) m_targetCover.Add(k);
     }
@@ -205,11 +212,11 @@ class CWindowMatcher {
 
   // The target's last window, at nLast, with the fingerprint h: looked up
   // like the others, though the walk never needs it.
-  void Last(std::uint32_t nLast, std::uint64_t h, const std::uint32_t* pContentOf) {
+  void Last(std::uint32_t nLast, std::uint64_t h) {
     const std::uint64_t nMixed = MixFingerprint(h);
-    const std::uint32_t p = m_table.Find(nMixed, m_t + nLast, m_s, m_n);
-    if (p != CContentTable::kNone) m_summary.nLastContent = pContentOf[p];
-    if (IsSourceLast(nMixed, nLast) || p != CContentTable::kNone) m_targetCover.Add(nLast);
+    const std::uint32_t c = m_table.Find(nMixed, m_t + nLast, m_s, m_pVisit, m_n);
+    if (c != CContentTable::kNone) m_summary.nLastContent = c;
+    if (IsSourceLast(nMixed, nLast) || c != CContentTable::kNone) m_targetCover.Add(nLast);
     m_summary.nTargetCovered = m_targetCover.Count();
   }
 
@@ -234,10 +241,23 @@ class CWindowMatcher {
     return true;
   }
 
+  // The content of target window k (the chunk's i-th) from its candidate,
+  // or kNone.
   std::uint32_t Resolve(std::uint32_t nCandidate, std::uint32_t i, std::uint32_t k) const {
     if (nCandidate == CContentTable::kNone) return CContentTable::kNone;
-    if (nCandidate == CContentTable::kSeveral) return m_table.Find(m_anMixed[i], m_t + k, m_s, m_n);
-    return std::memcmp(m_s + nCandidate, m_t + k, m_n) == 0 ? nCandidate : CContentTable::kNone;
+    if (nCandidate == CContentTable::kSeveral)
+      return m_table.Find(m_anMixed[i], m_t + k, m_s, m_pVisit, m_n);
+    return std::memcmp(m_s + m_pVisit[nCandidate], m_t + k, m_n) == 0 ? nCandidate
+                                                                      : CContentTable::kNone;
+  }
+
+  // The content of target window k (the chunk's i-th), known to hold the
+  // bytes of a source window: a lone candidate is then that content.
+  std::uint32_t ContentOfMatched(std::uint32_t i, std::uint32_t k) const {
+    const std::uint32_t nCandidate = m_anCandidate[i];
+    if (nCandidate != CContentTable::kSeveral && nCandidate != CContentTable::kNone)
+      return nCandidate;
+    return m_table.Find(m_anMixed[i], m_t + k, m_s, m_pVisit, m_n);
   }
 
   MatchSummary& m_summary;
@@ -246,6 +266,7 @@ class CWindowMatcher {
   std::uint64_t m_nSourceLastMixed;
   const CContentTable& m_table;
   const std::uint8_t* m_s;
+  const std::uint32_t* m_pVisit;  // a content's first window, by content
   const std::uint8_t* m_t;
   std::uint32_t m_n;
   std::uint32_t m_nSourceCount;
@@ -288,7 +309,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
       work.Found().reserve(nCount);
     }
     work.UseByWindow(bByWindow);
-    CFoundContents found(source, work, bByWindow);
+    CFoundContents found(work, bByWindow);
     CWindowMatcher matcher(source, target, work, found);
     std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
     // A short first chunk tells how often look-ups come.
@@ -299,7 +320,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
       if (nCount > CWindowMatcher::kChunk)
         ReportProgress(pProgress, {WorkStage::kMatching, nEnd, nCount});
     }
-    matcher.Last(nCount, h, source.ContentOf());
+    matcher.Last(nCount, h);
   } catch (const std::bad_alloc&) {  // the found list or the look-ups' sorting memory
     if (pbNoMemory) *pbNoMemory = true;
     return false;

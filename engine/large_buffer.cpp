@@ -2,7 +2,9 @@
 #include "engine/large_buffer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace zentor {
 
@@ -14,12 +16,15 @@ std::atomic<LargeAllocateFn> g_pAllocate{nullptr};
 std::atomic<LargeFreeFn> g_pFree{nullptr};
 
 // A buffer remembers whether it came from the installed functions, so that
-// installing them later never hands heap memory to them.
+// installing them later never hands heap memory to them. The header sits just
+// before the buffer, which starts on a cache line: tables laid out in lines of
+// 64 bytes then touch one line per look-up.
 struct Header {
   LargeFreeFn pFree;
-  std::size_t nBytes;
-  std::max_align_t align;
+  std::size_t nBytes;  // of the whole block
+  void* pBlock;
 };
+constexpr std::size_t kAlign = 64;
 
 }  // namespace
 
@@ -29,7 +34,7 @@ void SetLargeBufferFunctions(LargeAllocateFn pAllocate, LargeFreeFn pFree) {
 }
 
 void* AllocateLarge(std::size_t nBytes) {
-  const std::size_t nTotal = nBytes + offsetof(Header, align);
+  const std::size_t nTotal = nBytes + sizeof(Header) + kAlign;
   if (nTotal < nBytes) return nullptr;
   const LargeAllocateFn pAllocate = g_pAllocate.load();
   const LargeFreeFn pFree = g_pFree.load();
@@ -40,19 +45,21 @@ void* AllocateLarge(std::size_t nBytes) {
     pBlock = std::malloc(nTotal);
   }
   if (pBlock == nullptr) return nullptr;
-  auto* pHeader = static_cast<Header*>(pBlock);
-  pHeader->pFree = bInstalled ? pFree : nullptr;
-  pHeader->nBytes = nTotal;
-  return &pHeader->align;
+  const auto nStart = reinterpret_cast<std::uintptr_t>(pBlock) + sizeof(Header);
+  auto* pData = reinterpret_cast<char*>((nStart + kAlign - 1) / kAlign * kAlign);
+  Header header{bInstalled ? pFree : nullptr, nTotal, pBlock};
+  std::memcpy(pData - sizeof(Header), &header, sizeof(Header));
+  return pData;
 }
 
 void FreeLarge(void* p, std::size_t /*nBytes*/) {
   if (p == nullptr) return;
-  auto* pHeader = reinterpret_cast<Header*>(static_cast<char*>(p) - offsetof(Header, align));
-  if (pHeader->pFree != nullptr) {
-    pHeader->pFree(pHeader, pHeader->nBytes);
+  Header header;
+  std::memcpy(&header, static_cast<char*>(p) - sizeof(Header), sizeof(Header));
+  if (header.pFree != nullptr) {
+    header.pFree(header.pBlock, header.nBytes);
   } else {
-    std::free(pHeader);
+    std::free(header.pBlock);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/content_rank.h"
 #include "engine/window_bits.h"
@@ -58,8 +59,7 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 }
 
 // Groups the windows by content, orders them by (sum, content, offset), notes
-// which neighbours are identical and puts the first window of each content
-// into the table.
+// which neighbours are identical and puts each content into the table.
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads,
                                     CProgressSink* pProgress) {
   WindowGroups groups;
@@ -70,51 +70,25 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   }
   ReportStep(pProgress, kRanked);
   if (StopRequested(pFlags)) return false;
-  // The visiting order and the table need only the groups: with a second
-  // thread they are made side by side.
   const LargeVector<std::uint64_t> firstOfContent = std::move(groups.firstOfContent);
-  if (nThreads < 2) {
-    OrderBySum(groups);
-    if (StopRequested(pFlags)) return false;
-    ReportStep(pProgress, 800);
-    return FillTable(firstOfContent, pFlags, pProgress);
-  }
-  bool bFilled = false;
-  bool bNoMemory = false;
-  std::thread table;
-  try {
-    table = std::thread([&] {
-      try {
-        bFilled = FillTable(firstOfContent, pFlags, nullptr);
-      } catch (const std::bad_alloc&) {
-        bNoMemory = true;
-      }
-    });
-  } catch (const std::system_error&) {
-    OrderBySum(groups);
-    return !StopRequested(pFlags) && FillTable(firstOfContent, pFlags, pProgress);
-  }
-  try {
-    OrderBySum(groups);
-  } catch (const std::bad_alloc&) {
-    bNoMemory = true;
-  }
-  table.join();
-  return bFilled && !bNoMemory && !StopRequested(pFlags);
+  const LargeVector<std::uint32_t> contentOf = OrderBySum(groups);
+  if (StopRequested(pFlags)) return false;
+  ReportStep(pProgress, 800);
+  return FillTable(firstOfContent, contentOf, nThreads, pFlags, pProgress);
 }
 
 // A stable counting sort of the content order by window sum, which keeps the
 // windows of one content together: the visiting order, with the identical
-// neighbours carried over and each window's content numbered by the visit
-// rank of its first window. Also lists the distinct sums with their counts.
-void CPreparedSource::OrderBySum(WindowGroups& groups) {
+// neighbours carried over. Gives each window's content, by offset: the visit
+// rank of the content's first window. Also lists the distinct sums with their
+// counts.
+LargeVector<std::uint32_t> CPreparedSource::OrderBySum(WindowGroups& groups) {
   const std::uint32_t nCount = Count();
   m_sums.clear();
   m_sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
   if (nCount == 0) {
     m_visit.clear();
-    m_contentOf.clear();
-    return;
+    return {};
   }
   // The window sums by offset, turned into the content numbers as the windows
   // are placed.
@@ -150,15 +124,76 @@ void CPreparedSource::OrderBySum(WindowGroups& groups) {
   }
   groups.order = LargeVector<std::uint32_t>();
   groups.sameAsPrevious = LargeVector<std::uint64_t>();
-  m_contentOf = std::move(numbers);
+  return numbers;
 }
 
-// Puts every distinct window, at its lowest offset, into the table. The
-// windows come in chunks; each chunk is sorted by the region of the table its
-// windows go to, so that the inserts of one region follow one another and the
-// table is written region by region instead of all over at once. A stop
-// request is polled after each chunk.
+namespace {
+
+// Puts the contents whose first window lies in the table's half nHalf (both
+// halves when nHalf is 2) into the table, the windows at the offsets marked
+// in isFirst. The windows come in chunks; each chunk is sorted by the region
+// of the table its windows go to, so that the inserts of one region follow
+// one another and the table is written region by region instead of all over
+// at once. Entries whose place lies in the other half are left in deferred.
+// A stop request is polled after each chunk; false when one came.
+struct FillPart {
+  const std::uint8_t* pBytes;
+  std::uint32_t nCount, nWindow;
+  const std::uint64_t* pIsFirst;
+  const std::uint32_t* pContentOf;
+  unsigned nHalf;
+};
+
+bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<TableEntry>& deferred,
+                     const CRequestFlags* pFlags, CProgressSink* pProgress) {
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  constexpr unsigned kRegionBits = 10;
+  std::vector<TableEntry> chunk, sorted;
+  chunk.reserve(std::min<std::size_t>(kChunk, part.nCount));
+  std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
+  const auto flush = [&] {
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, kRegionBits) + 1];
+    for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+    sorted.resize(chunk.size());
+    for (const TableEntry& e : chunk)
+      sorted[starts[CContentTable::Region(e.nMixed, kRegionBits)]++] = e;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (i + 32 < sorted.size()) table.Prefetch(sorted[i + 32].nMixed);
+      if (part.nHalf == 2) {
+        table.Insert(sorted[i].nMixed, sorted[i].nContent);
+      } else {
+        table.InsertInHalf(sorted[i], deferred);
+      }
+    }
+    chunk.clear();
+  };
+  const CWindowFingerprint fingerprint(part.nWindow);
+  std::uint64_t h = fingerprint.Of(part.pBytes, part.nWindow);
+  for (std::uint32_t k = 0; k < part.nCount; ++k) {
+    if (TestBit(part.pIsFirst, k)) {
+      const std::uint64_t nMixed = MixFingerprint(h);
+      if (part.nHalf == 2 || CContentTable::Half(nMixed) == part.nHalf)
+        chunk.push_back({nMixed, part.pContentOf[k]});
+      if (chunk.size() == kChunk) {
+        flush();
+        if (StopRequested(pFlags)) return false;
+        ReportStep(pProgress, 800 + std::uint64_t{k} * (kSteps - 800) / part.nCount);
+      }
+    }
+    h = fingerprint.Roll(h, part.pBytes[k], part.pBytes[k + part.nWindow]);
+  }
+  flush();
+  return true;
+}
+
+}  // namespace
+
+// Puts every distinct window into the table, under its content number. With
+// a second thread each fills one half of the table; the few entries that
+// overflow a half go in after both.
 bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
+                                const LargeVector<std::uint32_t>& contentOf, unsigned nThreads,
                                 const CRequestFlags* pFlags, CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
@@ -166,46 +201,39 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
     nDistinct += static_cast<std::uint32_t>(__builtin_popcountll(nWord));
   if (!m_table.Allocate(nDistinct)) return false;
   if (nCount == 0) return true;
-  constexpr std::uint32_t kChunk = 1u << 20;
-  constexpr unsigned kRegionBits = 10;
-  std::vector<std::uint64_t> chunk, sorted;
-  const std::uint32_t nChunk = std::min(kChunk, nDistinct);
-  chunk.reserve(nChunk);
-  sorted.resize(nChunk);
-  std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
-  std::vector<std::uint32_t> offsets, sortedOffsets(nChunk);
-  offsets.reserve(nChunk);
-  const auto flush = [&] {
-    std::fill(starts.begin(), starts.end(), 0u);
-    for (std::uint64_t m : chunk) ++starts[CContentTable::Region(m, kRegionBits) + 1];
-    for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      const std::uint32_t nAt = starts[CContentTable::Region(chunk[i], kRegionBits)]++;
-      sorted[nAt] = chunk[i];
-      sortedOffsets[nAt] = offsets[i];
-    }
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      if (i + 32 < chunk.size()) m_table.Prefetch(sorted[i + 32]);
-      m_table.Insert(sorted[i], sortedOffsets[i]);
-    }
-    chunk.clear();
-    offsets.clear();
-  };
-  const CWindowFingerprint fingerprint(m_nWindow);
-  std::uint64_t h = fingerprint.Of(m_pBytes, m_nWindow);
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (TestBit(isFirst.data(), k)) {
-      chunk.push_back(MixFingerprint(h));
-      offsets.push_back(k);
-      if (chunk.size() == kChunk) {
-        flush();
-        if (StopRequested(pFlags)) return false;
-        ReportStep(pProgress, 800 + std::uint64_t{k} * (kSteps - 800) / nCount);
+  FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), contentOf.data(), 2};
+  std::vector<TableEntry> deferred;
+  if (nThreads < 2 || !m_table.Halves() || nDistinct < (1u << 16))
+    return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
+  std::vector<TableEntry> deferredHigh;
+  bool bHighDone = false;
+  bool bNoMemory = false;
+  std::thread high;
+  try {
+    high = std::thread([&] {
+      try {
+        FillPart upper = part;
+        upper.nHalf = 1;
+        bHighDone = FillFromOffsets(upper, m_table, deferredHigh, pFlags, nullptr);
+      } catch (const std::bad_alloc&) {
+        bNoMemory = true;
       }
-    }
-    h = fingerprint.Roll(h, m_pBytes[k], m_pBytes[k + m_nWindow]);
+    });
+  } catch (const std::system_error&) {
+    return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
   }
-  flush();
+  bool bLowDone = false;
+  try {
+    part.nHalf = 0;
+    bLowDone = FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
+  } catch (const std::bad_alloc&) {
+    bNoMemory = true;
+  }
+  high.join();
+  if (bNoMemory) throw std::bad_alloc();
+  if (!bLowDone || !bHighDone) return false;
+  for (const TableEntry& e : deferred) m_table.Insert(e.nMixed, e.nContent);
+  for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nContent);
   return true;
 }
 

@@ -1,8 +1,7 @@
 // The source of a run, prepared once for every target: the order in which the
 // exact pass visits its windows (by sum, then content, then offset), which
-// neighbours in that order are identical, where in that order each window's
-// content is first visited, its distinct sums with their counts and a table
-// that finds a window's content by fingerprint. Targets only read
+// neighbours in that order are identical, its distinct sums with their counts
+// and a table that finds a window's content by fingerprint. Targets only read
 // it, so any number of comparisons may share one.
 #pragma once
 
@@ -45,26 +44,26 @@ class CPreparedSource {
   // Bit i: the window visited i-th has the same bytes as the one before it
   // (identical windows are visited one after the other).
   const std::uint64_t* SameAsPrevious() const { return m_sameAsPrevious.data(); }
-  // By window offset: the visit rank of the first window with the same bytes.
-  // Contents are thus numbered in visiting order, and the windows of content
-  // c are visited at c, c + 1, ... as long as SameAsPrevious holds.
-  const std::uint32_t* ContentOf() const { return m_contentOf.data(); }
   // By ascending sum.
   const std::vector<SumCount>& Sums() const { return m_sums; }
+  // Finds a window's content by fingerprint. A content is numbered by the
+  // visit rank of its first window: the windows of content c are visited at
+  // c, c + 1, ... as long as SameAsPrevious holds, and the first of them is
+  // the content's lowest offset, VisitOrder()[c].
   const CContentTable& Table() const { return m_table; }
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads, CProgressSink* pProgress);
-  void OrderBySum(WindowGroups& groups);
-  bool FillTable(const LargeVector<std::uint64_t>& isFirst, const CRequestFlags* pFlags,
-                 CProgressSink* pProgress);
+  LargeVector<std::uint32_t> OrderBySum(WindowGroups& groups);
+  bool FillTable(const LargeVector<std::uint64_t>& isFirst,
+                 const LargeVector<std::uint32_t>& contentOf, unsigned nThreads,
+                 const CRequestFlags* pFlags, CProgressSink* pProgress);
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;
   std::uint32_t m_nWindow = 0;
   LargeVector<std::uint32_t> m_visit;
   LargeVector<std::uint64_t> m_sameAsPrevious;
-  LargeVector<std::uint32_t> m_contentOf;
   std::vector<SumCount> m_sums;
   CContentTable m_table;
 };
