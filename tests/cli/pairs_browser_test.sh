@@ -56,7 +56,7 @@ cat a.txt small/half.txt >small/whole.txt
 text 3 9000 >small/other.txt
 "$zentor" --all-pairs --window 64 --html small.html --output small.txt small >/dev/null ||
   fail "the run on the small folder failed"
-[ "$(tail -n +2 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
+[ "$(tail -n +8 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
   fail "the small folder's pairs: $(cat small.txt)"
 # The files are numbered in name order: half.txt 0, other.txt 1, whole.txt 2.
 browse 1200,900 --dump-dom "file://$work/small.html#pair=2,0" >small.dom
