@@ -107,8 +107,9 @@ for family in range(40):
 PYTHON
 "$zentor" --all-pairs --window 64 --jobs 2 --html many.html --output many.txt many >/dev/null ||
   fail "the run on 1000 files failed"
-[ "$(($(wc -l <many.txt) - 1))" = $((40 * 25 * 24 / 2)) ] ||
-  fail "the 1000 files gave $(($(wc -l <many.txt) - 1)) pairs, not 12000"
+# The pairs file opens with seven header lines.
+[ "$(($(wc -l <many.txt) - 7))" = $((40 * 25 * 24 / 2)) ] ||
+  fail "the 1000 files gave $(($(wc -l <many.txt) - 7)) pairs, not 12000"
 
 # The page with a probe after its script: it records the matrix's size on
 # the screen and clicks the cell of the 706th row and the 721st column (two
