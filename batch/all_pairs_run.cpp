@@ -9,6 +9,7 @@
 
 #include "batch/file_listing.h"
 #include "batch/file_loader.h"
+#include "batch/identical_files.h"
 #include "batch/parallel_targets.h"
 #include "engine/window_anchors.h"
 #include "engine/window_shares.h"
@@ -43,7 +44,8 @@ class CAllPairsRun {
   void ReadFile(long nFile);
   bool IndexFiles(int nWorkers);
   AllPairsOutcome PairFiles(int nWorkers);
-  bool HandOnPairs(FilePairs& found);
+  void FindIdentical();
+  bool HandOnPairs(std::uint32_t nFile, FilePairs& found);
 
   const AllPairsJob& m_job;
   CRequestFlags& m_flags;
@@ -51,6 +53,9 @@ class CAllPairsRun {
   CPairIndex m_index;
   std::vector<std::unique_ptr<RunFile>> m_files;
   std::vector<FileView> m_views;
+  std::vector<bool> m_abLoaded;
+  // For each file, the later files with the same bytes.
+  std::vector<std::vector<std::uint32_t>> m_identical;
   long m_nPairs = 0;
   bool m_bNoMemory = false;
   bool m_bOutputFailed = false;
@@ -82,6 +87,7 @@ bool CAllPairsRun::IndexFiles(int nWorkers) {
       m_host.FileFailed(nFile, file.eProblem);
     } else {
       m_views[static_cast<std::size_t>(nFile)] = {file.bytes.Bytes(), file.bytes.Length32()};
+      m_abLoaded[static_cast<std::size_t>(nFile)] = true;
       if (!m_index.AddFile(static_cast<std::uint32_t>(nFile), file.anchors)) {
         m_bNoMemory = true;
         return false;
@@ -100,9 +106,28 @@ bool CAllPairsRun::IndexFiles(int nWorkers) {
   return !m_flags.IsStopRequested();
 }
 
+// Finds the files with the same bytes, and tells the host of each file
+// shorter than the window that has no such twin.
+void CAllPairsRun::FindIdentical() {
+  m_identical = FindIdenticalFiles(m_views, m_abLoaded);
+  std::vector<bool> abTwin(m_views.size(), false);
+  for (std::size_t n = 0; n < m_identical.size(); ++n) {
+    if (!m_identical[n].empty()) abTwin[n] = true;
+    for (const std::uint32_t nLater : m_identical[n]) abTwin[nLater] = true;
+  }
+  for (std::size_t n = 0; n < m_views.size(); ++n) {
+    if (m_abLoaded[n] && !abTwin[n] && m_views[n].nLength < m_job.window.Bytes()) {
+      m_host.FileTooShort(static_cast<long>(n), m_views[n].nLength);
+    }
+  }
+}
+
 // Hands on one file's pairs with their shares, those below the job's
-// threshold left out. False when the host refuses one.
-bool CAllPairsRun::HandOnPairs(FilePairs& found) {
+// threshold left out. The files with the same bytes are marked identical;
+// those the windows did not find (shorter than the window) are added, whole.
+// False when the host refuses one.
+bool CAllPairsRun::HandOnPairs(std::uint32_t nFile, FilePairs& found) {
+  std::vector<PairRow> rows;
   std::size_t nStretch = 0;
   for (const PairShares& pair : found.pairs) {
     PairRow row;
@@ -121,6 +146,29 @@ bool CAllPairsRun::HandOnPairs(FilePairs& found) {
       row.nStretchesB = pair.nStretchesB;
       nStretch += std::size_t{pair.nStretchesA} + pair.nStretchesB;
     }
+    rows.push_back(row);
+  }
+  const std::vector<std::uint32_t>& anSame = m_identical[nFile];
+  const std::size_t nFound = rows.size();
+  const CoveredStretch whole{0, m_views[nFile].nLength};
+  for (const std::uint32_t nLater : anSame) {
+    const auto pFound = std::find_if(rows.begin(), rows.begin() + static_cast<long>(nFound),
+                                     [nLater](const PairRow& row) { return row.nFileB == nLater; });
+    PairRow& row =
+        pFound != rows.begin() + static_cast<long>(nFound) ? *pFound : rows.emplace_back();
+    row.nFileA = nFile;
+    row.nFileB = nLater;
+    row.nLengthA = row.nLengthB = row.nCoveredA = row.nCoveredB = m_views[nFile].nLength;
+    row.dAInB = row.dBInA = 1.0;
+    row.bIdentical = true;
+    if (m_job.bKeepStretches && whole.nEnd > 0 && row.nStretchesA == 0) {
+      row.pStretchesA = row.pStretchesB = &whole;
+      row.nStretchesA = row.nStretchesB = 1;
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PairRow& a, const PairRow& b) { return a.nFileB < b.nFileB; });
+  for (const PairRow& row : rows) {
     if (std::max(row.dAInB, row.dBInA) < m_job.dMinShared) continue;
     if (!m_host.PairFound(row)) {
       m_bOutputFailed = true;
@@ -151,7 +199,7 @@ AllPairsOutcome CAllPairsRun::PairFiles(int nWorkers) {
       m_bNoMemory = true;
       return false;
     }
-    if (!HandOnPairs(mine)) return false;
+    if (!HandOnPairs(static_cast<std::uint32_t>(nFile), mine)) return false;
     mine = FilePairs();
     m_host.FilesPaired(nFile + 1, nFiles, m_nPairs);
     return true;
@@ -169,6 +217,7 @@ AllPairsOutcome CAllPairsRun::Run() {
     m_files.resize(nFiles);
     for (auto& file : m_files) file = std::make_unique<RunFile>();
     m_views.resize(nFiles);
+    m_abLoaded.resize(nFiles, false);
   } catch (const std::bad_alloc&) {
     return AllPairsOutcome::kNoMemory;
   }
@@ -176,6 +225,11 @@ AllPairsOutcome CAllPairsRun::Run() {
       static_cast<std::size_t>(std::max(m_job.nJobs, 1)), std::max<std::size_t>(nFiles, 1)));
   if (!IndexFiles(nWorkers)) {
     return m_flags.IsStopRequested() ? AllPairsOutcome::kStopped : AllPairsOutcome::kNoMemory;
+  }
+  try {
+    FindIdentical();
+  } catch (const std::bad_alloc&) {
+    return AllPairsOutcome::kNoMemory;
   }
   return PairFiles(nWorkers);
 }

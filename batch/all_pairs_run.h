@@ -25,14 +25,17 @@ struct AllPairsJob {
   bool bKeepStretches = false;  // hand on each pair's covered stretches
 };
 
-// One pair of files that share at least one window: their numbers in the
-// job's list (nFileA < nFileB), lengths, covered bytes and shares, and, when
-// the job keeps them, the covered stretches of each (merged, by offset).
+// One pair of files that share at least one window, or that hold the same
+// bytes (bIdentical: both shares 1, also for files shorter than the window):
+// their numbers in the job's list (nFileA < nFileB), lengths, covered bytes
+// and shares, and, when the job keeps them, the covered stretches of each
+// (merged, by offset).
 struct PairRow {
   std::uint32_t nFileA = 0, nFileB = 0;
   std::uint32_t nLengthA = 0, nLengthB = 0;
   std::uint32_t nCoveredA = 0, nCoveredB = 0;
   double dAInB = 0.0, dBInA = 0.0;
+  bool bIdentical = false;
   const CoveredStretch* pStretchesA = nullptr;
   std::uint32_t nStretchesA = 0;
   const CoveredStretch* pStretchesB = nullptr;
@@ -50,6 +53,10 @@ class CAllPairsHost {
   }
   // File nFile could not be loaded; it takes part in no pair.
   virtual void FileFailed(long nFile, LoadProblem problem) { (void)nFile, (void)problem; }
+  // File nFile was read but is shorter than the window and holds the bytes
+  // of no other file: it takes part in no pair. Told after every file was
+  // read and before the first pair.
+  virtual void FileTooShort(long nFile, std::uint32_t nLength) { (void)nFile, (void)nLength; }
   // A pair, in the order of (file a, file b). False ends the run (an output
   // failed).
   virtual bool PairFound(const PairRow& row) = 0;

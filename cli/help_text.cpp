@@ -278,9 +278,12 @@ order); pairs that share nothing are left out. Each file is read and indexed
 once, so the time grows with the bytes and what they share, not with the
 number of pairs. The pairs go to a tab-separated file (default: a file named
 YYYY_MM_DD_HH_MM_SS.ZentorPairs.txt in the report folder; --output FILE names
-it) with a header line naming the columns, and are shown as a table after the
-file's path (with --json: one object per pair with the same keys, and the
-file's path on standard error as "Report: PATH"):
+it, - is standard output) that opens with six lines recording the run, a
+name and a value each (Window, MinShared, Directory, Filter, Subfolders,
+TargetsFrom), then a line naming the columns, so the pairs begin on line 8.
+They are shown as a table after the file's path (with --json: one object per
+pair with the same keys, and the file's path on standard error as "Report:
+PATH"):
   file_a     the first file of the pair, as in the report's File column
   file_b     the second file, later in the order than file_a
   a_in_b     the share of file_a's bytes that lie inside at least one window
@@ -289,12 +292,21 @@ file's path on standard error as "Report: PATH"):
   b_in_a     the same for file_b's bytes in file_a
   len_a      file_a's length in bytes (in the file and the JSON rows only)
   len_b      file_b's length in bytes (in the file and the JSON rows only)
-The shares are exact: no pair that shares a window is missed, and a file
-shorter than n bytes shares nothing. With --html FILE the page shows a matrix
-of the files, related files side by side, the families (files linked by the
-pairs listed), the strongest pairs, and for a pair that is clicked the two
-strips: where in each file the content it shares with the other lies. A file
-that cannot be read is named on standard error and takes part in no pair.
+  identical  the two files hold the same bytes: 1 or 0 in the file, "yes" in
+             the table, "identical":true in the JSON row (left out otherwise)
+The shares are exact: no pair that shares a window is missed. Files with the
+same bytes are a pair with both shares 1 whatever their length, even shorter
+than n bytes. Any other file shorter than n bytes shares nothing: it is
+counted as "too short" in the summary and, with --json, given a line of its
+own before the pairs: {"file":NAME,"status":"too_short","len":LENGTH}. With
+--html FILE (- for standard output) the page shows a matrix of the files,
+related files side by side, the families (files linked by the pairs listed),
+the strongest pairs, and for a pair that is clicked the two strips: where in
+each file the content it shares with the other lies. A file that cannot be
+read is named on standard error with the system's reason and takes part in no
+pair. The outputs are claimed before the run as for a single-source run, and
+the run ends with a summary on standard error, for example "7 files: 5
+compared, 1 too short, 1 failed; 4 pairs, 1 identical" (not with --quiet).
 
 Files:
 A file that you name (--output, --segments, --html, and the pairs file of
@@ -322,11 +334,13 @@ Exit status:
   4  the run went to its end, but some target could not be compared (its row
      says why) or some folder below DIRECTORY could not be listed
 With --all-pairs: 0 every file was read and every pair listed; 1 fewer than
-two files, the directory or the list failed, the pairs file or the page could
-not be written, or not enough memory for the index; 2 wrong usage (also
---quick-filter or --segments, or an output that is one of the files); 3
-stopped, the pairs listed so far kept in the file; 4 finished, but some file
-could not be read or some folder could not be listed.
+two files, the directory or the list failed, the pairs file, the page or
+standard output could not be written, an output another run is writing, or
+not enough memory for the index; 2 wrong usage (also --quick-filter,
+--segments or --open, an output that is one of the files, or two outputs
+that are one file); 3 stopped, the pairs listed so far kept in the file; 4
+finished, but some file could not be read or some folder could not be
+listed.
 
 Examples:
   zentor draft.txt old-draft.txt

@@ -2,10 +2,9 @@
 // their end.
 #include "cli/outputs_host.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
+#include "cli/run_steps.h"
 #include "report/json_rows.h"
 #include "report/local_time.h"
 #include "report/segments_file.h"
@@ -57,13 +56,14 @@ void COutputsHost::FileFailed(const COutputFile& file) {
 
 void COutputsHost::WriteOut(const std::string& strText) {
   if (m_bOutClosed) return;
-  if (std::fputs(strText.c_str(), m_pOut) >= 0 && std::fflush(m_pOut) == 0) return;
-  const int nError = errno;
+  std::string strMessage;
+  const OutWrite written = WriteStandardOutput(m_pOut, strText, strMessage);
+  if (written == OutWrite::kWritten) return;
   m_bOutClosed = true;
-  if (nError == EPIPE) {
+  if (written == OutWrite::kReaderGone) {
     m_flags.RequestStop();
   } else {
-    Failed(std::string("Problem writing standard output (") + std::strerror(nError) + ")");
+    Failed(strMessage);
   }
 }
 

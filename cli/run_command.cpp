@@ -13,11 +13,9 @@
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/manual_command.h"
-#include "cli/named_outputs.h"
 #include "cli/outputs_host.h"
 #include "cli/run_notes.h"
 #include "cli/source_stream.h"
-#include "cli/target_list.h"
 #include "platform/file_system.h"
 #include "platform/terminal.h"
 #include "report/table.h"
@@ -25,13 +23,6 @@
 namespace zentor::cli {
 
 namespace {
-
-enum class Gathered { kFailed, kWrongUsage, kComplete, kIncomplete };
-
-int UsageFailure(const std::string& strMessage, std::FILE* pErr) {
-  std::fprintf(pErr, "%s: %s\nTry '%s --help'.\n", kProgramName, strMessage.c_str(), kProgramName);
-  return kExitUsage;
-}
 
 // A regular file where the directory goes: a run of that one target, named
 // as given, with the directory left empty as with a list. The directory's
@@ -46,63 +37,6 @@ Gathered TakeSingleTarget(Options& options, std::FILE* pErr, std::vector<std::st
   astrNames.push_back(options.job.strDirectory);
   options.job.strDirectory.clear();
   return Gathered::kComplete;
-}
-
-// The targets: the list file's paths, or the directory's candidates with the
-// number of files the filter left out. Failed when the list or the directory
-// cannot be read; a directory listing that is not complete prints its notes
-// and is incomplete.
-Gathered GatherTargets(const Options& options, std::FILE* pErr, std::vector<std::string>& astrNames,
-                       long& nLeftOut) {
-  std::string strMessage;
-  if (options.bTargetsFrom) {
-    if (ReadTargetList(options.strTargetsFrom, options.bNullSeparated, astrNames, strMessage)) {
-      return Gathered::kComplete;
-    }
-    PrintError(pErr, strMessage);
-    return Gathered::kFailed;
-  }
-  CandidateListing listing =
-      ListCandidates(options.job.strDirectory, options.strFilter, options.bSubfolders);
-  if (!listing.strUnreadable.empty()) {
-    PrintError(pErr, listing.strUnreadable);
-    return Gathered::kFailed;
-  }
-  if (!listing.strMessage.empty()) PrintError(pErr, listing.strMessage);
-  astrNames = std::move(listing.astrNames);
-  nLeftOut = listing.nLeftOut;
-  return listing.strMessage.empty() ? Gathered::kComplete : Gathered::kIncomplete;
-}
-
-// True when pszOutput exists and is the source or one of the targets, by file
-// identity; writing it would destroy what the run compares. Standard output
-// is no file of the run.
-bool IsComparedFile(const BatchJob& job, const std::string& strOutput) {
-  const char* pszOutput = strOutput.c_str();
-  if (strOutput.empty() || strOutput == kStandardStream || !zentor::FileExists(pszOutput)) {
-    return false;
-  }
-  if (zentor::IsSameFile(pszOutput, job.strSourceFile.c_str())) return true;
-  for (const std::string& strName : job.astrSelectedFiles) {
-    const std::string strPath = JoinName(job.strDirectory, strName.c_str());
-    if (zentor::IsSameFile(pszOutput, strPath.c_str())) return true;
-  }
-  return false;
-}
-
-// Names on pErr the first output (report, list of runs, page) that is a
-// compared file; true when there is one.
-bool OutputIsComparedFile(const Options& options, const BatchJob& job, std::FILE* pErr) {
-  const std::pair<const std::string*, const char*> outputs[] = {
-      {&job.strReportPath, "The report"},
-      {&options.strSegments, "The --segments file"},
-      {&options.strHtml, "The --html file"}};
-  for (const auto& [pstrPath, pszWhat] : outputs) {
-    if (!IsComparedFile(job, *pstrPath)) continue;
-    PrintError(pErr, std::string(pszWhat) + " would replace a file being compared: " + *pstrPath);
-    return true;
-  }
-  return false;
 }
 
 // Reads a SOURCE that is a stream (standard input, a pipe) into the job and
@@ -134,10 +68,7 @@ void ShowResults(const Options& options, BatchOutcome outcome, COutputsHost& hos
   if (options.bQuiet || !RowsBegan(outcome)) return;
   const std::string& strReport = host.ReportPath();
   const bool bReportFile = !strReport.empty() && options.job.strReportPath != kStandardStream;
-  const bool bOutTaken = options.bJson || options.job.strReportPath == kStandardStream ||
-                         options.strSegments == kStandardStream ||
-                         options.strHtml == kStandardStream;
-  if (bOutTaken) {
+  if (StandardOutputTaken(options)) {
     if (bReportFile) std::fprintf(pErr, "Report: %s\n", strReport.c_str());
     return;
   }
@@ -172,11 +103,6 @@ bool SourceIsUnreadable(const Options& options, std::FILE* pErr) {
   return true;
 }
 
-// The outputs that the command line names, as files.
-std::vector<std::string> NamedOutputs(const Options& options) {
-  return {options.job.strReportPath, options.strSegments, options.strHtml};
-}
-
 // Compares the targets and writes the outputs claimed before; gives the exit
 // status. astrNewOutputs: the named outputs that did not exist before their
 // claim. bRowsWritten tells whether the run reached its comparisons.
@@ -196,13 +122,16 @@ int RunClaimed(Options& options, const std::vector<std::string>& astrNewOutputs,
   LeaveOutOutputs(astrNames, options.bTargetsFrom ? std::string() : options.job.strDirectory,
                   astrNewOutputs);
   BatchJob job = MakeBatchJob(options, std::move(astrNames));
-  if (OutputIsComparedFile(options, job, pErr)) return kExitUsage;
+  if (OutputIsComparedFile(options, job.strSourceFile, job.strDirectory, job.astrSelectedFiles,
+                           pErr)) {
+    return kExitUsage;
+  }
   if (!ReadStreamSource(options, job, pErr)) return kExitFailed;
   if (job.strReportPath == kStandardStream) {
     job.pReportStream = pOut;
     job.strReportPath = "standard output";
   }
-  const bool bProgress = !options.bQuiet && IsTerminal(pErr);
+  const bool bProgress = ShowsProgress(options, pErr);
   CRequestFlags flags;
   COutputsHost host(options, flags, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
   BatchOutcome outcome;
@@ -244,25 +173,13 @@ int RunJob(const Options& parsedOptions, std::FILE* pOut, std::FILE* pErr) {
   if (!IsSourceStream(options.job.strSourceFile) && SourceIsUnreadable(options, pErr)) {
     return kExitFailed;
   }
-  if (OutputIsComparedFile(options, MakeBatchJob(options, {}), pErr)) return kExitUsage;
-  std::vector<std::string> astrNewOutputs;
-  for (const std::string& strOutput : NamedOutputs(options)) {
-    if (strOutput != kStandardStream && !zentor::FileExists(strOutput.c_str()))
-      astrNewOutputs.push_back(strOutput);
+  if (OutputIsComparedFile(options, options.job.strSourceFile, std::string(), {}, pErr)) {
+    return kExitUsage;
   }
-  CNamedOutputs outputs;
-  switch (outputs.Claim(options, pErr)) {
-    case ClaimOutcome::kSameFile:
-      return kExitUsage;
-    case ClaimOutcome::kRefused:
-      return kExitFailed;
-    case ClaimOutcome::kClaimed:
-      break;
-  }
-  bool bRowsWritten = false;
-  const int nStatus = RunClaimed(options, astrNewOutputs, pOut, pErr, bRowsWritten);
-  outputs.Release(bRowsWritten);
-  return nStatus;
+  return ClaimOutputsAndRun(
+      options, pErr, [&](const std::vector<std::string>& astrNewOutputs, bool& bRowsWritten) {
+        return RunClaimed(options, astrNewOutputs, pOut, pErr, bRowsWritten);
+      });
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr) {

@@ -9,20 +9,9 @@
 
 #include "batch/batch_run.h"
 #include "cli/options.h"
+#include "cli/run_steps.h"
 
 namespace zentor::cli {
-
-inline constexpr int kExitCompleted = 0;
-// Nothing to compare, or the directory, the list of targets, the source or the
-// report failed.
-inline constexpr int kExitFailed = 1;
-// The command line was wrong, or its report would replace a file it compares.
-inline constexpr int kExitUsage = 2;
-// Stopped (Ctrl-C, SIGTERM, SIGHUP): the report keeps the rows done so far.
-inline constexpr int kExitStopped = 3;
-// The run went to its end, but some target could not be compared or some
-// folder could not be listed.
-inline constexpr int kExitIncomplete = 4;
 
 // Runs the command line (the arguments after the program name); gives the
 // exit status.

@@ -27,12 +27,17 @@ bool IsSourceCopy(const BatchRow& row, std::uint32_t nSourceLength) {
 
 }  // namespace
 
-std::string FailureLine(const BatchRow& row) {
-  const std::string strName = Printable(row.strFile);
-  if (!row.strSystemReason.empty()) {
-    return "zentor: cannot open " + strName + ": " + Printable(row.strSystemReason) + "\n";
+std::string FileFailureLine(const std::string& strName, const std::string& strSystemReason,
+                            const std::string& strMessage) {
+  const std::string strShown = Printable(strName);
+  if (!strSystemReason.empty()) {
+    return "zentor: cannot open " + strShown + ": " + Printable(strSystemReason) + "\n";
   }
-  return "zentor: cannot compare " + strName + ": " + Printable(RowMessage(row)) + "\n";
+  return "zentor: cannot compare " + strShown + ": " + Printable(strMessage) + "\n";
+}
+
+std::string FailureLine(const BatchRow& row) {
+  return FileFailureLine(row.strFile, row.strSystemReason, RowMessage(row));
 }
 
 std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window,

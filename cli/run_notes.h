@@ -20,6 +20,11 @@ inline constexpr long kAdvisedWindowAbove = 64;
 // denied"), else the row's message.
 std::string FailureLine(const BatchRow& row);
 
+// The same line for a file named strName: "cannot open" with the system's
+// reason when there is one, else "cannot compare" with strMessage.
+std::string FileFailureLine(const std::string& strName, const std::string& strSystemReason,
+                            const std::string& strMessage);
+
 // The advice, line end included, when at least one target was compared, none
 // shares a stretch of the window's length with the source, and the window is above
 // kAdvisedWindowAbove; else empty. The source itself and its copies (targets

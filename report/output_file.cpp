@@ -18,6 +18,12 @@ void COutputFile::Attach(std::FILE* pStream, const std::string& strName) {
   m_bOwned = false;
 }
 
+void COutputFile::Adopt(std::FILE* pFile, const std::string& strPath) {
+  m_strPath = strPath;
+  m_pFile = pFile;
+  m_bOwned = true;
+}
+
 bool COutputFile::Create(const std::string& strPath) {
   m_strPath = strPath;
   m_pFile = zentor::CreateReportFile(strPath.c_str());

@@ -21,6 +21,8 @@ class COutputFile {
   // False, with the message "Can't create output file: " + path and the
   // reason, when the file cannot be created.
   bool Create(const std::string& strPath);
+  // Takes a file that is already open at strPath; Close closes it.
+  void Adopt(std::FILE* pFile, const std::string& strPath);
   // Writes to a stream that stays open (standard output), named strName in
   // messages; Close flushes it.
   void Attach(std::FILE* pStream, const std::string& strName);

@@ -2,6 +2,8 @@
 // writing its lines.
 #include "report/pairs_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "batch/report.h"
@@ -33,52 +35,66 @@ std::string TimeStampedPath(const std::string& strFolder, int n) {
 
 }  // namespace
 
+std::string PairsHeader(const PairsRunInfo& info) {
+  return FormatText("Window\t%u\nMinShared\t%g\n", info.nWindow, info.dMinShared) + "Directory\t" +
+         ReportField(info.strDirectory.c_str()) + "\nFilter\t" +
+         ReportField(info.strFilter.c_str()) + "\nSubfolders\t" +
+         (info.bSubfolders ? "yes" : "no") + "\nTargetsFrom\t" +
+         ReportField(info.strTargetsFrom.c_str()) + "\n" + kPairsColumns;
+}
+
 std::string PairsLine(const std::string& strFileA, const std::string& strFileB, double dAInB,
-                      double dBInA, std::uint32_t nLengthA, std::uint32_t nLengthB) {
-  return FormatText("%s\t%s\t%.6f\t%.6f\t%u\t%u\n", ReportField(strFileA.c_str()).c_str(),
-                    ReportField(strFileB.c_str()).c_str(), dAInB, dBInA, nLengthA, nLengthB);
+                      double dBInA, std::uint32_t nLengthA, std::uint32_t nLengthB,
+                      bool bIdentical) {
+  return FormatText("%s\t%s\t%.6f\t%.6f\t%u\t%u\t%d\n", ReportField(strFileA.c_str()).c_str(),
+                    ReportField(strFileB.c_str()).c_str(), dAInB, dBInA, nLengthA, nLengthB,
+                    bIdentical ? 1 : 0);
 }
 
-CPairsFile::~CPairsFile() {
-  if (m_pFile != nullptr) std::fclose(m_pFile);
-}
-
-bool CPairsFile::Create(const std::string& strPath, std::string& strMessage) {
+bool CPairsFile::Create(const std::string& strPath, const std::string& strHeader,
+                        std::string& strMessage) {
   if (!strPath.empty()) {
     m_strPath = strPath;
-    m_pFile = zentor::CreateReportFile(strPath.c_str());
-  } else {
-    std::string strFolder;
-    if (!zentor::GetTempFolder(strFolder, strMessage)) return false;
-    constexpr int kMaxNumber = 9999;
-    for (int n = 1; n <= kMaxNumber && m_pFile == nullptr; ++n) {
-      m_strPath = TimeStampedPath(strFolder, n);
-      bool bNameTaken = false;
-      m_pFile = zentor::CreateNewReportFile(m_strPath.c_str(), bNameTaken);
-      if (m_pFile == nullptr && !bNameTaken) break;
+    if (!m_file.Create(strPath)) {
+      strMessage = m_file.Message();
+      return false;
     }
+    return Write(strHeader);
   }
-  if (m_pFile == nullptr) {
-    strMessage = "Can't create output file: " + m_strPath;
+  std::string strFolder;
+  if (!zentor::GetTempFolder(strFolder, strMessage)) return false;
+  constexpr int kMaxNumber = 9999;
+  std::FILE* pFile = nullptr;
+  int nError = 0;
+  for (int n = 1; n <= kMaxNumber && pFile == nullptr; ++n) {
+    m_strPath = TimeStampedPath(strFolder, n);
+    bool bNameTaken = false;
+    pFile = zentor::CreateNewReportFile(m_strPath.c_str(), bNameTaken);
+    nError = errno;
+    if (pFile == nullptr && !bNameTaken) break;
+  }
+  if (pFile == nullptr) {
+    strMessage = "Can't create output file: " + m_strPath + " (" + std::strerror(nError) + ")";
     return false;
   }
-  Write(kPairsHeader);
-  return true;
+  m_file.Adopt(pFile, m_strPath);
+  return Write(strHeader);
 }
 
-void CPairsFile::Write(const std::string& strLine) {
-  if (m_pFile == nullptr || m_bFailed) return;
-  if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size() ||
-      std::fflush(m_pFile) != 0) {
-    m_bFailed = true;
-  }
+void CPairsFile::Attach(std::FILE* pStream, const std::string& strName,
+                        const std::string& strHeader) {
+  m_strPath = strName;
+  m_file.Attach(pStream, strName);
+  Write(strHeader);
+}
+
+bool CPairsFile::Write(const std::string& strLine) {
+  m_file.Write(strLine);
+  return m_file.Flush();
 }
 
 bool CPairsFile::Close() {
-  if (m_pFile == nullptr) return !m_bFailed;
-  if (std::fclose(m_pFile) != 0) m_bFailed = true;
-  m_pFile = nullptr;
-  return !m_bFailed;
+  return m_file.Close();
 }
 
 }  // namespace zentor

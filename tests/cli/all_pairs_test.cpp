@@ -1,11 +1,13 @@
 // zentor --all-pairs: its command line, its run on a folder against the
-// engine's pairwise shares (pairs file, --min-shared, JSON Lines, page), and
-// its progress line.
+// engine's pairwise shares (pairs file, --min-shared, JSON Lines, page), files
+// shorter than the window and files with the same bytes, the outputs and
+// notes it shares with a single-source run, and its progress line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -17,6 +19,8 @@
 #include "cli/pairs_progress.h"
 #include "cli/run_command.h"
 #include "engine/window_shares.h"
+#include "platform/output_claim.h"
+#include "report/pairs_file.h"
 #include "support/format_text.h"
 
 namespace fs = std::filesystem;
@@ -189,12 +193,20 @@ TEST_F(AllPairsRun, ListsEveryPairThatSharesAWindowWithTheEnginesShares) {
             kExitCompleted)
       << strErr;
   const auto lines = Lines(ReadFileText(strTsv));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0],
-            (std::vector<std::string>{"file_a", "file_b", "a_in_b", "b_in_a", "len_a", "len_b"}));
+  ASSERT_GT(lines.size(), std::size_t{kPairsHeaderLines});
+  // The header records how the run was made, then names the columns.
+  const std::vector<std::vector<std::string>> header = {
+      {"Window", "64"}, {"MinShared", "0"},   {"Directory", (m_dir / "files").string()},
+      {"Filter", "*"},  {"Subfolders", "no"}, {"TargetsFrom"}};
+  EXPECT_EQ(std::vector<std::vector<std::string>>(lines.begin(), lines.begin() + 6), header);
+  EXPECT_EQ(lines[kPairsHeaderLines - 1],
+            (std::vector<std::string>{"file_a", "file_b", "a_in_b", "b_in_a", "len_a", "len_b",
+                                      "identical"}));
   std::set<std::pair<std::string, std::string>> listed;
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    ASSERT_EQ(lines[k].size(), 6u);
+  for (std::size_t k = kPairsHeaderLines; k < lines.size(); ++k) {
+    ASSERT_EQ(lines[k].size(), 7u);
+    // Only base.txt and copy.txt hold the same bytes.
+    EXPECT_EQ(lines[k][6], lines[k][0] == "base.txt" && lines[k][1] == "copy.txt" ? "1" : "0");
     listed.insert({lines[k][0], lines[k][1]});
     const auto a = ReadBytes(m_dir / "files" / lines[k][0]);
     const auto b = ReadBytes(m_dir / "files" / lines[k][1]);
@@ -214,6 +226,10 @@ TEST_F(AllPairsRun, ListsEveryPairThatSharesAWindowWithTheEnginesShares) {
   // The table on standard output: the path, then the header and the pairs.
   EXPECT_EQ(strOut.substr(0, strTsv.size() + 1), strTsv + "\n");
   EXPECT_NE(strOut.find("one_window.txt"), std::string::npos);
+  EXPECT_NE(strOut.find("base.txt  copy.txt        1.000000  1.000000  yes\n"), std::string::npos)
+      << strOut;
+  // tiny.txt (10 bytes) and short_stretch.txt... only tiny is shorter than the window.
+  EXPECT_EQ(strErr, "7 files: 6 compared, 1 too short; 5 pairs, 1 identical\n");
 }
 
 TEST_F(AllPairsRun, MinimumShareJsonAndPage) {
@@ -226,14 +242,17 @@ TEST_F(AllPairsRun, MinimumShareJsonAndPage) {
             kExitCompleted)
       << strErr;
   // base-half shares half of base and nearly all of half: either share counts.
+  // The file too short to pair comes first, once every file was read.
   EXPECT_EQ(strOut,
+            "{\"file\":\"tiny.txt\",\"status\":\"too_short\",\"len\":10}\n"
             "{\"file_a\":\"base.txt\",\"file_b\":\"copy.txt\",\"a_in_b\":1,\"b_in_a\":1,"
-            "\"len_a\":6000,\"len_b\":6000}\n"
+            "\"len_a\":6000,\"len_b\":6000,\"identical\":true}\n"
             "{\"file_a\":\"base.txt\",\"file_b\":\"half.txt\",\"a_in_b\":0.5,\"b_in_a\":"
             "0.8571428571428571,\"len_a\":6000,\"len_b\":3500}\n"
             "{\"file_a\":\"copy.txt\",\"file_b\":\"half.txt\",\"a_in_b\":0.5,\"b_in_a\":"
             "0.8571428571428571,\"len_a\":6000,\"len_b\":3500}\n");
-  EXPECT_EQ(strErr, "Report: " + strTsv + "\n");
+  EXPECT_EQ(strErr,
+            "Report: " + strTsv + "\n7 files: 6 compared, 1 too short; 3 pairs, 1 identical\n");
   const std::string strPage = ReadFileText(strHtml);
   EXPECT_NE(strPage.find("<dt>Pairs</dt><dd>3</dd>"), std::string::npos);
   EXPECT_NE(strPage.find("<dt>Families</dt><dd>1</dd>"), std::string::npos);
@@ -243,13 +262,175 @@ TEST_F(AllPairsRun, RefusesTooFewFilesAndAnOutputThatIsAFile) {
   std::string strOut, strErr;
   EXPECT_EQ(Run({"--all-pairs", "--filter", "base.*", (m_dir / "files").string()}, strOut, strErr),
             kExitFailed);
-  EXPECT_NE(strErr.find("At least two files"), std::string::npos);
+  EXPECT_NE(strErr.find("zentor: At least two files"), std::string::npos);
   EXPECT_EQ(Run({"--all-pairs", "--output", (m_dir / "files" / "copy.txt").string(),
                  (m_dir / "files").string()},
                 strOut, strErr),
             kExitUsage);
-  EXPECT_NE(strErr.find("would replace a file being compared"), std::string::npos);
+  EXPECT_NE(strErr.find("zentor: The report would replace a file being compared"),
+            std::string::npos);
   EXPECT_EQ(ReadBytes(m_dir / "files" / "copy.txt").size(), 6000u);
+}
+
+// Two identical files shorter than the window make a pair with both shares 1;
+// a short file like no other is counted and listed, not lost.
+TEST_F(AllPairsRun, ShortAndIdenticalFiles) {
+  fs::create_directories(m_dir / "short");
+  const std::string strBytes(254, 'x');
+  const auto write = [&](const char* pszName, const std::string& strText) {
+    std::FILE* pFile = std::fopen((m_dir / "short" / pszName).string().c_str(), "wb");
+    ASSERT_NE(pFile, nullptr);
+    std::fwrite(strText.data(), 1, strText.size(), pFile);
+    std::fclose(pFile);
+  };
+  write("a.txt", strBytes);
+  write("b.txt", strBytes);
+  // Same length, one byte apart: not identical.
+  write("c.txt", strBytes.substr(1) + "y");
+  const std::string strTsv = (m_dir / "pairs.tsv").string();
+  std::string strOut, strErr;
+  ASSERT_EQ(Run({"--all-pairs", "--window", "256", "--json", "--output", strTsv,
+                 (m_dir / "short").string()},
+                strOut, strErr),
+            kExitCompleted)
+      << strErr;
+  EXPECT_EQ(strOut,
+            "{\"file\":\"c.txt\",\"status\":\"too_short\",\"len\":254}\n"
+            "{\"file_a\":\"a.txt\",\"file_b\":\"b.txt\",\"a_in_b\":1,\"b_in_a\":1,"
+            "\"len_a\":254,\"len_b\":254,\"identical\":true}\n");
+  EXPECT_EQ(strErr,
+            "Report: " + strTsv + "\n3 files: 2 compared, 1 too short; 1 pair, 1 identical\n");
+  const auto lines = Lines(ReadFileText(strTsv));
+  ASSERT_EQ(lines.size(), std::size_t{kPairsHeaderLines} + 1);
+  EXPECT_EQ(lines[0], (std::vector<std::string>{"Window", "256"}));
+  EXPECT_EQ(lines[kPairsHeaderLines], (std::vector<std::string>{"a.txt", "b.txt", "1.000000",
+                                                                "1.000000", "254", "254", "1"}));
+}
+
+// The outputs, notes and exit statuses that the all-pairs run shares with a
+// single-source run.
+TEST_F(AllPairsRun, OutputsAndNotesAsASingleSourceRun) {
+  const std::string strFiles = (m_dir / "files").string();
+  const std::string strTsv = (m_dir / "pairs.tsv").string();
+  const std::string strList = (m_dir / "list.txt").string();
+  {
+    std::FILE* pList = std::fopen(strList.c_str(), "wb");
+    ASSERT_NE(pList, nullptr);
+    const std::string strText = (m_dir / "files" / "base.txt").string() + "\n" +
+                                (m_dir / "files" / "missing.txt").string() + "\n" +
+                                (m_dir / "files" / "copy.txt").string() + "\n";
+    std::fputs(strText.c_str(), pList);
+    std::fclose(pList);
+  }
+  const std::string strSummary = "7 files: 6 compared, 1 too short; 5 pairs, 1 identical\n";
+  struct Case {
+    const char* pszWhat;
+    std::vector<std::string> arguments;
+    int nStatus;
+    const char* pszOutStart;  // what standard output begins with
+    const char* pszErr;       // part of standard error; "" for empty
+    bool bTsvExists;          // whether --output pairs.tsv is there after the run
+  };
+  const Case cases[] = {
+      {"the pairs file on standard output, no table",
+       {"--output", "-", strFiles},
+       kExitCompleted,
+       "Window\t64\nMinShared\t0\n",
+       strSummary.c_str(),
+       false},
+      {"the page on standard output, the path on standard error",
+       {"--html", "-", "--output", strTsv, strFiles},
+       kExitCompleted,
+       "<!DOCTYPE html>",
+       "Report: ",
+       true},
+      {"--quiet: the table, nothing on standard error",
+       {"--quiet", "--output", strTsv, strFiles},
+       kExitCompleted,
+       "",
+       "",
+       true},
+      {"two outputs that are one file",
+       {"--output", strTsv, "--html", strTsv, strFiles},
+       kExitUsage,
+       "",
+       "zentor: The report and the --html file are one file: ",
+       false},
+      {"a page that cannot be created is refused before the run",
+       {"--output", strTsv, "--html", (m_dir / "no" / "page.html").string(), strFiles},
+       kExitFailed,
+       "",
+       "zentor: Can't create output file: ",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    fs::remove(strTsv);
+    std::vector<std::string> arguments = {"--all-pairs", "--window", "64"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    std::string strOut, strErr;
+    EXPECT_EQ(Run(arguments, strOut, strErr), c.nStatus) << strErr;
+    EXPECT_EQ(strOut.substr(0, std::strlen(c.pszOutStart)), c.pszOutStart);
+    if (*c.pszErr == '\0') {
+      EXPECT_EQ(strErr, "");
+    } else {
+      EXPECT_NE(strErr.find(c.pszErr), std::string::npos) << strErr;
+    }
+    EXPECT_EQ(fs::exists(strTsv), c.bTsvExists);
+  }
+  std::string strOut, strErr;
+  // The reason comes with the missing file's name; the summary counts it.
+  EXPECT_EQ(Run({"--all-pairs", "--window", "64", "--targets-from", strList, "--output", strTsv},
+                strOut, strErr),
+            kExitIncomplete);
+  EXPECT_NE(strErr.find("zentor: cannot open " + (m_dir / "files" / "missing.txt").string() + ": "),
+            std::string::npos)
+      << strErr;
+  EXPECT_NE(strErr.find("3 files: 2 compared, 1 failed; 1 pair, 1 identical\n"), std::string::npos)
+      << strErr;
+  // A page on standard output holds the pairs, and the table stays off it.
+  EXPECT_EQ(Run({"--all-pairs", "--window", "64", "--html", "-", strFiles}, strOut, strErr),
+            kExitCompleted);
+  EXPECT_EQ(strOut.find("file_a  file_b"), std::string::npos);
+}
+
+// A pairs file that another run is writing is refused with its reason, and
+// left as it was.
+TEST_F(AllPairsRun, RefusesAPairsFileThatAnotherRunWrites) {
+  const std::string strTsv = (m_dir / "pairs.tsv").string();
+  COutputClaim other;
+  std::string strReason;
+  ASSERT_TRUE(other.Open(strTsv.c_str(), strReason)) << strReason;
+  ASSERT_TRUE(other.Lock(strReason)) << strReason;
+  std::string strOut, strErr;
+  EXPECT_EQ(Run({"--all-pairs", "--output", strTsv, (m_dir / "files").string()}, strOut, strErr),
+            kExitFailed);
+  EXPECT_EQ(strErr, "zentor: Can't use output file: " + strTsv + " (another run is writing it)\n");
+  EXPECT_EQ(ReadFileText(strTsv), "");
+  other.Release(true);
+}
+
+// Standard output that fails (a full device) fails the run, with the reason,
+// whether it carries the table or the JSON Lines.
+TEST_F(AllPairsRun, AFullStandardOutputFailsTheRun) {
+  for (const bool bJson : {false, true}) {
+    SCOPED_TRACE(bJson ? "--json" : "the table");
+    std::FILE* pFull = std::fopen("/dev/full", "w");
+    if (pFull == nullptr) GTEST_SKIP() << "no /dev/full on this system";
+    std::FILE* pErr = std::tmpfile();
+    std::vector<std::string> arguments = {"--all-pairs", "--output",
+                                          (m_dir / "pairs.tsv").string()};
+    if (bJson) arguments.push_back("--json");
+    arguments.push_back((m_dir / "files").string());
+    EXPECT_EQ(RunCommandLine(arguments, pFull, pErr), kExitFailed);
+    // No summary; with the JSON Lines the pairs file's path still follows, as
+    // after a single-source run.
+    const std::string strError =
+        "zentor: Problem writing standard output (No space left on device)\n";
+    EXPECT_EQ(ReadText(pErr), bJson ? strError + "Report: " + arguments[2] + "\n" : strError);
+    std::fclose(pErr);
+    std::fclose(pFull);
+  }
 }
 
 TEST(PairsProgress, TheLineOfEachStage) {

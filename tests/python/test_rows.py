@@ -119,8 +119,12 @@ def test_rows_as_dicts(files):
 
 
 def test_all_pairs_equal_the_command_lines(files, program, tmp_path):
-    expected = run_json(program, "--all-pairs", "-w", WINDOW, "-o", tmp_path / "pairs.txt",
-                        files["folder"])
+    # The command line's lines of files too short to pair, and its mark of
+    # identical files, have no match in the module's pairs.
+    expected = [{k: v for k, v in row.items() if k != "identical"}
+                for row in run_json(program, "--all-pairs", "-w", WINDOW, "-o",
+                                    tmp_path / "pairs.txt", files["folder"])
+                if "file_a" in row]
     pairs = zentor.all_pairs(files["folder"], window=WINDOW)
     assert [p.to_dict() for p in pairs] == expected
     assert pairs.failed == [] and not pairs.stopped

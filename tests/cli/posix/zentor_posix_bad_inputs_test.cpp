@@ -365,7 +365,10 @@ TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
       {"the table", {}, 0, false, 9, 10},
       {"JSON rows", {"--json"}, 3, true, 9, 10},
       {"the list of runs", {"--segments", "-"}, 3, true, 9, 10},
-      {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 1, 6},
+      // The line it could not hand on is tiny.bin's, too short to pair, which
+      // comes before the pairs: the pairs file keeps its seven header lines,
+      // the last of them naming the seven columns.
+      {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 6, 7},
   };
   struct sigaction defaultAction {};
   struct sigaction previous {};
