@@ -102,6 +102,12 @@
     document.querySelector("#matrix-grid .corner").hidden = true;
     document.getElementById("zoom-section").hidden = false;
     zoom = new View("zoom", ZOOM, ZOOM_CELL, true);
+    // Past 720 pixels the overview is scaled down on the screen, its cells
+    // blended rather than dropped.
+    if (matrix.canvas.width > 720) {
+      matrix.canvas.style.width = matrix.canvas.style.height = "720px";
+      matrix.canvas.className = "scaled";
+    }
     zoom.listen();
   }
   matrix.listen();
@@ -121,8 +127,14 @@
   function zoomTo(a, b) {
     if (!zoom || !(a in position) || !(b in position)) return;
     var i = position[a], j = position[b];
-    if (i < zoom.r0 || i >= zoom.r0 + ZOOM) zoom.r0 = clamp(i - ZOOM / 2, ZOOM);
-    if (j < zoom.c0 || j >= zoom.c0 + ZOOM) zoom.c0 = clamp(j - ZOOM / 2, ZOOM);
+    if (i >= zoom.r0 && i < zoom.r0 + ZOOM && j >= zoom.c0 && j < zoom.c0 + ZOOM) return;
+    if (Math.abs(i - j) < ZOOM) {
+      // Near the diagonal: one block of files for the rows and the columns.
+      zoom.r0 = zoom.c0 = clamp(Math.round((i + j) / 2) - ZOOM / 2, ZOOM);
+    } else {
+      zoom.r0 = clamp(i - ZOOM / 2, ZOOM);
+      zoom.c0 = clamp(j - ZOOM / 2, ZOOM);
+    }
   }
 
   function text(id, value) { document.getElementById(id).textContent = value; }
