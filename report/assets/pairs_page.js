@@ -5,7 +5,7 @@
   var position = {}, byKey = {};
   order.forEach(function (f, k) { position[f] = k; });
   data.pairs.forEach(function (p) { byKey[p[0] + "," + p[1]] = p; });
-  var LABELLED = 60, ZOOM = 40, ZOOM_CELL = 14;
+  var LABELLED = 60, OVERVIEW = 480, ZOOM = 40, ZOOM_CELL = 14;
   var shown = null;  // the pair on show, [a, b]
 
   function pairOf(a, b) { return byKey[Math.min(a, b) + "," + Math.max(a, b)]; }
@@ -94,23 +94,26 @@
     });
   };
 
-  var labelled = m <= LABELLED;
-  var matrix = new View("matrix", m, Math.max(1, Math.min(16, Math.floor(720 / Math.max(m, 1)))), labelled);
+  // Up to LABELLED files the matrix has the names beside it; past that it is
+  // an overview of OVERVIEW pixels at most beside the labelled zoom.
+  var labelled = m <= LABELLED, side = labelled ? 720 : OVERVIEW;
+  var matrix = new View("matrix", m, Math.max(1, Math.min(16, Math.floor(side / Math.max(m, 1)))), labelled);
   var zoom = null;
   if (!labelled) {
     document.getElementById("matrix-rows").hidden = document.getElementById("matrix-cols").hidden = true;
     document.querySelector("#matrix-grid .corner").hidden = true;
     document.getElementById("zoom-section").hidden = false;
     zoom = new View("zoom", ZOOM, ZOOM_CELL, true);
-    // Past 720 pixels the overview is scaled down on the screen, its cells
+    // Past its pixels the overview is scaled down on the screen, its cells
     // blended rather than dropped.
-    if (matrix.canvas.width > 720) {
-      matrix.canvas.style.width = matrix.canvas.style.height = "720px";
+    if (matrix.canvas.width > OVERVIEW) {
+      matrix.canvas.style.width = matrix.canvas.style.height = OVERVIEW + "px";
       matrix.canvas.className = "scaled";
     }
     zoom.listen();
   }
   matrix.listen();
+  document.getElementById("matrix-grid").hidden = !m;
   function drawAll() {
     matrix.draw();
     if (zoom) {
