@@ -12,6 +12,8 @@
 #include "report/json_rows.h"
 #include "report/page_assets.h"
 #include "report/page_frame.h"
+#include "report/short_name.h"
+#include "report/utf8_text.h"
 
 namespace zentor {
 
@@ -107,10 +109,24 @@ std::string CPairsPage::Page() const {
   std::string strData = "{\"w\":" + std::to_string(kStripWidth) + ",\n\"files\":[";
   for (std::uint32_t f = 0; f < nFiles; ++f) {
     if (f > 0) strData += ",\n";
-    strData += "[" + ScriptString(m_astrNames[f]) + "," + std::to_string(m_anLengths[f]) + "]";
+    strData += "[" + ScriptString(m_astrNames[f]) + "," + std::to_string(m_anLengths[f]) + "," +
+               ScriptString(ShortName(ValidUtf8(m_astrNames[f]), kLabelLength)) + "]";
+  }
+  // The matrix holds the files with a pair, in the groups' order; the others
+  // are only counted and listed.
+  std::vector<bool> abPaired(nFiles, false);
+  for (const Pair& p : m_pairs) abPaired[p.nFileA] = abPaired[p.nFileB] = true;
+  std::vector<std::uint32_t> anOrder, anAlone;
+  for (const std::uint32_t f : groups.anOrder) {
+    if (abPaired[f]) anOrder.push_back(f);
+  }
+  for (std::uint32_t f = 0; f < nFiles; ++f) {
+    if (!abPaired[f]) anAlone.push_back(f);
   }
   strData += "],\n\"order\":";
-  AppendNumbers(strData, groups.anOrder);
+  AppendNumbers(strData, anOrder);
+  strData += ",\n\"alone\":";
+  AppendNumbers(strData, anAlone);
   strData += ",\n\"families\":[";
   for (std::size_t k = 0; k < groups.families.size(); ++k) {
     if (k > 0) strData += ",";

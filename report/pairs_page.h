@@ -1,14 +1,19 @@
 // The HTML page of an all-pairs run (--html with --all-pairs): one page that
-// needs nothing else. A matrix of the files, ordered so that related files sit
-// together (report/file_groups.h), each cell the share of its row's file that
-// lies in its column's file; the families, files linked at the chosen
-// threshold; and, for the pair under a click (or named by a link ending in
-// "#pair=A,B", the files' numbers in the run's list), both shares and the
-// two coverage strips: where in each file the content it shares with the
+// needs nothing else. A matrix of the files that have a pair, ordered so that
+// related files sit together (report/file_groups.h), its rows and columns
+// labelled with short names (report/short_name.h), each cell the share of
+// its row's file that lies in its column's file; past what labels fit, the
+// matrix is an overview and a labelled zoom shows a part of it. Then the
+// files that share nothing, counted and listed; the families, files linked
+// at the chosen threshold; the pairs, filtered and sorted on the page; and,
+// for the pair under a click (or named by a link ending in "#pair=A,B", the
+// files' numbers in the run's list), both shares and the two coverage strips
+// with an offset scale: where in each file the content it shares with the
 // other lies. Stretches finer than a strip's pixel are merged as the pairs
 // arrive, so the page grows with the pairs, not with their stretches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@ struct PairsPageJob {
 class CPairsPage {
  public:
   static constexpr std::uint32_t kStripWidth = 360;  // pixels across a file
+  static constexpr std::size_t kLabelLength = 28;    // characters of a matrix label
 
   // The run's files by number, with their lengths.
   CPairsPage(PairsPageJob job, std::vector<std::string> astrNames,

@@ -1,6 +1,7 @@
 // The two HTML pages in one frame (document start, the shared style and the
 // page's own, the job, the data element, the script, the end), and the
-// all-pairs page's pieces: families and order, strips.
+// all-pairs page's pieces: families and order, strips, short names, and the
+// names and order in its data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "report/html_report.h"
 #include "report/page_assets.h"
 #include "report/pairs_page.h"
+#include "report/short_name.h"
 
 using namespace zentor;
 
@@ -111,6 +113,65 @@ TEST(StripPixels, StretchesBecomeThePixelsTheyTouch) {
     EXPECT_EQ(StripPixels(c.stretches.data(), std::uint32_t(c.stretches.size()), c.nLength, 10),
               c.expected);
   }
+}
+
+TEST(ShortName, CutAtTheFoldersOrInTheMiddleOfTheOwnName) {
+  struct Case {
+    const char* pszName;
+    std::size_t nMax;
+    const char* pszExpected;
+  };
+  const Case cases[] = {
+      {"short.txt", 9, "short.txt"},  // fits exactly
+      // The folders' start goes; the file's own name stays whole.
+      {"a/b/c/long-folder/name.txt", 14, "\u2026lder/name.txt"},
+      // The own name alone is too long: its middle goes, the extension stays.
+      {"dir/averyveryverylongname.txt", 12, "averyv\u2026e.txt"},
+      {"averyveryverylongname.txt", 12, "averyv\u2026e.txt"},
+      // Characters of two bytes count as one and are never cut apart.
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.txt", 8,
+       "\u00e9\u00e9\u00e9\u00e9\u2026txt"},
+      {"dossier-\u00e9t\u00e9/\u00e9t\u00e9.txt", 10, "\u2026\u00e9/\u00e9t\u00e9.txt"},
+      // A backslash ends a folder too.
+      {"C:\\dir\\file.txt", 9, "\u2026file.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortName(c.pszName, c.nMax), c.pszExpected) << c.pszName;
+  }
+}
+
+TEST(PairsPage, NamesStayInsideTheDataAndFilesWithoutAPairLeaveTheOrder) {
+  // A name that would end the script element, one with HTML's special
+  // characters, one with a byte that is not UTF-8, and a long one.
+  const std::vector<std::string> astrNames = {"x</script><script>alert(1)</script>",
+                                              "a&b \"q\" 'r'.txt",
+                                              "bad\xFF"
+                                              "byte.txt",
+                                              "folder/" + std::string(20, 'n') + ".txt"};
+  CPairsPage page(PairsPageJob{}, astrNames, {10, 20, 30, 40});
+  PairRow pair;
+  pair.nFileA = 1;
+  pair.nFileB = 3;
+  pair.nLengthA = 20;
+  pair.nLengthB = 40;
+  page.AddPair(pair);
+  const std::string strPage = page.Page();
+  const std::string strStart = "<script type=\"application/json\" id=\"zentor-pairs\">";
+  const std::size_t nData = strPage.find(strStart) + strStart.size();
+  const std::string strData = strPage.substr(nData, strPage.find("</script>", nData) - nData);
+  EXPECT_EQ(strData.find('<'), std::string::npos) << strData;
+  EXPECT_NE(strData.find("\"x\\u003c/script>\\u003cscript>alert(1)\\u003c/script>\""),
+            std::string::npos);
+  EXPECT_NE(strData.find("\"a&b \\\"q\\\" 'r'.txt\""), std::string::npos);
+  EXPECT_NE(strData.find("\"bad\xEF\xBF\xBD"
+                         "byte.txt\""),
+            std::string::npos);
+  EXPECT_EQ(strData.find('\xFF'), std::string::npos);
+  // The long name (31 characters) with its label of 28.
+  EXPECT_NE(strData.find(",40,\"\u2026er/" + std::string(20, 'n') + ".txt\"]"), std::string::npos)
+      << strData;
+  // Only files 1 and 3 have a pair: they alone are in the matrix's order.
+  EXPECT_NE(strData.find("\"order\":[1,3],\n\"alone\":[0,2]"), std::string::npos) << strData;
 }
 
 }  // namespace
