@@ -60,8 +60,17 @@ class CContentTable {
   void Candidates(const std::uint64_t* anMixed, std::uint32_t nCount, std::uint32_t* anCandidate,
                   CandidateRoom& room) const;
 
-  // Starts loading the query's first line into the cache.
-  void Prefetch(std::uint64_t nMixed) const { __builtin_prefetch(&m_lines[Home(nMixed)]); }
+  // Starts loading what a look-up of the query reads: its filter word and its
+  // first line.
+  void Prefetch(std::uint64_t nMixed) const {
+    __builtin_prefetch(&m_filter[FilterBit(nMixed) >> 6]);
+    __builtin_prefetch(&m_lines[Home(nMixed)]);
+  }
+  // The same for inserting the entry, which writes both.
+  void PrefetchInsert(std::uint64_t nMixed) const {
+    __builtin_prefetch(&m_filter[FilterBit(nMixed) >> 6], 1);
+    __builtin_prefetch(&m_lines[Home(nMixed)], 1);
+  }
 
   // Which of 2^nBits equal regions of the table a window's home line lies
   // in; regions follow one another in the order of their numbers.
@@ -101,12 +110,15 @@ class CContentTable {
   // A bit per slice of the fingerprints' low halves, set when some window of
   // the table falls in it: most windows the table lacks are told by one bit,
   // and queries in region order read these bits in order.
+  std::uint32_t FilterBit(std::uint64_t nMixed) const {
+    return static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
+  }
   void MarkFilter(std::uint64_t nMixed) {
-    const auto nBit = static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
+    const std::uint32_t nBit = FilterBit(nMixed);
     m_filter[nBit >> 6] |= std::uint64_t{1} << (nBit & 63);
   }
   bool MayHold(std::uint64_t nMixed) const {
-    const auto nBit = static_cast<std::uint32_t>((nMixed & 0xFFFFFFFFu) >> m_nFilterShift);
+    const std::uint32_t nBit = FilterBit(nMixed);
     return (m_filter[nBit >> 6] >> (nBit & 63)) & 1;
   }
 

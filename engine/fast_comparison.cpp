@@ -126,20 +126,21 @@ double QuickFromSums(const CPreparedSource& source, CTargetWork& work,
 // windows).
 class CFoundContents {
  public:
-  CFoundContents(CTargetWork& work, bool bByWindow)
-      : m_pSeen(work.SeenBits().data()),
+  // pContentOf: each source window's content, by offset (with the list of
+  // contents only).
+  CFoundContents(CTargetWork& work, bool bByWindow, const std::uint32_t* pContentOf)
+      : m_pContentOf(pContentOf),
+        m_pSeen(work.SeenBits().data()),
         m_found(work.Found()),
         m_pByWindow(bByWindow ? work.ByWindow().data() : nullptr) {}
 
-  // Whether Note needs the content as well as the source window.
-  bool NeedsContent() const { return m_pByWindow == nullptr; }
-
-  // Target window k holds the bytes of source window p, of content c.
-  void Note(std::uint32_t p, std::uint32_t k, std::uint32_t c) {
+  // Target window k holds the bytes of source window p.
+  void Note(std::uint32_t p, std::uint32_t k) {
     if (m_pByWindow != nullptr) {
       if (m_pByWindow[p] == kNone) m_pByWindow[p] = k;
       return;
     }
+    const std::uint32_t c = m_pContentOf[p];
     if (!TestBit(m_pSeen, c)) {
       m_found.push_back(std::uint64_t{c} << 32 | k);
       SetBit(m_pSeen, c);
@@ -147,6 +148,7 @@ class CFoundContents {
   }
 
  private:
+  const std::uint32_t* m_pContentOf;
   std::uint64_t* m_pSeen;
   LargeVector<std::uint64_t>& m_found;
   std::uint32_t* m_pByWindow;
@@ -156,9 +158,7 @@ class CFoundContents {
 // follows a source window byte for byte is matched by one comparison; the
 // others are looked up in the table: the candidates of a streak of windows
 // at once, or, where look-ups are the rule, of a whole chunk, region by
-// region of the table. Only candidates are then compared byte by byte. When
-// the contents found are listed, every window matched needs its content, so
-// every chunk is looked up whole.
+// region of the table. Only candidates are then compared byte by byte.
 class CWindowMatcher {
  public:
   CWindowMatcher(const CPreparedSource& source, TargetBytes target, CTargetWork& work,
@@ -186,25 +186,22 @@ class CWindowMatcher {
       m_anMixed[k - nFirst] = MixFingerprint(h);
       h = m_fingerprint.Roll(h, m_t[k], m_t[k + m_n]);
     }
-    const bool bContents = m_found.NeedsContent();
-    const bool bBulk = bContents || std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
+    const bool bBulk = std::uint64_t{m_nBreaks} * 2 > m_nPreviousSize;
     m_nPreviousSize = nSize;
     if (bBulk) m_table.Candidates(m_anMixed, nSize, m_anCandidate, m_candidateRoom);
     m_nCandidatesEnd = 0;
     m_nBreaks = 0;
     for (std::uint32_t k = nFirst; k < nEnd; ++k) {
-      std::uint32_t c = kNone;
       if (m_bChain && m_p + 1 < m_nSourceCount && m_t[k + m_n - 1] == m_s[m_p + m_n]) {
         ++m_p;
-        if (bContents) c = ContentOfMatched(k - nFirst, k);
       } else {
         ++m_nBreaks;
         if (!bBulk && k - nFirst >= m_nCandidatesEnd) TakeCandidates(k - nFirst, nSize);
-        c = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
+        const std::uint32_t c = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
         m_bChain = c != CContentTable::kNone;
         if (m_bChain) m_p = m_pVisit[c];
       }
-      if (m_bChain) m_found.Note(m_p, k, c);
+      if (m_bChain) m_found.Note(m_p, k);
       const bool bSourceLast = IsSourceLast(m_anMixed[k - nFirst], k);
       if (m_bChain || bSourceLast) m_targetCover.Add(k);
     }
@@ -251,15 +248,6 @@ class CWindowMatcher {
                                                                       : CContentTable::kNone;
   }
 
-  // The content of target window k (the chunk's i-th), known to hold the
-  // bytes of a source window: a lone candidate is then that content.
-  std::uint32_t ContentOfMatched(std::uint32_t i, std::uint32_t k) const {
-    const std::uint32_t nCandidate = m_anCandidate[i];
-    if (nCandidate != CContentTable::kSeveral && nCandidate != CContentTable::kNone)
-      return nCandidate;
-    return m_table.Find(m_anMixed[i], m_t + k, m_s, m_pVisit, m_n);
-  }
-
   MatchSummary& m_summary;
   CCoveredBytes m_targetCover;
   const std::uint8_t* m_pSourceLast;
@@ -297,6 +285,11 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
   if (nSourceCount == 0 || target.nLength < n) return true;
   const std::uint32_t nCount = target.nLength - n;
   const bool bByWindow = nCount > nSourceCount / kByWindowShare;
+  const std::uint32_t* pContentOf = bByWindow ? nullptr : source.ContentOf();
+  if (!bByWindow && pContentOf == nullptr) {
+    if (pbNoMemory) *pbNoMemory = true;
+    return false;
+  }
   try {
     if (!work.FitChunk(std::min(nCount, CWindowMatcher::kChunk)) ||
         (bByWindow && !work.FitByWindow(nSourceCount))) {
@@ -309,7 +302,7 @@ bool MatchTargetWindows(const CPreparedSource& source, TargetBytes target, CTarg
       work.Found().reserve(nCount);
     }
     work.UseByWindow(bByWindow);
-    CFoundContents found(work, bByWindow);
+    CFoundContents found(work, bByWindow, pContentOf);
     CWindowMatcher matcher(source, target, work, found);
     std::uint64_t h = CWindowFingerprint(n).Of(target.pBytes, n);
     // A short first chunk tells how often look-ups come.

@@ -48,6 +48,9 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
   m_pBytes = pBytes;
   m_nLength = nLength;
   m_nWindow = nWindow;
+  m_pContentOf.store(nullptr);
+  m_bContentTried = false;
+  m_contentOf = LargeVector<std::uint32_t>();
   try {
     ReportStep(pProgress, 0);
     if (!OrderAndGroup(pFlags, nThreads, pProgress)) return false;
@@ -127,6 +130,26 @@ LargeVector<std::uint32_t> CPreparedSource::OrderBySum(WindowGroups& groups) {
   return numbers;
 }
 
+const std::uint32_t* CPreparedSource::ContentOf() const {
+  if (const std::uint32_t* p = m_pContentOf.load(std::memory_order_acquire)) return p;
+  const std::lock_guard<std::mutex> lock(m_contentMutex);
+  if (m_bContentTried) return m_pContentOf.load(std::memory_order_relaxed);
+  m_bContentTried = true;
+  const std::uint32_t nCount = Count();
+  try {
+    m_contentOf.resize(std::max<std::uint32_t>(nCount, 1));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  std::uint32_t nContent = 0;
+  for (std::uint32_t i = 0; i < nCount; ++i) {
+    if (!TestBit(m_sameAsPrevious.data(), i)) nContent = i;
+    m_contentOf[m_visit[i]] = nContent;
+  }
+  m_pContentOf.store(m_contentOf.data(), std::memory_order_release);
+  return m_contentOf.data();
+}
+
 namespace {
 
 // Puts the contents whose first window lies in the table's half nHalf (both
@@ -159,7 +182,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     for (const TableEntry& e : chunk)
       sorted[starts[CContentTable::Region(e.nMixed, kRegionBits)]++] = e;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-      if (i + 32 < sorted.size()) table.Prefetch(sorted[i + 32].nMixed);
+      if (i + 32 < sorted.size()) table.PrefetchInsert(sorted[i + 32].nMixed);
       if (part.nHalf == 2) {
         table.Insert(sorted[i].nMixed, sorted[i].nContent);
       } else {

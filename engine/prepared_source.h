@@ -5,7 +5,9 @@
 // it, so any number of comparisons may share one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "engine/content_rank.h"
@@ -44,6 +46,11 @@ class CPreparedSource {
   // Bit i: the window visited i-th has the same bytes as the one before it
   // (identical windows are visited one after the other).
   const std::uint64_t* SameAsPrevious() const { return m_sameAsPrevious.data(); }
+  // By window offset: the window's content. Made on first use, by whichever
+  // comparison asks first (targets much smaller than the source need it, a
+  // pair of large files does not, so a pair never holds it); null when its
+  // memory cannot be had.
+  const std::uint32_t* ContentOf() const;
   // By ascending sum.
   const std::vector<SumCount>& Sums() const { return m_sums; }
   // Finds a window's content by fingerprint. A content is numbered by the
@@ -65,6 +72,10 @@ class CPreparedSource {
   LargeVector<std::uint32_t> m_visit;
   LargeVector<std::uint64_t> m_sameAsPrevious;
   std::vector<SumCount> m_sums;
+  mutable std::mutex m_contentMutex;
+  mutable std::atomic<const std::uint32_t*> m_pContentOf{nullptr};
+  mutable bool m_bContentTried = false;
+  mutable LargeVector<std::uint32_t> m_contentOf;
   CContentTable m_table;
 };
 
