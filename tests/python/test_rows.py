@@ -88,6 +88,29 @@ def test_failed_target_keeps_the_run_going(files, program):
         assert rows[1].cc == 1.0
 
 
+def test_bytes_and_paths_in_one_list(files, program):
+    """Bytes and paths in one list, around a file that fails mid-run, give
+    the command line's rows for the same bytes as files; the bytes are named
+    by their place in the list."""
+    folder, contents = files["folder"], files["contents"]
+    missing = str(folder / "missing.bin")
+    listed = [folder / "Middle.bin", missing, folder / "short.bin", folder / "copy.bin",
+              folder / "empty.bin"]
+    (files["root"] / "mixed.txt").write_text("".join(str(p) + "\n" for p in listed))
+    expected = cli_rows(run_json(program, "-w", WINDOW, "--no-report", "--targets-from",
+                                 files["root"] / "mixed.txt", files["source"]), with_name=False)
+    targets = [contents["Middle.bin"], missing, bytearray(contents["short.bin"]),
+               str(folder / "copy.bin"), memoryview(b"")]
+    for source in (files["source"], files["source"].read_bytes()):
+        for jobs in (1, 2):
+            rows = zentor.compare(source, targets, window=WINDOW, jobs=jobs)
+            assert [as_json(row, with_name=False) for row in rows] == expected
+            assert [row.file for row in rows] == ["<bytes 0>", missing, "<bytes 2>",
+                                                  str(folder / "copy.bin"), "<bytes 4>"]
+            assert [row.reason for row in rows] == ["", "No such file or directory", "", "", ""]
+            assert rows[2].length == WINDOW - 1 and rows[2].status == "compared"
+
+
 def test_statuses_of_the_folder(files):
     rows = {row.file: row for row in zentor.compare(files["source"], files["folder"],
                                                     window=WINDOW, quick_filter=0.98)}
