@@ -1,5 +1,6 @@
 """The module's rows equal the command line's JSON rows for the same job."""
 import os
+import pickle
 
 import pytest
 
@@ -139,6 +140,24 @@ def test_rows_as_dicts(files):
     assert dict(row) == row.to_dict()
     assert list(row.to_dict())[:3] == ["file", "length", "cc"]
     assert row.to_dict()["runs"] == [{"source": 5000, "target": 3000, "length": 10000}]
+
+
+def test_rows_are_values(files):
+    """Rows are immutable, equal by value (a second run's equal rows aside
+    from the measured time), survive pickling and show their fields."""
+    rows = zentor.compare(files["source"], [files["contents"]["Middle.bin"]], window=WINDOW,
+                          segments=True)
+    row = rows[0]
+    with pytest.raises(AttributeError):
+        row.cc = 0.5
+    assert pickle.loads(pickle.dumps(row)) == row
+    again = zentor.compare(files["source"], [files["contents"]["Middle.bin"]], window=WINDOW,
+                           segments=True)[0]
+    assert as_json(again) == as_json(row) and again.runs == row.runs
+    assert row != zentor.Row(**{**row.to_dict(), "cc": 0.5, "runs": row.runs})
+    assert zentor.Row(**{**row.to_dict(), "runs": row.runs}) == row
+    assert repr(row).startswith("Row(file='<bytes 0>', length=15000, ")
+    assert zentor.Run(1, 2, 3) == zentor.Run(source=1, target=2, length=3) != (1, 2, 3)
 
 
 def test_all_pairs_equal_the_command_lines(files, program, tmp_path):
