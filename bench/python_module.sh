@@ -11,6 +11,8 @@
 #     included, over the command line's;
 #   - compare alone: the time inside zentor.compare over the command line's
 #     whole run, which is what a script that already runs Python pays.
+# The same two ratios in processor time (user and system, every thread) are
+# steadier than wall time when other work shares the machine.
 # Peak memory is the largest of the rounds: a bytes object that were copied
 # would add its size to the bytes runs' peak. Prints a Markdown table.
 #
@@ -51,7 +53,7 @@ for i in range(1000):
     open(os.path.join(many, "targets", f"t{i:04d}.bin"), "wb").write(piece)
 
 # The module's run: MODE (paths or bytes), SOURCE, TARGETS, JOBS; prints the
-# seconds inside zentor.compare and the number of rows.
+# wall and processor seconds inside zentor.compare and the number of rows.
 module_run = os.path.join(work, "module_run.py")
 open(module_run, "w").write('''import os, sys, time
 import zentor
@@ -62,14 +64,15 @@ if mode == "bytes":
         targets = [open(os.path.join(targets, n), "rb").read() for n in sorted(os.listdir(targets))]
     else:
         targets = [open(targets, "rb").read()]
-start = time.perf_counter()
+start, cpu = time.perf_counter(), time.process_time()
 rows = zentor.compare(source, targets, window=1000, jobs=jobs)
-print(f"{time.perf_counter() - start:.4f} {len(rows)}")
+print(f"{time.perf_counter() - start:.4f} {time.process_time() - cpu:.4f} {len(rows)}")
 ''')
 
 
 def measure(command):
-    """(wall seconds, peak MiB, seconds inside compare or None) of one run."""
+    """(wall seconds, peak MiB, wall seconds inside compare or None, processor
+    seconds, processor seconds inside compare or None) of one run."""
     start = time.perf_counter()
     child = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     out = child.stdout.read()
@@ -79,8 +82,8 @@ def measure(command):
     if child.returncode not in (0, 4):
         sys.exit(f"{command} exited {child.returncode}")
     words = out.split()
-    inner = float(words[0]) if words and command[0] == python and len(words) == 2 else None
-    return wall, usage.ru_maxrss / 1024, inner
+    inner = [float(words[0]), float(words[1])] if len(words) == 3 else [None, None]
+    return wall, usage.ru_maxrss / 1024, inner[0], usage.ru_utime + usage.ru_stime, inner[1]
 
 
 def spread(values):
@@ -88,8 +91,9 @@ def spread(values):
 
 
 print("| Job | Run | Jobs | Wall (s) | Peak (MiB) | Inside compare (s) "
-      "| Whole process / command line | Compare alone / command line |")
-print("|---|---|---:|---:|---:|---:|---:|---:|")
+      "| Whole process / command line | Compare alone / command line "
+      "| CPU: whole / command line | CPU: compare alone / command line |")
+print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
 jobs_list = [("16 MiB pair", os.path.join(work, "pair", "a.bin"), os.path.join(work, "pair", "b.bin")),
              ("1000 targets of 4 KiB", os.path.join(many, "source.bin"),
               os.path.join(many, "targets"))]
@@ -107,22 +111,28 @@ for name, src, targets in jobs_list:
             for k in range(len(kinds)):
                 kind = kinds[(r + k) % len(kinds)]
                 seen[kind].append(measure(runs[kind]))
-        cli = [wall for wall, _peak, _inner in seen[kinds[0]]]
+        cli = seen[kinds[0]]
         for kind in kinds:
-            walls = [wall for wall, _peak, _inner in seen[kind]]
-            peak = max(p for _wall, p, _inner in seen[kind])
-            inners = [inner for _wall, _peak, inner in seen[kind] if inner is not None]
-            whole = spread([w / c for w, c in zip(walls, cli)])
-            alone = spread([i / c for i, c in zip(inners, cli)]) if inners else "-"
-            inner = f"{statistics.median(inners):.3f}" if inners else "-"
+            runs_seen = seen[kind]
+            walls = [run[0] for run in runs_seen]
+            peak = max(run[1] for run in runs_seen)
+
+            def ratio(field, of=0):
+                if runs_seen[0][field] is None:
+                    return "-"
+                return spread([run[field] / base[of] for run, base in zip(runs_seen, cli)])
+
+            inner = (f"{statistics.median(run[2] for run in runs_seen):.3f}"
+                     if runs_seen[0][2] is not None else "-")
             print(f"| {name} | {kind} | {jobs} | {statistics.median(walls):.3f} | {peak:.0f} "
-                  f"| {inner} | {whole} | {alone} |", flush=True)
+                  f"| {inner} | {ratio(0)} | {ratio(2)} | {ratio(3, 3)} | {ratio(4, 3)} |",
+                  flush=True)
 
 base = [measure([python, "-c", "import zentor"]) for _ in range(rounds)]
 bare = [measure([python, "-c", "pass"]) for _ in range(rounds)]
 print()
 print(f"Python with zentor imported, nothing compared: "
-      f"{statistics.median(w for w, _p, _i in base):.3f} s wall (Python alone "
-      f"{statistics.median(w for w, _p, _i in bare):.3f} s), "
-      f"{max(p for _w, p, _i in base):.0f} MiB peak; medians of {rounds} rounds.")
+      f"{statistics.median(run[0] for run in base):.3f} s wall (Python alone "
+      f"{statistics.median(run[0] for run in bare):.3f} s), "
+      f"{max(run[1] for run in base):.0f} MiB peak; medians of {rounds} rounds.")
 PY
