@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "batch/file_listing.h"
 #include "batch/file_loader.h"
@@ -74,18 +75,26 @@ struct Source {
   SourceFailure eFailure = SourceFailure::kNone;  // why it could not be used
 };
 
-// Takes the source's bytes: from the file, read to its end, or from pRead
-// when the source was read already. False with the message of the first step
-// that fails (none when a stop request ended the loading).
-bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead,
+// The source's bytes when the job hands them over (read already, or held by
+// the caller); null when the run reads the source's file.
+std::optional<HeldBytes> SourceHandedOver(const BatchJob& job) {
+  if (job.sourceHeld) return job.sourceHeld;
+  if (job.pSourceBytes) return HeldBytes{job.pSourceBytes->data(), job.pSourceBytes->size()};
+  return std::nullopt;
+}
+
+// Takes the source's bytes: from the file, read to its end, or the ones
+// handed over. False with the message of the first step that fails (none
+// when a stop request ended the loading).
+bool ReadSource(const char* pszPath, const std::optional<HeldBytes>& handedOver,
                 const CRequestFlags& flags, Source& source, CTextString& message) {
-  if (pRead != nullptr) {
-    if (pRead->size() >= kMaxFileLength) {
+  if (handedOver) {
+    if (handedOver->nLength >= kMaxFileLength) {
       source.eFailure = SourceFailure::kTooLarge;
       return FailWith(message, kTooLargeMessage, pszPath);
     }
-    source.nLength = static_cast<std::uint32_t>(pRead->size());
-    source.pBytes = pRead->data();
+    source.nLength = static_cast<std::uint32_t>(handedOver->nLength);
+    source.pBytes = handedOver->pBytes;
     return true;
   }
   const FileLoad load = LoadFile(pszPath, source.file, &flags);
@@ -101,10 +110,10 @@ bool ReadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead,
 
 // Reads and indexes the source. False on a failure (with its message) and
 // when a stop request ends the stage early (message untouched).
-bool LoadSource(const char* pszPath, const std::vector<std::uint8_t>* pRead, WindowSize window,
+bool LoadSource(const char* pszPath, const std::optional<HeldBytes>& handedOver, WindowSize window,
                 unsigned nThreads, const CRequestFlags& flags, CProgressSink& progress,
                 Source& source, CTextString& message) {
-  if (!ReadSource(pszPath, pRead, flags, source, message)) return false;
+  if (!ReadSource(pszPath, handedOver, flags, source, message)) return false;
   // A source of exactly one window has no window start to measure (its
   // coefficients would be 0 / 0), so the window must be shorter than it. The
   // length is the one read, not the one the file reported.
@@ -160,7 +169,8 @@ class CRepeatedRows {
  public:
   void Find(const BatchJob& job, const std::vector<std::string>& astrPaths) {
     if (!job.bOnceEachFile) return;
-    m_same = FindSameFiles(astrPaths, job.pSourceBytes ? nullptr : job.strSourceFile.c_str());
+    const bool bSourceIsFile = !SourceHandedOver(job);
+    m_same = FindSameFiles(astrPaths, bSourceIsFile ? job.strSourceFile.c_str() : nullptr);
   }
   // True when target nIndex is the same file as an earlier one.
   bool IsRepeat(long nIndex) const { return First(nIndex) != nIndex; }
@@ -203,6 +213,7 @@ class CBatchRun {
 
  private:
   std::string TargetPath(long nIndex) const;
+  bool HeldTarget(long nIndex, HeldBytes& bytes) const;
   bool MakeReportPath();
   bool CreateReport();
   RunHeader Header() const;
@@ -232,7 +243,7 @@ BatchOutcome CBatchRun::Run() {
   CRunProgressSink progress(m_host);
   progress.Start(RunProgress::Source(pszSource));
   const unsigned nThreads = m_job.nJobs > 1 ? static_cast<unsigned>(m_job.nJobs) : 1u;
-  const bool bSourceReady = LoadSource(pszSource, m_job.pSourceBytes.get(), m_job.window, nThreads,
+  const bool bSourceReady = LoadSource(pszSource, SourceHandedOver(m_job), m_job.window, nThreads,
                                        m_flags, progress, m_source, m_message);
   const bool bPathMade = !m_job.bWriteReport || MakeReportPath();
   if (m_flags.IsStopRequested()) {
@@ -246,8 +257,10 @@ BatchOutcome CBatchRun::Run() {
   if (m_job.bOnceEachFile) {
     std::vector<std::string> astrPaths;
     astrPaths.reserve(m_job.astrSelectedFiles.size());
-    for (std::size_t i = 0; i < m_job.astrSelectedFiles.size(); ++i) {
-      astrPaths.push_back(TargetPath(static_cast<long>(i)));
+    for (long i = 0; i < static_cast<long>(m_job.astrSelectedFiles.size()); ++i) {
+      // A target held in memory is no file: an empty path matches none.
+      HeldBytes bytes;
+      astrPaths.push_back(HeldTarget(i, bytes) ? std::string() : TargetPath(i));
     }
     m_repeats.Find(m_job, astrPaths);
   }
@@ -297,6 +310,11 @@ std::string CBatchRun::TargetPath(long nIndex) const {
   CTextString targetPath;
   targetPath.JoinPath(m_job.strDirectory.c_str(), strEntry.c_str());
   return targetPath.m_pszData;
+}
+
+// True, with its bytes, when the job's host holds target nIndex in memory.
+bool CBatchRun::HeldTarget(long nIndex, HeldBytes& bytes) const {
+  return m_job.pTargetSource != nullptr && m_job.pTargetSource->TargetBytes(nIndex, bytes);
 }
 
 // The report's path: the one the job names, or a time-stamped name in the
@@ -422,6 +440,16 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   const std::string& strEntry = m_job.astrSelectedFiles[static_cast<std::size_t>(nIndex)];
   const auto nCount = static_cast<long>(m_job.astrSelectedFiles.size());
   comparer.progress.Start(RunProgress::Target(strEntry.c_str(), nIndex, nCount, nComparer));
+  HeldBytes bytes;
+  if (HeldTarget(nIndex, bytes)) {
+    // Bytes in memory are named by their entry and, never having been a
+    // file, have no system reason for a failure.
+    const TargetFileResult target =
+        CompareTargetBytes(comparer.comparer, bytes.pBytes, bytes.nLength);
+    MakeTargetRow(strEntry, strEntry, target, comparer.comparer, m_job.bKeepRuns, outcome);
+    outcome.row.strSystemReason.clear();
+    return;
+  }
   const std::string strPath = TargetPath(nIndex);
   TargetFileResult target;
   if (FitsInMemory(strPath.c_str(), target.load.nLength)) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "batch/job_rules.h"
 #include "batch/run_header.h"
 #include "batch/shared_runs.h"
+#include "batch/target_source.h"
 #include "engine/progress.h"
 #include "engine/request_flags.h"
 
@@ -35,6 +37,12 @@ struct BatchJob {
   // The source's bytes when they were read already (from a stream that cannot
   // be read twice); strSourceFile then only names the source.
   std::shared_ptr<const std::vector<std::uint8_t>> pSourceBytes;
+  // The source's bytes held by the caller for the run and read in place;
+  // strSourceFile then only names the source.
+  std::optional<HeldBytes> sourceHeld;
+  // Targets held in memory: the ones it holds are compared from its bytes,
+  // named as listed in astrSelectedFiles; null: every target is a file.
+  const CTargetSource* pTargetSource = nullptr;
   // The report goes to this open stream (standard output) instead of a file;
   // strReportPath then only names it in messages. The run flushes the stream
   // but leaves it open.

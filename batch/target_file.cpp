@@ -41,4 +41,18 @@ TargetFileResult CompareTargetFile(CComparer& comparer, const char* pszPath,
   return result;
 }
 
+TargetFileResult CompareTargetBytes(CComparer& comparer, const std::uint8_t* pBytes,
+                                    std::uint64_t nLength) {
+  const CElapsed elapsed;
+  TargetFileResult result;
+  if (nLength >= kMaxFileLength) {
+    result.load.eProblem = LoadProblem::kTooLarge;
+  } else {
+    result.load.nLength = static_cast<std::uint32_t>(nLength);
+    result.comparison = comparer.Compare(pBytes, result.load.nLength);
+  }
+  result.nTimeMs = elapsed.Milliseconds();
+  return result;
+}
+
 }  // namespace zentor

@@ -23,4 +23,9 @@ struct TargetFileResult {
 TargetFileResult CompareTargetFile(CComparer& comparer, const char* pszPath,
                                    const CRequestFlags* pFlags);
 
+// Compares bytes held in memory as a target of nLength bytes, timed the same
+// way; bytes of 2 GiB or more are refused as a file that large is.
+TargetFileResult CompareTargetBytes(CComparer& comparer, const std::uint8_t* pBytes,
+                                    std::uint64_t nLength);
+
 }  // namespace zentor

@@ -31,8 +31,7 @@ struct CompareJob {
   bool bSegments = false;
 };
 
-// Why the source could not be compared with anything.
-
+// What the run gave back.
 struct CompareResult {
   std::vector<RowFields> rows;  // one per target handed on, in the targets' order
   SourceFailure eSourceFailure = SourceFailure::kNone;  // why the source could not be used

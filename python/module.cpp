@@ -16,8 +16,7 @@
 
 #include "batch/job_rules.h"
 #include "python/compare_job.h"
-#include "python/file_run.h"
-#include "python/memory_run.h"
+#include "python/compare_run.h"
 #include "python/pairs_run.h"
 #include "python/run_control.h"
 
@@ -191,17 +190,14 @@ py::tuple Compare(const py::object& source, bool bSourceIsPath, const py::list& 
   HeldBuffers held;
   job.source = TakeInput(source, bSourceIsPath, "<source>", held);
   if (bSourceIsPath) job.source.strName = job.source.strPath;
-  bool bAllFiles = bSourceIsPath;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     job.targets.push_back(TakeInput(targets[i], abTargetIsPath[i], astrNames[i], held));
-    if (!abTargetIsPath[i]) bAllFiles = false;
   }
   CRunControl control(!progress.is_none());
   control.SetTotal(static_cast<long>(job.targets.size()));
   bool bStopAsked = false;
-  const CompareResult result = RunWatched<CompareResult>(control, progress, bStopAsked, [&] {
-    return bAllFiles ? RunFileComparison(job, control) : RunMemoryComparison(job, control);
-  });
+  const CompareResult result = RunWatched<CompareResult>(
+      control, progress, bStopAsked, [&] { return RunComparison(job, control); });
   RaiseSourceProblem(result);
   py::list rows;
   for (const RowFields& row : result.rows) rows.append(RowTuple(row));

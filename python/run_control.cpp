@@ -12,8 +12,10 @@ void CRunControl::SetTotal(long nTotal) {
 void CRunControl::Step(long nDone) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_state.nDone = nDone;
-  m_changed.notify_all();
+  // Without a callback no one waits for the steps: the waiting thread is
+  // woken at the end (or by its poll) only, not once per target.
   if (!m_bWaitEachStep) return;
+  m_changed.notify_all();
   m_changed.wait(lock, [&] { return m_nAcknowledged >= nDone || m_flags.IsStopRequested(); });
 }
 
@@ -26,7 +28,8 @@ void CRunControl::Finish() {
 RunState CRunControl::Wait(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_changed.wait_for(lock, timeout, [&] {
-    return m_state.bFinished || m_state.nDone != m_seen.nDone || m_state.nTotal != m_seen.nTotal;
+    return m_state.bFinished ||
+           (m_bWaitEachStep && (m_state.nDone != m_seen.nDone || m_state.nTotal != m_seen.nTotal));
   });
   m_seen = m_state;
   return m_state;

@@ -31,7 +31,8 @@ class CRunControl {
   void Finish();
 
   // From the waiting thread: the state once it changed from the one last
-  // seen, or the wait timed out.
+  // seen (without waiting at each step: once the run is over), or the wait
+  // timed out.
   RunState Wait(std::chrono::milliseconds timeout);
   // The step was handed on: a run waiting at it goes on.
   void Acknowledge(long nDone);

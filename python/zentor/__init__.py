@@ -30,10 +30,17 @@ from __future__ import annotations
 
 import os
 import stat
-from dataclasses import dataclass, field, fields
-from typing import Any, Callable, Iterator, List, Optional, Sequence, Tuple, Union
 
 from . import _zentor
+
+# The annotations are read by type checkers only: the package imports neither
+# typing nor dataclasses, which would take longer than a small comparison.
+TYPE_CHECKING = False
+if TYPE_CHECKING:
+    from typing import Any, Callable, Iterator, List, Optional, Sequence, Tuple, Union
+
+    Source = Union[str, "os.PathLike[str]", bytes, bytearray, memoryview, Any]
+    Progress = Callable[[int, int], Optional[bool]]
 
 __all__ = ["compare", "all_pairs", "Row", "Pair", "Pairs", "Run"]
 
@@ -41,32 +48,85 @@ DEFAULT_WINDOW = 1000
 _INT32_MIN, _INT32_MAX = -(2**31), 2**31 - 1
 
 
-@dataclass(frozen=True)
-class Run:
+class _Fields:
+    """What runs, rows and pairs share: fields by name in a fixed order, set
+    once (the objects are immutable), compared and hashed by value, and
+    ``to_dict()`` and ``dict(row)``."""
+
+    __slots__ = ()
+    _defaults: dict = {}
+
+    def __init__(self, *values: Any, **named: Any) -> None:
+        names = self.__slots__
+        if len(values) > len(names):
+            raise TypeError(f"{type(self).__name__} takes at most {len(names)} fields")
+        given = dict(zip(names, values))
+        for name, value in named.items():
+            if name not in names or name in given:
+                raise TypeError(f"{type(self).__name__}: unexpected or repeated field {name!r}")
+            given[name] = value
+        for name in names:
+            if name not in given:
+                if name not in self._defaults:
+                    raise TypeError(f"{type(self).__name__}: missing field {name!r}")
+                default = self._defaults[name]
+                given[name] = default() if callable(default) else default
+            object.__setattr__(self, name, given[name])
+
+    @classmethod
+    def _make(cls, values: Any) -> Any:
+        """An object from its values in field order, without checks."""
+        item = object.__new__(cls)
+        for name, value in zip(cls.__slots__, values):
+            object.__setattr__(item, name, value)
+        return item
+
+    def _values(self) -> tuple:
+        return tuple(getattr(self, name) for name in self.__slots__)
+
+    def __setattr__(self, name: str, value: Any) -> None:
+        raise AttributeError(f"cannot assign to field {name!r}")
+
+    def __delattr__(self, name: str) -> None:
+        raise AttributeError(f"cannot delete field {name!r}")
+
+    def __eq__(self, other: object) -> bool:
+        if type(other) is not type(self):
+            return NotImplemented
+        return self._values() == other._values()  # type: ignore[attr-defined]
+
+    def __hash__(self) -> int:
+        return hash(self._values())
+
+    def __repr__(self) -> str:
+        shown = ", ".join(f"{name}={getattr(self, name)!r}" for name in self.__slots__)
+        return f"{type(self).__name__}({shown})"
+
+    def __reduce__(self) -> tuple:
+        return (type(self)._make, (self._values(),))
+
+    def to_dict(self) -> dict:
+        """The fields by name, in order (the shared runs as dicts)."""
+        return dict(self)
+
+    def __iter__(self) -> Iterator[Tuple[str, Any]]:
+        for name in self.__slots__:
+            value = getattr(self, name)
+            if name == "runs":
+                value = [run.to_dict() for run in value]
+            yield name, value
+
+
+class Run(_Fields):
     """One run of bytes that the source and a target share: where it starts
     in each and how long it is."""
 
+    __slots__ = ("source", "target", "length")
     source: int
     target: int
     length: int
 
 
-class _Fields:
-    """What rows and pairs share: ``to_dict()`` and ``dict(row)``."""
-
-    def to_dict(self) -> dict:
-        """The row's fields by name, in order (the shared runs as dicts)."""
-        return dict(self)
-
-    def __iter__(self) -> Iterator[Tuple[str, Any]]:
-        for item in fields(self):  # type: ignore[arg-type]
-            value = getattr(self, item.name)
-            if item.name == "runs":
-                value = [vars(run).copy() for run in value]
-            yield item.name, value
-
-
-@dataclass(frozen=True)
 class Row(_Fields):
     """One target's row: every field of the report and of the JSON rows.
 
@@ -96,6 +156,10 @@ class Row(_Fields):
         runs: with ``segments=True``, the shared runs by source offset.
     """
 
+    __slots__ = ("file", "length", "cc", "src_shared", "tgt_shared", "cc_quick", "time_ms",
+                 "nseg", "max_seg", "min_seg", "med_seg", "message", "status", "partial",
+                 "reason", "runs")
+    _defaults = {"reason": "", "runs": list}
     file: str
     length: Optional[int]
     cc: Optional[float]
@@ -110,11 +174,10 @@ class Row(_Fields):
     message: str
     status: str
     partial: bool
-    reason: str = ""
-    runs: List[Run] = field(default_factory=list)
+    reason: str
+    runs: List[Run]
 
 
-@dataclass(frozen=True)
 class Pair(_Fields):
     """Two files that share at least one window.
 
@@ -125,6 +188,7 @@ class Pair(_Fields):
         len_a, len_b: the files' lengths.
     """
 
+    __slots__ = ("file_a", "file_b", "a_in_b", "b_in_a", "len_a", "len_b")
     file_a: str
     file_b: str
     a_in_b: float
@@ -133,17 +197,13 @@ class Pair(_Fields):
     len_b: int
 
 
-class Pairs(List[Pair]):
+class Pairs(list):
     """The pairs of :func:`all_pairs`, in the order of (file a, file b), with
     the files that could not be read in ``failed``: (name, message, the
     system's reason)."""
 
     failed: List[Tuple[str, str, str]]
     stopped: bool
-
-
-Source = Union[str, "os.PathLike[str]", bytes, bytearray, memoryview, Any]
-Progress = Callable[[int, int], Optional[bool]]
 
 
 def _is_path(value: Any) -> bool:
@@ -193,9 +253,9 @@ def _list_folder(folder: Any) -> List[bytes]:
 def _row(values: tuple) -> Row:
     (name, length, cc, src, tgt, quick, time_ms, nseg, max_seg, min_seg, med_seg, message,
      status, partial, reason, runs) = values
-    return Row(os.fsdecode(name), length, cc, src, tgt, quick, time_ms, nseg, max_seg, min_seg,
-               med_seg, os.fsdecode(message), status, partial, os.fsdecode(reason),
-               [Run(*run) for run in runs])
+    return Row._make((os.fsdecode(name), length, cc, src, tgt, quick, time_ms, nseg, max_seg,
+                      min_seg, med_seg, os.fsdecode(message), status, partial,
+                      os.fsdecode(reason), [Run._make(run) for run in runs]))
 
 
 def compare(source: Source, targets: Union[Source, Sequence[Source]], window: int = DEFAULT_WINDOW,
@@ -289,7 +349,7 @@ def all_pairs(paths: Union[str, "os.PathLike[str]", Sequence[Union[str, "os.Path
     pairs, failures, stopped = _zentor.all_pairs(names, directory, window, float(min_shared),
                                                  int(jobs), progress)
     text = [os.fsdecode(name) for name in names]
-    result = Pairs(Pair(text[a], text[b], a_in_b, b_in_a, len_a, len_b)
+    result = Pairs(Pair._make((text[a], text[b], a_in_b, b_in_a, len_a, len_b))
                    for a, b, a_in_b, b_in_a, len_a, len_b in pairs)
     result.failed = [(text[n], os.fsdecode(message), os.fsdecode(reason))
                      for n, message, reason in failures]

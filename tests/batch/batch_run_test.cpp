@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -541,6 +542,95 @@ TEST_F(BatchRun, SourceHandedOverAsBytes) {
   EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
   EXPECT_EQ(m_host.m_messages,
             std::vector<std::string>{"Comparison window size is too big for the selected file: -"});
+}
+
+// Targets the host holds in memory, by their place in the list.
+class CHeldTargets : public CTargetSource {
+ public:
+  bool TargetBytes(long nIndex, HeldBytes& bytes) const override {
+    const auto it = m_held.find(nIndex);
+    if (it == m_held.end()) return false;
+    bytes = HeldBytes{reinterpret_cast<const std::uint8_t*>(it->second.data()), it->second.size()};
+    return true;
+  }
+  std::map<long, std::string> m_held;
+};
+
+// Targets held in memory and files in one list, a source held in memory or
+// read from its file, one job or several: each row equals the row of the
+// same bytes read from a file, and a file that fails mid-run has its row
+// while the run goes on. A held target is never looked for as a file, even
+// under the name of one, nor taken for a repeat of one.
+TEST_F(BatchRun, TargetsHeldInMemoryGiveTheRowsOfFiles) {
+  const std::vector<std::pair<std::string, std::string>> contents = {
+      {"same.txt", m_source},
+      {"half.txt", m_source.substr(0, 10000) + std::string(10000, '#')},
+      {"short.txt", m_source.substr(0, 63)},
+      {"missing.txt", ""},
+      {"empty.txt", ""},
+      {"pieces.txt", m_source.substr(15000, 3000) + "#" + m_source.substr(2000, 500)},
+  };
+  for (const auto& [name, content] : contents) {
+    if (name != "missing.txt")
+      Target(name, content);
+    else
+      m_job.astrSelectedFiles.push_back(name);
+  }
+  m_job.bWriteReport = false;
+  m_job.bKeepRuns = true;
+  m_job.bOnceEachFile = true;
+  ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+  const std::vector<BatchRow> fromFiles = m_host.m_rows;
+  const auto fileRuns = m_host.m_runs;
+
+  CHeldTargets held;
+  for (const long k : {0L, 2L, 4L, 5L})
+    held.m_held[k] = contents[static_cast<std::size_t>(k)].second;
+  // Held under the name of a file whose bytes differ from it.
+  held.m_held[1] = contents[1].second;
+  zentor_test::WriteFile(Join(m_dir, "half.txt"), std::string(20000, '#'));
+  m_job.pTargetSource = &held;
+  for (const bool bHeldSource : {false, true}) {
+    for (const int nJobs : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "held source " << bHeldSource << ", jobs " << nJobs);
+      m_job.nJobs = nJobs;
+      if (bHeldSource) {
+        m_job.strSourceFile = "<source>";
+        m_job.sourceHeld =
+            HeldBytes{reinterpret_cast<const std::uint8_t*>(m_source.data()), m_source.size()};
+      }
+      m_host.m_rows.clear();
+      m_host.m_runs.clear();
+      ASSERT_EQ(Run(), BatchOutcome::kCompleted);
+      ASSERT_EQ(m_host.m_rows.size(), fromFiles.size());
+      for (std::size_t k = 0; k < fromFiles.size(); ++k) {
+        const BatchRow& row = m_host.m_rows[k];
+        SCOPED_TRACE(row.strFile);
+        EXPECT_EQ(row.strFile, contents[k].first);
+        EXPECT_EQ(row.nLength, fromFiles[k].nLength);
+        const auto same = [](double a, double b) {
+          return a == b || (std::isnan(a) && std::isnan(b));
+        };
+        EXPECT_TRUE(same(row.dCc, fromFiles[k].dCc));
+        EXPECT_TRUE(same(row.dQuick, fromFiles[k].dQuick));
+        EXPECT_TRUE(same(row.dSrcShared, fromFiles[k].dSrcShared));
+        EXPECT_TRUE(same(row.dTgtShared, fromFiles[k].dTgtShared));
+        EXPECT_EQ(row.status, fromFiles[k].status);
+        EXPECT_EQ(RowMessage(row), RowMessage(fromFiles[k]));
+        EXPECT_EQ(row.strSystemReason, fromFiles[k].strSystemReason);
+        EXPECT_EQ(m_host.m_runs[k].second, fileRuns[k].second);
+      }
+      EXPECT_EQ(m_host.m_rows[3].status, RowStatus::kFailed);
+      EXPECT_EQ(m_host.m_rows[3].strSystemReason, std::strerror(ENOENT));
+    }
+  }
+  // A held source that is too short ends the run before any target.
+  m_host.m_messages.clear();
+  m_job.sourceHeld = HeldBytes{reinterpret_cast<const std::uint8_t*>(m_source.data()), 64};
+  EXPECT_EQ(Run(), BatchOutcome::kSourceFailed);
+  EXPECT_EQ(m_host.m_messages,
+            std::vector<std::string>{"Comparison window size is too big for the selected file: "
+                                     "<source>"});
 }
 
 class BatchRunProtocol : public BatchRun {

@@ -1,5 +1,6 @@
 """The module's rows equal the command line's JSON rows for the same job."""
 import os
+import pickle
 
 import pytest
 
@@ -88,6 +89,29 @@ def test_failed_target_keeps_the_run_going(files, program):
         assert rows[1].cc == 1.0
 
 
+def test_bytes_and_paths_in_one_list(files, program):
+    """Bytes and paths in one list, around a file that fails mid-run, give
+    the command line's rows for the same bytes as files; the bytes are named
+    by their place in the list."""
+    folder, contents = files["folder"], files["contents"]
+    missing = str(folder / "missing.bin")
+    listed = [folder / "Middle.bin", missing, folder / "short.bin", folder / "copy.bin",
+              folder / "empty.bin"]
+    (files["root"] / "mixed.txt").write_text("".join(str(p) + "\n" for p in listed))
+    expected = cli_rows(run_json(program, "-w", WINDOW, "--no-report", "--targets-from",
+                                 files["root"] / "mixed.txt", files["source"]), with_name=False)
+    targets = [contents["Middle.bin"], missing, bytearray(contents["short.bin"]),
+               str(folder / "copy.bin"), memoryview(b"")]
+    for source in (files["source"], files["source"].read_bytes()):
+        for jobs in (1, 2):
+            rows = zentor.compare(source, targets, window=WINDOW, jobs=jobs)
+            assert [as_json(row, with_name=False) for row in rows] == expected
+            assert [row.file for row in rows] == ["<bytes 0>", missing, "<bytes 2>",
+                                                  str(folder / "copy.bin"), "<bytes 4>"]
+            assert [row.reason for row in rows] == ["", "No such file or directory", "", "", ""]
+            assert rows[2].length == WINDOW - 1 and rows[2].status == "compared"
+
+
 def test_statuses_of_the_folder(files):
     rows = {row.file: row for row in zentor.compare(files["source"], files["folder"],
                                                     window=WINDOW, quick_filter=0.98)}
@@ -116,6 +140,24 @@ def test_rows_as_dicts(files):
     assert dict(row) == row.to_dict()
     assert list(row.to_dict())[:3] == ["file", "length", "cc"]
     assert row.to_dict()["runs"] == [{"source": 5000, "target": 3000, "length": 10000}]
+
+
+def test_rows_are_values(files):
+    """Rows are immutable, equal by value (a second run's equal rows aside
+    from the measured time), survive pickling and show their fields."""
+    rows = zentor.compare(files["source"], [files["contents"]["Middle.bin"]], window=WINDOW,
+                          segments=True)
+    row = rows[0]
+    with pytest.raises(AttributeError):
+        row.cc = 0.5
+    assert pickle.loads(pickle.dumps(row)) == row
+    again = zentor.compare(files["source"], [files["contents"]["Middle.bin"]], window=WINDOW,
+                           segments=True)[0]
+    assert as_json(again) == as_json(row) and again.runs == row.runs
+    assert row != zentor.Row(**{**row.to_dict(), "cc": 0.5, "runs": row.runs})
+    assert zentor.Row(**{**row.to_dict(), "runs": row.runs}) == row
+    assert repr(row).startswith("Row(file='<bytes 0>', length=15000, ")
+    assert zentor.Run(1, 2, 3) == zentor.Run(source=1, target=2, length=3) != (1, 2, 3)
 
 
 def test_all_pairs_equal_the_command_lines(files, program, tmp_path):

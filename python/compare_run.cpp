@@ -1,6 +1,7 @@
 // The batch run as the Python module drives it: the rows go to a host that
-// keeps them and counts them as the run's steps.
-#include "python/file_run.h"
+// keeps them and counts them as the run's steps, and the targets given as
+// bytes come from the job instead of files.
+#include "python/compare_run.h"
 
 #include <utility>
 
@@ -42,12 +43,30 @@ class CCollectingHost : public CRunHost {
   std::vector<std::vector<SharedRun>> m_pendingRuns;
 };
 
+// The job's targets that are bytes in memory.
+class CJobTargets : public CTargetSource {
+ public:
+  explicit CJobTargets(const std::vector<Input>& targets) : m_targets(targets) {}
+  bool TargetBytes(long nIndex, HeldBytes& bytes) const override {
+    const Input& target = m_targets[static_cast<std::size_t>(nIndex)];
+    if (!target.IsBuffer()) return false;
+    bytes = HeldBytes{target.pBytes, target.nLength};
+    return true;
+  }
+
+ private:
+  const std::vector<Input>& m_targets;
+};
+
 }  // namespace
 
-CompareResult RunFileComparison(const CompareJob& job, CRunControl& control) {
+CompareResult RunComparison(const CompareJob& job, CRunControl& control) {
+  const CJobTargets targets(job.targets);
   BatchJob batch;
   for (const Input& target : job.targets) batch.astrSelectedFiles.push_back(target.strName);
-  batch.strSourceFile = job.source.strPath;
+  batch.strSourceFile = job.source.strName;
+  if (job.source.IsBuffer()) batch.sourceHeld = HeldBytes{job.source.pBytes, job.source.nLength};
+  batch.pTargetSource = &targets;
   batch.strDirectory = job.strDirectory;
   batch.window = job.window;
   batch.dQuickFilter = job.dQuickFilter;

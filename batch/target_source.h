@@ -1,0 +1,27 @@
+// Where a run takes its targets' bytes from. By default the run reads each
+// target from its file; a host that already holds some targets in memory
+// (bytes handed over by a caller) hands them to the run instead, and the run
+// compares them in place, without a copy, in the same stages and rows as
+// targets read from files.
+#pragma once
+
+#include <cstdint>
+
+namespace zentor {
+
+// Bytes that their owner keeps alive and unchanged until the run has ended.
+struct HeldBytes {
+  const std::uint8_t* pBytes = nullptr;
+  std::uint64_t nLength = 0;
+};
+
+class CTargetSource {
+ public:
+  virtual ~CTargetSource() = default;
+  // True, with its bytes, for target nIndex when the host holds it in
+  // memory; false for a target the run reads from its file. Called from
+  // every comparer's thread, at the same time.
+  virtual bool TargetBytes(long nIndex, HeldBytes& bytes) const = 0;
+};
+
+}  // namespace zentor

@@ -1,0 +1,13 @@
+// A comparison as the Python module runs it: the batch run itself, without a
+// report, with the targets given as bytes compared in place (and a source
+// given as bytes prepared in place), the rows and shared runs collected.
+#pragma once
+
+#include "python/compare_job.h"
+#include "python/run_control.h"
+
+namespace zentor::python {
+
+CompareResult RunComparison(const CompareJob& job, CRunControl& control);
+
+}  // namespace zentor::python
