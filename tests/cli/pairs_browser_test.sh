@@ -67,7 +67,7 @@ cat a.txt small/half.txt >small/whole.txt
 text 3 9000 >small/other.txt
 "$zentor" --all-pairs --window 64 --html small.html --output small.txt small >/dev/null ||
   fail "the run on the small folder failed"
-[ "$(tail -n +8 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
+[ "$(tail -n +9 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
   fail "the small folder's pairs: $(cat small.txt)"
 # The files are numbered in name order: half.txt 0, other.txt 1, whole.txt 2.
 browse 1200,900 --dump-dom "file://$work/small.html#pair=2,0" >small.dom
@@ -118,9 +118,9 @@ for family in range(40):
 PYTHON
 "$zentor" --all-pairs --window 64 --jobs 2 --html many.html --output many.txt many >/dev/null ||
   fail "the run on 1000 files failed"
-# The pairs file opens with seven header lines.
-[ "$(($(wc -l <many.txt) - 7))" = $((40 * 25 * 24 / 2)) ] ||
-  fail "the 1000 files gave $(($(wc -l <many.txt) - 7)) pairs, not 12000"
+# The pairs file opens with eight header lines.
+[ "$(($(wc -l <many.txt) - 8))" = $((40 * 25 * 24 / 2)) ] ||
+  fail "the 1000 files gave $(($(wc -l <many.txt) - 8)) pairs, not 12000"
 
 # The page with a probe after its script: it records the matrix's size on
 # the screen and clicks the cell of the 706th row and the 721st column (two
