@@ -102,6 +102,9 @@ for run in 00-01 00-02 01-02; do
   grep -q $'^Against\tblock.'"$b"'$' "$pairs/$run.txt" || fail "$run does not record --against"
 done
 
+across=$(tail -q -n +9 "$pairs/00-01.txt" "$pairs/00-02.txt" "$pairs/01-02.txt" | wc -l)
+[ "$across" -ge 3 ] || fail "only $across pairs across blocks: the split tests too little"
+
 # The merge, and one run over the whole collection.
 (bash -c "$merge") || fail "the merge ended with status $?"
 "$zentor" --all-pairs --window 64 --quiet --targets-from "$pairs/files.txt" --output "$work/one.txt"
@@ -111,4 +114,4 @@ diff <(tail -n +9 "$work/one.txt") <(tail -n +9 "$pairs/pairs.txt") ||
   fail "the merged pairs differ from one run's"
 [ "$(head -n 8 "$pairs/pairs.txt" | tail -n 1 | cut -f 1)" = file_a ] ||
   fail "the merged file does not keep a header"
-echo "the doc's 6 runs of 3 blocks ran on :, host1 and host2; merged, they equal one run's $listed pairs"
+echo "the doc's 6 runs of 3 blocks ran on :, host1 and host2 ($across pairs across blocks); merged, they equal one run's $listed pairs"
