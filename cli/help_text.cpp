@@ -58,8 +58,7 @@ constexpr char kShortOptions[] = R"(Options:
   -q, --quiet           show only errors and the outputs asked for
   --all-pairs           compare every file with every other
   --min-shared X        with --all-pairs: list only the pairs that share X
-  --against LIST2       with --all-pairs: only the pairs of a file with one of
-                        LIST2's files (a list as for --targets-from)
+  --against LIST2       with --all-pairs: only the pairs with LIST2's files
   --manual              write the desktop program's manual (RTF) and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit

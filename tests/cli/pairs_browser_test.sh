@@ -276,7 +276,7 @@ assert out["error"] is None, out["error"]
 assert seen["drawn"], "not drawn to its end"
 # The rows and columns carry the names of the nine files with a pair, cut to
 # 28 characters where longer, each with its whole name on hover.
-lines = [l.split("\t") for l in open("twenty.txt", "rb").read().decode("utf-8", "replace").splitlines()[7:]]
+lines = [l.split("\t") for l in open("twenty.txt", "rb").read().decode("utf-8", "replace").splitlines()[8:]]
 paired = {name for line in lines for name in line[:2]}
 assert len(paired) == 9 and seen["matrixLabelled"] and not seen["zoomShown"], seen
 assert sorted(seen["rowTitles"]) == sorted(paired) and sorted(seen["colTitles"]) == sorted(paired), seen
@@ -332,7 +332,7 @@ out = json.loads(html.unescape(re.search(r'<pre id="probe">(.*?)</pre>', dom, re
 before, after = out["before"], out["after"]
 assert out["error"] is None, out["error"]
 assert before["drawn"], "not drawn to its end"
-pairs = len(open("thousands.txt").read().splitlines()) - 7
+pairs = len(open("thousands.txt").read().splitlines()) - 8
 # Light: at most 100 bytes for each file and each pair beside the fixed
 # parts, and few elements: the pair list is cut, the matrix is one canvas.
 size = os.path.getsize("thousands.html")
