@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "batch/file_listing.h"
 #include "batch/file_loader.h"
@@ -46,6 +47,8 @@ class CAllPairsRun {
   AllPairsOutcome PairFiles(int nWorkers);
   void FindIdentical();
   bool HandOnPairs(std::uint32_t nFile, FilePairs& found);
+  bool IsWanted(std::uint32_t nFileA, std::uint32_t nFileB) const;
+  void FaceSets(PairRow& row) const;
 
   const AllPairsJob& m_job;
   CRequestFlags& m_flags;
@@ -106,14 +109,35 @@ bool CAllPairsRun::IndexFiles(int nWorkers) {
   return !m_flags.IsStopRequested();
 }
 
+// Whether the job lists the pair: always with one set, only across with two.
+bool CAllPairsRun::IsWanted(std::uint32_t nFileA, std::uint32_t nFileB) const {
+  return m_job.anSets.empty() || PairCrossesSets(m_job.anSets[nFileA], m_job.anSets[nFileB]);
+}
+
+// With two sets, turns a pair round when its file a is not in the first set
+// or its file b not in the second (file a in both, file b in the first only).
+void CAllPairsRun::FaceSets(PairRow& row) const {
+  if (m_job.anSets.empty()) return;
+  if ((m_job.anSets[row.nFileA] & kFirstSet) != 0 && (m_job.anSets[row.nFileB] & kSecondSet) != 0)
+    return;
+  std::swap(row.nFileA, row.nFileB);
+  std::swap(row.nLengthA, row.nLengthB);
+  std::swap(row.nCoveredA, row.nCoveredB);
+  std::swap(row.dAInB, row.dBInA);
+  std::swap(row.pStretchesA, row.pStretchesB);
+  std::swap(row.nStretchesA, row.nStretchesB);
+}
+
 // Finds the files with the same bytes, and tells the host of each file
 // shorter than the window that has no such twin.
 void CAllPairsRun::FindIdentical() {
   m_identical = FindIdenticalFiles(m_views, m_abLoaded);
   std::vector<bool> abTwin(m_views.size(), false);
   for (std::size_t n = 0; n < m_identical.size(); ++n) {
-    if (!m_identical[n].empty()) abTwin[n] = true;
-    for (const std::uint32_t nLater : m_identical[n]) abTwin[nLater] = true;
+    for (const std::uint32_t nLater : m_identical[n]) {
+      if (!IsWanted(static_cast<std::uint32_t>(n), nLater)) continue;
+      abTwin[n] = abTwin[nLater] = true;
+    }
   }
   for (std::size_t n = 0; n < m_views.size(); ++n) {
     if (m_abLoaded[n] && !abTwin[n] && m_views[n].nLength < m_job.window.Bytes()) {
@@ -152,6 +176,7 @@ bool CAllPairsRun::HandOnPairs(std::uint32_t nFile, FilePairs& found) {
   const std::size_t nFound = rows.size();
   const CoveredStretch whole{0, m_views[nFile].nLength};
   for (const std::uint32_t nLater : anSame) {
+    if (!IsWanted(nFile, nLater)) continue;
     const auto pFound = std::find_if(rows.begin(), rows.begin() + static_cast<long>(nFound),
                                      [nLater](const PairRow& row) { return row.nFileB == nLater; });
     PairRow& row =
@@ -168,8 +193,9 @@ bool CAllPairsRun::HandOnPairs(std::uint32_t nFile, FilePairs& found) {
   }
   std::stable_sort(rows.begin(), rows.end(),
                    [](const PairRow& a, const PairRow& b) { return a.nFileB < b.nFileB; });
-  for (const PairRow& row : rows) {
+  for (PairRow& row : rows) {
     if (std::max(row.dAInB, row.dBInA) < m_job.dMinShared) continue;
+    FaceSets(row);
     if (!m_host.PairFound(row)) {
       m_bOutputFailed = true;
       return false;
@@ -223,6 +249,7 @@ AllPairsOutcome CAllPairsRun::Run() {
   }
   const int nWorkers = static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(std::max(m_job.nJobs, 1)), std::max<std::size_t>(nFiles, 1)));
+  if (!m_job.anSets.empty()) m_index.KeepPairsAcrossSets(m_job.anSets);
   if (!IndexFiles(nWorkers)) {
     return m_flags.IsStopRequested() ? AllPairsOutcome::kStopped : AllPairsOutcome::kNoMemory;
   }

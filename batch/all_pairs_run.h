@@ -23,11 +23,16 @@ struct AllPairsJob {
   int nJobs = 1;                // files read or paired at the same time
   double dMinShared = 0.0;      // pairs whose shares are both below it are left out
   bool bKeepStretches = false;  // hand on each pair's covered stretches
+  // Two sets: each file's sets (kFirstSet, kSecondSet or both), and only the
+  // pairs across them, each with file a from the first set and file b from
+  // the second. Empty: one set, every pair.
+  std::vector<std::uint8_t> anSets;
 };
 
 // One pair of files that share at least one window, or that hold the same
 // bytes (bIdentical: both shares 1, also for files shorter than the window):
-// their numbers in the job's list (nFileA < nFileB), lengths, covered bytes
+// their numbers in the job's list (nFileA < nFileB, but for a pair across two
+// sets that takes the later file as file a to keep it in the first set), lengths, covered bytes
 // and shares, and, when the job keeps them, the covered stretches of each
 // (merged, by offset).
 struct PairRow {

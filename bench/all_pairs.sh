@@ -103,8 +103,8 @@ import sys
 wanted = [tuple(line.rstrip("\n").split("\t")) for line in open(sys.argv[1])]
 shares = {}
 with open(sys.argv[2]) as f:
-    # Six lines record the run, the seventh names the columns.
-    for _ in range(7):
+    # Seven lines record the run, the eighth names the columns.
+    for _ in range(8):
         next(f)
     for line in f:
         a, b, a_in_b, b_in_a = line.rstrip("\n").split("\t")[:4]

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/against_list.h"
 #include "cli/candidates.h"
 #include "cli/error_line.h"
 #include "cli/interrupt.h"
@@ -43,6 +44,7 @@ PairsRunInfo MakeRunInfo(const Options& options) {
     info.strFilter = options.strFilter;
     info.bSubfolders = options.bSubfolders;
   }
+  info.strAgainst = options.strAgainst;
   return info;
 }
 
@@ -111,6 +113,7 @@ int RunPairsClaimed(const Options& options, const std::vector<std::string>& astr
   if (!options.bTargetsFrom) job.strDirectory = options.job.strDirectory;
   // The files that the run created for its outputs are never among its files.
   LeaveOutOutputs(job.astrFiles, job.strDirectory, astrNewOutputs);
+  if (options.bAgainst && !AddAgainstList(options, astrNewOutputs, pErr, job)) return kExitFailed;
   job.window = options.job.window;
   job.nJobs = ResolveJobCount(options.nJobs);
   job.dMinShared = options.dMinShared;

@@ -21,10 +21,11 @@ constexpr char kUsage[] = R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
   or:  zentor [OPTION]... --targets-from FILE SOURCE
   or:  zentor --all-pairs [OPTION]... DIRECTORY
   or:  zentor --all-pairs [OPTION]... --targets-from FILE
+  or:  zentor --all-pairs [OPTION]... --against LIST2 DIRECTORY
 Measure how much content the file SOURCE shares with each file of DIRECTORY,
 with the file TARGET, or with each file that the list FILE names; with
 --all-pairs, how much every file of DIRECTORY (or of the list) shares with
-every other.
+every other, or, with --against, with every file that LIST2 names.
 )";
 
 // What the measures are, in both texts.
@@ -49,7 +50,7 @@ constexpr char kShortOptions[] = R"(Options:
       --no-report       write no report file
   --open                open the report with the program registered for .xls
   --targets-from FILE   take the targets from FILE, one path per line
-  -0, --null            with --targets-from: the paths end with a NUL byte
+  -0, --null            with --targets-from, --against: paths end with NUL
   -j, --jobs N          compare up to N targets at a time (0: one per core)
   --segments FILE       also write the shared runs to FILE (they may overlap)
   --json                print the rows as JSON Lines instead of the table
@@ -57,6 +58,7 @@ constexpr char kShortOptions[] = R"(Options:
   -q, --quiet           show only errors and the outputs asked for
   --all-pairs           compare every file with every other
   --min-shared X        with --all-pairs: list only the pairs that share X
+  --against LIST2       with --all-pairs: only the pairs with LIST2's files
   --manual              write the desktop program's manual (RTF) and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit
@@ -165,9 +167,9 @@ Options:
                       operand, and --filter and --subfolders do not apply.
                       A list of more than 256 MiB or 10000000 paths is
                       refused.
-  -0, --null          with --targets-from: the paths end with a NUL byte
-                      instead of a line end (as "find -print0" writes them)
-                      and are taken byte for byte.
+  -0, --null          with --targets-from and --against: the paths end with a
+                      NUL byte instead of a line end (as "find -print0"
+                      writes them) and are taken byte for byte.
   -j, --jobs N        compare up to N targets at the same time, 1 to 256, or
                       0 for one per core (default 0). The rows of the table
                       and the report always come in the order of the targets
@@ -212,13 +214,25 @@ Options:
                       with every other instead of one SOURCE with the
                       targets; see "Every file against every other" below.
                       --filter, --subfolders, --targets-from, --null,
-                      --window, --jobs, --output, --json and --html apply;
+                      --against, --window, --jobs, --output, --json and
+                      --html apply;
                       --quick-filter, --segments, --open and --no-report
                       do not.
   --min-shared X      with --all-pairs: list only the pairs where a_in_b or
                       b_in_a is at least X, 0 to 1 (default 0: every pair
                       that shares at least one window). The page's families
                       link the files of the pairs at or above X.
+  --against LIST2     with --all-pairs: list only the pairs between the
+                      run's files (of DIRECTORY or --targets-from) and the
+                      files that LIST2 names ("-": standard input; one path
+                      per line, or NUL-separated with --null, as for
+                      --targets-from), each once: file_a from the run's
+                      files, file_b from LIST2. A path in both (as written)
+                      is paired with the other files of each side, never
+                      with itself. Pairs inside one side are not looked
+                      for. The files of a DIRECTORY are then named by their
+                      paths (DIRECTORY joined with the name), as LIST2's,
+                      and the order is the run's files, then LIST2's others.
   --manual            write the manual (RTF, with a worked example) as
                       )" ZENTOR_MANUAL_FILE_NAME R"( into the settings folder, as the
                       desktop program does, unless it is there already, show
@@ -278,14 +292,16 @@ order); pairs that share nothing are left out. Each file is read and indexed
 once, so the time grows with the bytes and what they share, not with the
 number of pairs. The pairs go to a tab-separated file (default: a file named
 YYYY_MM_DD_HH_MM_SS.ZentorPairs.txt in the report folder; --output FILE names
-it, - is standard output) that opens with six lines recording the run, a
+it, - is standard output) that opens with seven lines recording the run, a
 name and a value each (Window, MinShared, Directory, Filter, Subfolders,
-TargetsFrom), then a line naming the columns, so the pairs begin on line 8.
+TargetsFrom, Against), then a line naming the columns, so the pairs begin on
+line 9.
 They are shown as a table after the file's path (with --json: one object per
 pair with the same keys, and the file's path on standard error as "Report:
 PATH"):
   file_a     the first file of the pair, as in the report's File column
-  file_b     the second file, later in the order than file_a
+  file_b     the second file, later in the order than file_a (with
+             --against: a file of LIST2, file_a one of the run's files)
   a_in_b     the share of file_a's bytes that lie inside at least one window
              of n bytes of file_a whose bytes also occur somewhere in file_b:
              1.0 when file_b holds all of file_a, whatever the order

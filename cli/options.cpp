@@ -26,6 +26,7 @@ enum class OptionKind {
   kJson,
   kHtml,
   kAllPairs,
+  kAgainst,
   kMinShared,
   kQuiet,
   kNoReport,
@@ -55,6 +56,7 @@ const OptionName kOptionNames[] = {
     {"--json", OptionKind::kJson, false, 0},
     {"--html", OptionKind::kHtml, true, 0},
     {"--all-pairs", OptionKind::kAllPairs, false, 0},
+    {"--against", OptionKind::kAgainst, true, 0},
     {"--min-shared", OptionKind::kMinShared, true, 0},
     {"--quiet", OptionKind::kQuiet, false, 'q'},
     {"--no-report", OptionKind::kNoReport, false, 0},
@@ -139,6 +141,10 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kAllPairs:
       options.bAllPairs = true;
+      break;
+    case OptionKind::kAgainst:
+      options.bAgainst = true;
+      options.strAgainst = strValue;
       break;
     case OptionKind::kMinShared:
       numbers.minShared = strValue;
@@ -269,8 +275,9 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
 bool CheckAllPairsCombination(const DeferredChecks& numbers, const Options& options,
                               std::string& strMessage) {
   if (!options.bAllPairs) {
-    if (!numbers.minShared) return true;
-    strMessage = "option '--min-shared' needs '--all-pairs'";
+    if (!numbers.minShared && !options.bAgainst) return true;
+    strMessage = std::string("option '") + (options.bAgainst ? "--against" : "--min-shared") +
+                 "' needs '--all-pairs'";
     return false;
   }
   const char* pszOption = nullptr;
@@ -325,7 +332,7 @@ bool CheckCombination(const DeferredChecks& numbers, const Options& options,
                  "' (give the folder as DIRECTORY)";
     return false;
   }
-  if (options.bNullSeparated && !options.bTargetsFrom) {
+  if (options.bNullSeparated && !options.bTargetsFrom && !options.bAgainst) {
     strMessage = "option '--null' needs '--targets-from'";
     return false;
   }
@@ -339,6 +346,11 @@ bool CheckStandardStreams(const Options& options, std::string& strMessage) {
   if (options.job.strSourceFile == kStandardStream && options.bTargetsFrom &&
       options.strTargetsFrom == kStandardStream) {
     strMessage = "SOURCE '-' and '--targets-from -' both read standard input";
+    return false;
+  }
+  if (options.bAgainst && options.strAgainst == kStandardStream && options.bTargetsFrom &&
+      options.strTargetsFrom == kStandardStream) {
+    strMessage = "'--targets-from -' and '--against -' both read standard input";
     return false;
   }
   return true;

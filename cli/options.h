@@ -43,6 +43,10 @@ struct Options {
   // --all-pairs: every file of DIRECTORY (or of the list) against every other;
   // there is no SOURCE.
   bool bAllPairs = false;
+  // --against LIST2 (with --all-pairs): only the pairs between the run's files
+  // and the list's, file a from the former; "-" is standard input.
+  bool bAgainst = false;
+  std::string strAgainst;
   double dMinShared = 0.0;  // with --all-pairs: pairs whose shares are both below it are left out
   bool bQuiet = false;      // no table, no report path, no progress, advice or summary: errors only
   bool bNoReport = false;   // no report file; the table, JSON or page only

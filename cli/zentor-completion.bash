@@ -6,10 +6,10 @@ _zentor() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
   local options="--filter --subfolders --window --quick-filter --output --no-report --open
-    --targets-from --null --jobs --segments --json --html --all-pairs --min-shared --quiet
+    --targets-from --null --jobs --segments --json --html --all-pairs --against --min-shared --quiet
     --manual --help --version -f -r -w -o -0 -j -q -h -V"
   case $prev in
-    -o|--output|--segments|--html|--targets-from)
+    -o|--output|--segments|--html|--targets-from|--against)
       COMPREPLY=($(compgen -f -- "$cur"))
       compopt -o filenames 2>/dev/null
       return

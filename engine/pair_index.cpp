@@ -114,7 +114,8 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
   return true;
 }
 
-// The class pairs of nFile with every later file: for each run of nFile's
+// The class pairs of nFile with every later file (across the sets, when
+// they are kept apart): for each run of nFile's
 // entries under one key, every entry of a later file under the same key.
 void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   work.items.clear();
@@ -128,6 +129,9 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
       ++nRunEnd;
     }
     for (std::uint32_t j = nRunEnd; j < m_entries.size() && m_entries[j].nKey == nKey; ++j) {
+      if (!m_anSets.empty() && !PairCrossesSets(m_anSets[nFile], m_anSets[m_entries[j].nFile])) {
+        continue;
+      }
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
         work.items.push_back({m_entries[j].nFile, i, j});
       }

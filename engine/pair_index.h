@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/covered_bytes.h"
@@ -44,6 +45,17 @@ struct PairShares {
 // A stretch of a file, bytes nBegin to nEnd (excluded).
 using CoveredStretch = ByteSpan;
 
+// The sets a file of a two-set run belongs to: the first, the second or both.
+inline constexpr std::uint8_t kFirstSet = 1;
+inline constexpr std::uint8_t kSecondSet = 2;
+
+// Whether a pair of files with these sets lies across the two sets: one file
+// in the first set and the other in the second.
+inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
+  return ((nSetsA & kFirstSet) != 0 && (nSetsB & kSecondSet) != 0) ||
+         ((nSetsA & kSecondSet) != 0 && (nSetsB & kFirstSet) != 0);
+}
+
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
   struct Item {
@@ -66,6 +78,10 @@ class CPairIndex {
   // Orders the index once every file is in; nFiles is one more than the
   // highest file number. False without memory.
   bool Finish(std::uint32_t nFiles);
+
+  // Keeps only the pairs across two sets (PairCrossesSets): anSets[i] holds
+  // file i's sets. The other pairs are never checked. Empty: every pair.
+  void KeepPairsAcrossSets(std::vector<std::uint8_t> anSets) { m_anSets = std::move(anSets); }
 
   // Every pair (nFile, b) with b > nFile that shares at least one window, by
   // ascending b, with its covered bytes; files[i] holds the bytes that file i
@@ -100,6 +116,7 @@ class CPairIndex {
   std::vector<std::uint32_t>
       m_anFileStart;  // file i's entries: m_anPositions[start[i] .. start[i+1])
   std::vector<std::uint32_t> m_anPositions;
+  std::vector<std::uint8_t> m_anSets;  // empty: every pair
 };
 
 }  // namespace zentor

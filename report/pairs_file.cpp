@@ -40,7 +40,8 @@ std::string PairsHeader(const PairsRunInfo& info) {
          ReportField(info.strDirectory.c_str()) + "\nFilter\t" +
          ReportField(info.strFilter.c_str()) + "\nSubfolders\t" +
          (info.bSubfolders ? "yes" : "no") + "\nTargetsFrom\t" +
-         ReportField(info.strTargetsFrom.c_str()) + "\n" + kPairsColumns;
+         ReportField(info.strTargetsFrom.c_str()) + "\nAgainst\t" +
+         ReportField(info.strAgainst.c_str()) + "\n" + kPairsColumns;
 }
 
 std::string PairsLine(const std::string& strFileA, const std::string& strFileB, double dAInB,

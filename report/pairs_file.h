@@ -9,6 +9,7 @@
 //   Filter       *.txt           (empty with a list)
 //   Subfolders   no              (yes with --subfolders)
 //   TargetsFrom  list.txt        (empty without a list; "-" standard input)
+//   Against      other.txt       (the second set's list; empty for one set)
 //   file_a  file_b  a_in_b  b_in_a  len_a  len_b  identical
 //
 // The pairs start on line kPairsHeaderLines + 1. The shares with six
@@ -27,7 +28,7 @@ namespace zentor {
 
 inline constexpr char kPairsColumns[] = "file_a\tfile_b\ta_in_b\tb_in_a\tlen_a\tlen_b\tidentical\n";
 // The lines before the first pair, the column names' included.
-inline constexpr int kPairsHeaderLines = 7;
+inline constexpr int kPairsHeaderLines = 8;
 
 // How the run was made, as its header records it.
 struct PairsRunInfo {
@@ -37,6 +38,7 @@ struct PairsRunInfo {
   std::string strFilter;
   bool bSubfolders = false;
   std::string strTargetsFrom;
+  std::string strAgainst;
 };
 
 // The header: the run's lines and the column names.

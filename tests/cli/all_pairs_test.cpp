@@ -75,6 +75,18 @@ TEST(AllPairsCommandLine, TableOfCases) {
        kMinSharedMessage,
        "",
        0.0},
+      {{"--all-pairs", "--against", "l2", "dir"}, Command::kRun, nullptr, "dir", 0.0},
+      {{"--all-pairs", "--null", "--against", "l2", "dir"}, Command::kRun, nullptr, "dir", 0.0},
+      {{"--against", "l2", "a", "b"},
+       Command::kUsageError,
+       "option '--against' needs '--all-pairs'",
+       "",
+       0.0},
+      {{"--all-pairs", "--targets-from", "-", "--against", "-"},
+       Command::kUsageError,
+       "both read standard input",
+       "",
+       0.0},
   };
   for (const Case& c : cases) {
     std::string strLine;
@@ -197,8 +209,9 @@ TEST_F(AllPairsRun, ListsEveryPairThatSharesAWindowWithTheEnginesShares) {
   // The header records how the run was made, then names the columns.
   const std::vector<std::vector<std::string>> header = {
       {"Window", "64"}, {"MinShared", "0"},   {"Directory", (m_dir / "files").string()},
-      {"Filter", "*"},  {"Subfolders", "no"}, {"TargetsFrom"}};
-  EXPECT_EQ(std::vector<std::vector<std::string>>(lines.begin(), lines.begin() + 6), header);
+      {"Filter", "*"},  {"Subfolders", "no"}, {"TargetsFrom"},
+      {"Against"}};
+  EXPECT_EQ(std::vector<std::vector<std::string>>(lines.begin(), lines.begin() + 7), header);
   EXPECT_EQ(lines[kPairsHeaderLines - 1],
             (std::vector<std::string>{"file_a", "file_b", "a_in_b", "b_in_a", "len_a", "len_b",
                                       "identical"}));
@@ -305,6 +318,92 @@ TEST_F(AllPairsRun, ShortAndIdenticalFiles) {
   EXPECT_EQ(lines[0], (std::vector<std::string>{"Window", "256"}));
   EXPECT_EQ(lines[kPairsHeaderLines], (std::vector<std::string>{"a.txt", "b.txt", "1.000000",
                                                                 "1.000000", "254", "254", "1"}));
+}
+
+// --against: only the pairs between the two sets, each once, file_a from the
+// first; a file in both is paired with the others, never with itself, and
+// turned round when its partner is in the first set only.
+TEST_F(AllPairsRun, AgainstListsOnlyThePairsAcrossTheSets) {
+  const auto files = [&](const char* pszName) { return (m_dir / "files" / pszName).string(); };
+  const auto writeList = [&](const char* pszName, const std::vector<std::string>& astrPaths,
+                             char cEnd) {
+    std::string strText;
+    for (const std::string& strPath : astrPaths) strText += strPath + cEnd;
+    std::FILE* pList = std::fopen((m_dir / pszName).string().c_str(), "wb");
+    EXPECT_NE(pList, nullptr);
+    if (pList == nullptr) return std::string();
+    std::fwrite(strText.data(), 1, strText.size(), pList);
+    std::fclose(pList);
+    return (m_dir / pszName).string();
+  };
+  Write("../extra.txt", ReadFileText(m_dir / "files" / "base.txt").substr(0, 3000));
+  Write("../tiny2.txt", ReadFileText(m_dir / "files" / "tiny.txt"));
+  struct Case {
+    const char* pszWhat;
+    std::vector<std::string> arguments;
+    std::vector<std::vector<std::string>> pairs;  // file_a, file_b, identical
+    const char* pszSummary;
+  };
+  const std::string strFirst =
+      writeList("first.txt", {files("half.txt"), files("base.txt"), files("unrelated.txt")}, '\n');
+  const std::string strSecond = writeList(
+      "second.txt", {files("copy.txt"), files("half.txt"), files("one_window.txt")}, '\n');
+  const std::string strExtra = writeList(
+      "extra.txt0", {(m_dir / "extra.txt").string(), (m_dir / "tiny2.txt").string()}, '\0');
+  const Case cases[] = {
+      // copy.txt and one_window.txt share a window but are both in the second
+      // list; half.txt is in both lists.
+      {"two lists",
+       {"--targets-from", strFirst, "--against", strSecond},
+       {{files("base.txt"), files("half.txt"), "0"},
+        {files("base.txt"), files("copy.txt"), "1"},
+        {files("base.txt"), files("one_window.txt"), "0"},
+        {files("half.txt"), files("copy.txt"), "0"}},
+       "5 files: 5 compared; 4 pairs, 1 identical\n"},
+      // base.txt and copy.txt are in one set; the folder's files are named by
+      // their paths, as the list's; tiny.txt has its twin in the list.
+      {"a folder against a list of NUL-separated paths",
+       {"--null", "--against", strExtra, (m_dir / "files").string()},
+       {{files("base.txt"), (m_dir / "extra.txt").string(), "0"},
+        {files("copy.txt"), (m_dir / "extra.txt").string(), "0"},
+        {files("one_window.txt"), (m_dir / "extra.txt").string(), "0"},
+        {files("tiny.txt"), (m_dir / "tiny2.txt").string(), "1"}},
+       "9 files: 9 compared; 4 pairs, 1 identical\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    const std::string strTsv = (m_dir / "pairs.tsv").string();
+    std::vector<std::string> arguments = {"--all-pairs", "--window", "64", "--output", strTsv};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    std::string strOut, strErr;
+    ASSERT_EQ(Run(arguments, strOut, strErr), kExitCompleted) << strErr;
+    EXPECT_NE(strErr.find(c.pszSummary), std::string::npos) << strErr;
+    const auto lines = Lines(ReadFileText(strTsv));
+    ASSERT_GE(lines.size(), std::size_t{kPairsHeaderLines});
+    const auto against = std::find(c.arguments.begin(), c.arguments.end(), "--against");
+    ASSERT_NE(against, c.arguments.end());
+    EXPECT_EQ(lines[kPairsHeaderLines - 2], (std::vector<std::string>{"Against", *(against + 1)}));
+    std::vector<std::vector<std::string>> listed;
+    for (std::size_t k = kPairsHeaderLines; k < lines.size(); ++k) {
+      ASSERT_EQ(lines[k].size(), 7u);
+      listed.push_back({lines[k][0], lines[k][1], lines[k][6]});
+      const auto a = ReadBytes(lines[k][0]);
+      const auto b = ReadBytes(lines[k][1]);
+      WindowShares shares;
+      ASSERT_TRUE(ComputeWindowShares(a.data(), std::uint32_t(a.size()), b.data(),
+                                      std::uint32_t(b.size()), 64, shares));
+      const double dAInB = lines[k][6] == "1" ? 1.0 : shares.dAInB;
+      const double dBInA = lines[k][6] == "1" ? 1.0 : shares.dBInA;
+      EXPECT_EQ(lines[k][2], FormatText("%.6f", dAInB)) << lines[k][0] << " " << lines[k][1];
+      EXPECT_EQ(lines[k][3], FormatText("%.6f", dBInA)) << lines[k][0] << " " << lines[k][1];
+      EXPECT_EQ(lines[k][4], std::to_string(a.size()));
+      EXPECT_EQ(lines[k][5], std::to_string(b.size()));
+    }
+    std::vector<std::vector<std::string>> expected = c.pairs;
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+  }
 }
 
 // The outputs, notes and exit statuses that the all-pairs run shares with a

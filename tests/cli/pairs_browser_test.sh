@@ -67,7 +67,7 @@ cat a.txt small/half.txt >small/whole.txt
 text 3 9000 >small/other.txt
 "$zentor" --all-pairs --window 64 --html small.html --output small.txt small >/dev/null ||
   fail "the run on the small folder failed"
-[ "$(tail -n +8 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
+[ "$(tail -n +9 small.txt | cut -f1-4)" = "$(printf 'half.txt\twhole.txt\t1.000000\t0.500000')" ] ||
   fail "the small folder's pairs: $(cat small.txt)"
 # The files are numbered in name order: half.txt 0, other.txt 1, whole.txt 2.
 browse 1200,900 --dump-dom "file://$work/small.html#pair=2,0" >small.dom
@@ -118,9 +118,9 @@ for family in range(40):
 PYTHON
 "$zentor" --all-pairs --window 64 --jobs 2 --html many.html --output many.txt many >/dev/null ||
   fail "the run on 1000 files failed"
-# The pairs file opens with seven header lines.
-[ "$(($(wc -l <many.txt) - 7))" = $((40 * 25 * 24 / 2)) ] ||
-  fail "the 1000 files gave $(($(wc -l <many.txt) - 7)) pairs, not 12000"
+# The pairs file opens with eight header lines.
+[ "$(($(wc -l <many.txt) - 8))" = $((40 * 25 * 24 / 2)) ] ||
+  fail "the 1000 files gave $(($(wc -l <many.txt) - 8)) pairs, not 12000"
 
 # The page with a probe after its script: it records the matrix's size on
 # the screen and clicks the cell of the 706th row and the 721st column (two
@@ -276,7 +276,7 @@ assert out["error"] is None, out["error"]
 assert seen["drawn"], "not drawn to its end"
 # The rows and columns carry the names of the nine files with a pair, cut to
 # 28 characters where longer, each with its whole name on hover.
-lines = [l.split("\t") for l in open("twenty.txt", "rb").read().decode("utf-8", "replace").splitlines()[7:]]
+lines = [l.split("\t") for l in open("twenty.txt", "rb").read().decode("utf-8", "replace").splitlines()[8:]]
 paired = {name for line in lines for name in line[:2]}
 assert len(paired) == 9 and seen["matrixLabelled"] and not seen["zoomShown"], seen
 assert sorted(seen["rowTitles"]) == sorted(paired) and sorted(seen["colTitles"]) == sorted(paired), seen
@@ -332,7 +332,7 @@ out = json.loads(html.unescape(re.search(r'<pre id="probe">(.*?)</pre>', dom, re
 before, after = out["before"], out["after"]
 assert out["error"] is None, out["error"]
 assert before["drawn"], "not drawn to its end"
-pairs = len(open("thousands.txt").read().splitlines()) - 7
+pairs = len(open("thousands.txt").read().splitlines()) - 8
 # Light: at most 100 bytes for each file and each pair beside the fixed
 # parts, and few elements: the pair list is cut, the matrix is one canvas.
 size = os.path.getsize("thousands.html")

@@ -64,60 +64,10 @@ printf 'short' > "$data/corpus/short.txt"
 { text 4 20000; head -c 20000 "$data/source.txt"; } > "$data/corpus/sub/mixed.txt"
 for k in 5 6 7 8; do text "$k" 5000 > "$data/corpus/sub/other-$k.txt"; done
 
-# The two hosts: one sshd on a free port of 127.0.0.1 that takes only a key
-# made for this test, and an SSH configuration that names it host1 and host2.
-# Its sessions find zentor on their PATH, as the recipe requires.
-mkdir -m 700 ssh
-ssh-keygen -q -t ed25519 -N '' -f ssh/host_key
-ssh-keygen -q -t ed25519 -N '' -f ssh/user_key
-cp ssh/user_key.pub ssh/authorized_keys
-if [ "$(id -u)" -eq 0 ]; then mkdir -p /run/sshd; fi
-started=
-for attempt in 1 2 3 4 5 6 7 8; do
-  port=$((20000 + (RANDOM * 7 + attempt) % 40000))
-  cat > ssh/sshd_config <<CONFIG
-Port $port
-ListenAddress 127.0.0.1
-HostKey $work/ssh/host_key
-PidFile $work/ssh/sshd.pid
-AuthorizedKeysFile $work/ssh/authorized_keys
-StrictModes no
-UsePAM no
-PasswordAuthentication no
-KbdInteractiveAuthentication no
-PermitRootLogin prohibit-password
-AllowUsers $(id -un)
-SetEnv PATH=$(dirname "$zentor"):/usr/local/bin:/usr/bin:/bin HOME=$work
-CONFIG
-  "$sshd" -D -e -f "$work/ssh/sshd_config" > "$work/sshd.log" 2>&1 &
-  sshd_pid=$!
-  cat > ssh/config <<CONFIG
-Host host1 host2
-  HostName 127.0.0.1
-  Port $port
-  User $(id -un)
-  IdentityFile $work/ssh/user_key
-  IdentitiesOnly yes
-  UserKnownHostsFile /dev/null
-  StrictHostKeyChecking no
-  BatchMode yes
-  LogLevel ERROR
-CONFIG
-  deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ] && kill -0 "$sshd_pid" 2>/dev/null; do
-    if ssh -F ssh/config host1 true 2>/dev/null; then
-      started=yes
-      break 2
-    fi
-    sleep 0.2
-  done
-  kill "$sshd_pid" 2>/dev/null || true
-  wait "$sshd_pid" 2>/dev/null || true
-  sshd_pid=
-done
-if [ -z "$started" ]; then
+# The two hosts: host1 and host2, both this machine (tests/cli/ssh_hosts.sh).
+source "$tests/ssh_hosts.sh"
+if ! start_ssh_hosts; then
   echo "sshd cannot be started here: skipped"
-  tail -n 5 "$work/sshd.log"
   exit 77
 fi
 [ "$(ssh -F ssh/config host2 'command -v zentor')" = "$zentor" ] || fail "zentor is not on host2's PATH"

@@ -366,9 +366,9 @@ TEST_F(ZentorBadInputTest, StandardOutputClosedByItsReaderEndsTheRunQuietly) {
       {"JSON rows", {"--json"}, 3, true, 9, 10},
       {"the list of runs", {"--segments", "-"}, 3, true, 9, 10},
       // The line it could not hand on is tiny.bin's, too short to pair, which
-      // comes before the pairs: the pairs file keeps its seven header lines,
+      // comes before the pairs: the pairs file keeps its eight header lines,
       // the last of them naming the seven columns.
-      {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 6, 7},
+      {"all pairs as JSON", {"--all-pairs", "--json"}, 3, true, 7, 7},
   };
   struct sigaction defaultAction {};
   struct sigaction previous {};
