@@ -37,7 +37,8 @@ COutputsHost::COutputsHost(const Options& options, CRequestFlags& flags, std::FI
     : CTerminalHost(pErr, bShowProgress, nColumns, options.bOpen),
       m_options(options),
       m_flags(flags),
-      m_pOut(pOut) {}
+      m_pOut(pOut),
+      m_out(pOut, flags) {}
 
 void COutputsHost::Failed(const std::string& strMessage) {
   ShowMessage(strMessage.c_str());
@@ -46,25 +47,16 @@ void COutputsHost::Failed(const std::string& strMessage) {
 }
 
 void COutputsHost::FileFailed(const COutputFile& file) {
-  if (!file.ReaderGone()) {
+  if (file.ReaderGone()) {
+    m_out.ReaderGone();
+  } else {
     Failed(file.Message());
-    return;
   }
-  m_bOutClosed = true;
-  m_flags.RequestStop();
 }
 
 void COutputsHost::WriteOut(const std::string& strText) {
-  if (m_bOutClosed) return;
   std::string strMessage;
-  const OutWrite written = WriteStandardOutput(m_pOut, strText, strMessage);
-  if (written == OutWrite::kWritten) return;
-  m_bOutClosed = true;
-  if (written == OutWrite::kReaderGone) {
-    m_flags.RequestStop();
-  } else {
-    Failed(strMessage);
-  }
+  if (!m_out.Write(strText, strMessage)) Failed(strMessage);
 }
 
 void COutputsHost::ComparisonsStarting(const RunHeader& header) {

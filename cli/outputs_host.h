@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_out.h"
 #include "cli/options.h"
 #include "cli/terminal_host.h"
 #include "engine/request_flags.h"
@@ -44,7 +45,7 @@ class COutputsHost : public CTerminalHost {
   // True once an output other than a closed standard output failed.
   bool OutputFailed() const { return m_bFailed; }
   // Standard output's reader went away, or writing to it failed.
-  bool OutClosed() const { return m_bOutClosed; }
+  bool OutClosed() const { return m_out.Closed(); }
   // The length of the source as the run read it; 0 before the comparisons.
   std::uint32_t SourceLength() const { return m_nSourceLength; }
 
@@ -59,12 +60,12 @@ class COutputsHost : public CTerminalHost {
   const Options& m_options;
   CRequestFlags& m_flags;
   std::FILE* m_pOut;
+  CCheckedOut m_out;
   COutputFile m_segments;
   std::unique_ptr<CHtmlReport> m_pHtml;
   std::vector<SharedRun> m_runs;    // of the row about to be written
   std::vector<SharedSpan> m_spans;  // of the row about to be written
   bool m_bFailed = false;
-  bool m_bOutClosed = false;  // standard output failed or lost its reader
   std::uint32_t m_nSourceLength = 0;
 };
 

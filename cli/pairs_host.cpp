@@ -19,10 +19,11 @@ CPairsHost::CPairsHost(const Options& options, const AllPairsJob& job, CRequestF
     : m_options(options),
       m_job(job),
       m_flags(flags),
-      m_pOut(pOut),
       m_pErr(pErr),
       m_file(file),
-      m_bProgress(bShowProgress) {
+      m_bProgress(bShowProgress),
+      m_line(pErr),
+      m_out(pOut, flags) {
   m_nColumns = m_bProgress ? TerminalColumns(pErr) : 0;
   m_counts.nFiles = job.astrFiles.size();
 }
@@ -90,24 +91,12 @@ bool CPairsHost::PairFound(const PairRow& row) {
 }
 
 void CPairsHost::ClearProgress() {
-  if (m_nShownWidth == 0) return;
-  std::fprintf(m_pErr, "\r%s\r", std::string(m_nShownWidth, ' ').c_str());
-  std::fflush(m_pErr);
-  m_nShownWidth = 0;
-  m_strShown.clear();
+  m_line.Clear();
 }
 
 void CPairsHost::WriteOut(const std::string& strText) {
-  if (m_bOutClosed) return;
   std::string strMessage;
-  const OutWrite written = WriteStandardOutput(m_pOut, strText, strMessage);
-  if (written == OutWrite::kWritten) return;
-  m_bOutClosed = true;
-  if (written == OutWrite::kReaderGone) {
-    m_flags.RequestStop();
-  } else {
-    Failed(strMessage);
-  }
+  if (!m_out.Write(strText, strMessage)) Failed(strMessage);
 }
 
 void CPairsHost::Failed(const std::string& strMessage) {
@@ -119,8 +108,7 @@ void CPairsHost::Failed(const std::string& strMessage) {
 
 void CPairsHost::PairsFileFailed() {
   if (m_file.ReaderGone()) {
-    m_bOutClosed = true;
-    m_flags.RequestStop();
+    m_out.ReaderGone();
   } else if (!m_bFailed) {
     Failed(m_file.Message());
   }
@@ -131,14 +119,7 @@ void CPairsHost::Show(const PairsProgress& progress) {
   const auto elapsed = std::chrono::steady_clock::now() - m_start;
   const long nSeconds =
       static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
-  const std::string strLine = FormatPairsProgress(progress, nSeconds, m_nColumns);
-  if (strLine == m_strShown) return;
-  std::string strOutput = "\r" + strLine;
-  if (m_nShownWidth > strLine.size()) strOutput.append(m_nShownWidth - strLine.size(), ' ');
-  std::fputs(strOutput.c_str(), m_pErr);
-  std::fflush(m_pErr);
-  m_strShown = strLine;
-  m_nShownWidth = std::max(m_nShownWidth, strLine.size());
+  m_line.Show(FormatPairsProgress(progress, nSeconds, m_nColumns));
 }
 
 }  // namespace zentor::cli

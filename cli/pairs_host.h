@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "batch/all_pairs_run.h"
+#include "cli/checked_out.h"
 #include "cli/options.h"
 #include "cli/pairs_progress.h"
 #include "cli/pairs_texts.h"
+#include "cli/status_line.h"
 #include "engine/request_flags.h"
 #include "report/pairs_file.h"
 #include "report/pairs_page.h"
@@ -52,7 +54,7 @@ class CPairsHost : public CAllPairsHost {
   // True once an output other than a closed standard output failed.
   bool OutputFailed() const { return m_bFailed; }
   // Standard output's reader went away, or writing to it failed.
-  bool OutClosed() const { return m_bOutClosed; }
+  bool OutClosed() const { return m_out.Closed(); }
   // The counts so far, but for the files the filter left out.
   const PairsCounts& Counts() const { return m_counts; }
 
@@ -63,20 +65,18 @@ class CPairsHost : public CAllPairsHost {
   const Options& m_options;
   const AllPairsJob& m_job;
   CRequestFlags& m_flags;
-  std::FILE* m_pOut;
   std::FILE* m_pErr;
   CPairsFile& m_file;
   bool m_bProgress;
   int m_nColumns = 0;
-  std::string m_strShown;
-  std::size_t m_nShownWidth = 0;
+  CStatusLine m_line;
+  CCheckedOut m_out;
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
   std::unique_ptr<CPairsPage> m_pPage;
   std::vector<PairRow> m_rows;
   PairsCounts m_counts;
   bool m_bAllRead = false;
   bool m_bFailed = false;
-  bool m_bOutClosed = false;  // standard output failed or lost its reader
 };
 
 }  // namespace zentor::cli

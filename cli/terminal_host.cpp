@@ -14,7 +14,8 @@ CTerminalHost::CTerminalHost(std::FILE* pErr, bool bShowProgress, int nColumns, 
     : m_pErr(pErr),
       m_bShowProgress(bShowProgress),
       m_nColumns(nColumns),
-      m_bOpenReport(bOpenReport) {}
+      m_bOpenReport(bOpenReport),
+      m_line(pErr) {}
 
 void CTerminalHost::ShowProgress(const RunProgress& progress) {
   const std::lock_guard<std::mutex> lock(m_mutex);
@@ -68,33 +69,17 @@ void CTerminalHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
   }
 }
 
-// Rewrites the progress line in place: back to the start of the line, the new
-// text, and blanks over what is left of a longer previous text.
+// Shows the progress so far, with the time since the run began.
 void CTerminalHost::DrawProgress() {
   if (!m_bShowProgress) return;
   const auto elapsed = std::chrono::steady_clock::now() - m_start;
   const long nSeconds =
       static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
-  const std::string strLine = FormatProgressLine(m_progress, nSeconds, m_nColumns);
-  if (strLine == m_strShownLine) return;
-  if (strLine.empty()) {
-    ClearProgress();
-    return;
-  }
-  std::string strOutput = "\r" + strLine;
-  if (m_nShownWidth > strLine.size()) strOutput.append(m_nShownWidth - strLine.size(), ' ');
-  std::fputs(strOutput.c_str(), m_pErr);
-  std::fflush(m_pErr);
-  m_strShownLine = strLine;
-  if (strLine.size() > m_nShownWidth) m_nShownWidth = strLine.size();
+  m_line.Show(FormatProgressLine(m_progress, nSeconds, m_nColumns));
 }
 
 void CTerminalHost::ClearProgress() {
-  if (m_nShownWidth == 0) return;
-  std::fprintf(m_pErr, "\r%s\r", std::string(m_nShownWidth, ' ').c_str());
-  std::fflush(m_pErr);
-  m_strShownLine.clear();
-  m_nShownWidth = 0;
+  m_line.Clear();
 }
 
 }  // namespace zentor::cli

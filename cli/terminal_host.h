@@ -13,6 +13,7 @@
 
 #include "batch/batch_run.h"
 #include "cli/progress.h"
+#include "cli/status_line.h"
 
 namespace zentor::cli {
 
@@ -47,8 +48,7 @@ class CTerminalHost : public CRunHost {
   std::mutex m_mutex;  // comparers report from their own threads
   bool m_bOpenFailed = false;
   ProgressState m_progress;
-  std::string m_strShownLine;     // the progress line now on the terminal
-  std::size_t m_nShownWidth = 0;  // columns written since the line was last cleared
+  CStatusLine m_line;
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
   std::vector<BatchRow> m_rows;
   std::string m_strReportPath;
