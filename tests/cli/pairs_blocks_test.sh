@@ -12,37 +12,7 @@ set -euo pipefail
 zentor=$(realpath "$1")
 doc=$(realpath "$2")
 tests=$(dirname "$(realpath "$0")")
-for tool in parallel ssh ssh-keygen "$(command -v sshd || echo /usr/sbin/sshd)"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-sshd_pid=
-cleanup() {
-  [ -z "$sshd_pid" ] || kill "$sshd_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-export HOME=$work
-mkdir -p .parallel && touch .parallel/will-cite
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ ! -s "$work/sshd.log" ] || { echo "sshd's log:" >&2; tail -n 20 "$work/sshd.log" >&2; }
-  exit 1
-}
-
-# The doc's code block that holds PATTERN.
-doc_block() {
-  awk -v pattern="$1" '
-    /^```sh$/ { inside = 1; block = ""; next }
-    /^```$/ { if (inside && index(block, pattern)) printf "%s", block; inside = 0; next }
-    inside { block = block $0 "\n" }' "$doc"
-}
+source "$tests/ssh_hosts.sh"
 recipe=$(doc_block "--against block")
 merge=$(doc_block "> pairs.txt")
 [ -n "$recipe" ] || fail "no recipe of blocks in the doc"
@@ -70,7 +40,7 @@ text 4 8000 > "$corpus/q-other.txt"
 { head -c 3000 "$corpus/q-other.txt"; text 5 2000; } > "$corpus/sub/r-other-part.txt"
 for n in 6 7 8; do text "$n" 3000 > "$corpus/sub/u-$n.txt"; done
 
-if ! source "$tests/ssh_hosts.sh" || ! start_ssh_hosts; then
+if ! start_ssh_hosts; then
   echo "sshd cannot be started here: skipped"
   exit 77
 fi

@@ -9,42 +9,11 @@
 # parallel, ssh or sshd, or when sshd cannot be started here.
 set -euo pipefail
 zentor=$(realpath "$1")
-readme=$(realpath "$2")
+doc=$(realpath "$2")
 tests=$(dirname "$(realpath "$0")")
-sshd=$(command -v sshd || echo /usr/sbin/sshd)
-for tool in parallel ssh ssh-keygen "$sshd"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-sshd_pid=
-cleanup() {
-  [ -z "$sshd_pid" ] || kill "$sshd_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-export HOME=$work
-mkdir -p .parallel && touch .parallel/will-cite
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ ! -s "$work/sshd.log" ] || { echo "sshd's log:" >&2; tail -n 20 "$work/sshd.log" >&2; }
-  exit 1
-}
-
-# The README's code block that holds PATTERN.
-readme_block() {
-  awk -v pattern="$1" '
-    /^```sh$/ { inside = 1; block = ""; next }
-    /^```$/ { if (inside && index(block, pattern)) printf "%s", block; inside = 0; next }
-    inside { block = block $0 "\n" }' "$readme"
-}
-recipe=$(readme_block "parallel --pipe")
-join=$(readme_block "head -n 9 report.1.txt")
+source "$tests/ssh_hosts.sh"
+recipe=$(doc_block "parallel --pipe")
+join=$(doc_block "head -n 9 report.1.txt")
 [ -n "$recipe" ] || fail "no sharding recipe in the README"
 [ -n "$join" ] || fail "no join of the shards in the README"
 
@@ -65,7 +34,6 @@ printf 'short' > "$data/corpus/short.txt"
 for k in 5 6 7 8; do text "$k" 5000 > "$data/corpus/sub/other-$k.txt"; done
 
 # The two hosts: host1 and host2, both this machine (tests/cli/ssh_hosts.sh).
-source "$tests/ssh_hosts.sh"
 if ! start_ssh_hosts; then
   echo "sshd cannot be started here: skipped"
   exit 77

@@ -1,10 +1,46 @@
-# Sourced by the shell tests that run a recipe over SSH: start_ssh_hosts
-# starts one sshd on a free port of 127.0.0.1 that takes only a key made for
-# the test, and writes an SSH configuration, $work/ssh/config, that names it
-# host1 and host2. Its sessions find zentor on their PATH, as the recipes
-# require. Needs $work (the scratch folder, also the sessions' HOME) and
-# $zentor; sets $sshd_pid, which the caller's clean-up ends. Returns 1 when
-# sshd cannot be started here (its log's end shown).
+# Sourced by the shell tests that run a recipe over SSH, with $zentor (the
+# program) and $doc (the document the recipe is read from) set. Sourcing it
+# skips the test (exit 77) without parallel, ssh or sshd; otherwise it makes
+# the scratch folder $work (also the sessions' HOME, removed at the end with
+# the sshd the test started), moves there, and gives fail, doc_block and
+# start_ssh_hosts.
+for tool in parallel ssh ssh-keygen "$(command -v sshd || echo /usr/sbin/sshd)"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is not installed: skipped"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+sshd_pid=
+cleanup() {
+  [ -z "$sshd_pid" ] || kill "$sshd_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+export HOME=$work
+mkdir -p .parallel && touch .parallel/will-cite
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ ! -s "$work/sshd.log" ] || { echo "sshd's log:" >&2; tail -n 20 "$work/sshd.log" >&2; }
+  exit 1
+}
+
+# The document's code block that holds PATTERN.
+doc_block() {
+  awk -v pattern="$1" '
+    /^```sh$/ { inside = 1; block = ""; next }
+    /^```$/ { if (inside && index(block, pattern)) printf "%s", block; inside = 0; next }
+    inside { block = block $0 "\n" }' "$doc"
+}
+
+# start_ssh_hosts starts one sshd on a free port of 127.0.0.1 that takes only
+# a key made for the test, and writes an SSH configuration, $work/ssh/config,
+# that names it host1 and host2. Its sessions find zentor on their PATH, as
+# the recipes require. Sets $sshd_pid. Returns 1 when sshd cannot be started
+# here (its log's end shown).
 start_ssh_hosts() {
   local sshd attempt port deadline
   sshd=$(command -v sshd || echo /usr/sbin/sshd)
