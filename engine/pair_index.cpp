@@ -74,6 +74,48 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
 
 }  // namespace
 
+void CDiagonalEnds::Clear() {
+  m_nUsed = 0;
+  if (++m_nGeneration != 0) return;
+  for (Slot& slot : m_slots) slot.nGeneration = 0;
+  m_nGeneration = 1;
+}
+
+std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  const std::size_t nMask = m_slots.size() - 1;
+  std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
+  while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
+    i = (i + 1) & nMask;
+  }
+  return i;
+}
+
+bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
+  if (m_slots.empty()) return false;
+  const Slot& slot = m_slots[SlotOf(nDiagonal)];
+  return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
+}
+
+bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
+  if ((m_nUsed + 1) * 2 > m_slots.size()) {
+    std::vector<Slot> old;
+    try {
+      old.assign(std::max<std::size_t>(m_slots.size() * 2, 256), Slot{0, 0, 0});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+      if (slot.nGeneration == m_nGeneration) m_slots[SlotOf(slot.nDiagonal)] = slot;
+    }
+  }
+  Slot& slot = m_slots[SlotOf(nDiagonal)];
+  if (slot.nGeneration != m_nGeneration) ++m_nUsed;
+  slot = {nDiagonal, nEnd, m_nGeneration};
+  return true;
+}
+
 bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
   try {
     const std::size_t nChainBase = m_chains.size();
@@ -115,7 +157,8 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
 }
 
 // The class pairs of nFile with every later file: for each run of nFile's
-// entries under one key, every entry of a later file under the same key.
+// entries under one key, every entry of a later file under the same key;
+// ordered by the later file, then by the anchor in nFile.
 void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   work.items.clear();
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
@@ -128,18 +171,15 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
       ++nRunEnd;
     }
     for (std::uint32_t j = nRunEnd; j < m_entries.size() && m_entries[j].nKey == nKey; ++j) {
+      const std::uint64_t nPartner = std::uint64_t{m_entries[j].nFile} << 32;
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
-        work.items.push_back({m_entries[j].nFile, i, j});
+        work.items.push_back({nPartner | m_entries[i].nAnchor, i, j});
       }
     }
     k += nRunEnd - nFirst;
   }
   std::sort(work.items.begin(), work.items.end(),
-            [](const PairWork::Item& x, const PairWork::Item& y) {
-              if (x.nFileB != y.nFileB) return x.nFileB < y.nFileB;
-              if (x.nEntryA != y.nEntryA) return x.nEntryA < y.nEntryA;
-              return x.nEntryB < y.nEntryB;
-            });
+            [](const PairWork::Item& x, const PairWork::Item& y) { return x.nOrder < y.nOrder; });
 }
 
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
@@ -157,21 +197,50 @@ void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint3
   }
 }
 
-// One pair from its class pairs items[nBegin .. nEnd): for each, the range of
-// r where the windows around the two anchors are equal, found by comparing
-// the bytes before and after the anchors; then the covered stretches of both.
+// The whole exact match around the anchors of two classes that occur once
+// each, added to both files' stretches when it holds a window; passed over
+// when an earlier match on the same diagonal holds the anchor, since every
+// window around the anchor that both files hold lies inside that match.
+bool CPairIndex::FollowMatch(const Entry& x, const Entry& y, const FileView& a, const FileView& b,
+                             PairWork& work) const {
+  const std::int64_t nDiagonal = std::int64_t{x.nAnchor} - std::int64_t{y.nAnchor};
+  if (work.diagonals.Covers(nDiagonal, x.nAnchor)) return true;
+  const std::uint32_t nAfter =
+      CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor,
+                    std::min(a.nLength - x.nAnchor, b.nLength - y.nAnchor));
+  if (nAfter == 0) return true;
+  if (!work.diagonals.Set(nDiagonal, x.nAnchor + nAfter)) return false;
+  const std::uint32_t nBefore =
+      CommonBackward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, std::min(x.nAnchor, y.nAnchor));
+  if (nBefore + nAfter < m_nWindow) return true;
+  work.stretchesA.push_back({x.nAnchor - nBefore, x.nAnchor + nAfter});
+  work.stretchesB.push_back({y.nAnchor - nBefore, y.nAnchor + nAfter});
+  return true;
+}
+
+// One pair from its class pairs items[nBegin .. nEnd), taken by ascending
+// anchor in A. Classes that occur once each are followed to their whole
+// match; for the others, the range of r where the windows around the two
+// anchors are equal, found by comparing the bytes before and after the
+// anchors, marks the stretches of every occurrence. Then the covered
+// stretches of both files are merged and counted.
 bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin,
                            std::size_t nEnd, const FileView& a, const FileView& b, PairWork& work,
                            PairShares& pair) const {
   const std::uint32_t n = m_nWindow;
   work.stretchesA.clear();
   work.stretchesB.clear();
+  work.diagonals.Clear();
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
       const Entry& x = m_entries[items[k].nEntryA];
       const Entry& y = m_entries[items[k].nEntryB];
       const std::uint32_t nLow = std::max(x.nLow, y.nLow), nHigh = std::min(x.nHigh, y.nHigh);
       if (nLow > nHigh) continue;
+      if (x.nChains == kSingle && y.nChains == kSingle) {
+        if (!FollowMatch(x, y, a, b, work)) return false;
+        continue;
+      }
       const std::uint32_t nAfter =
           CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, n - nLow);
       if (nAfter < n - nHigh) continue;
@@ -208,10 +277,11 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   std::size_t nSinceCheck = 0;
   for (std::size_t k = 0; k < items.size();) {
     std::size_t nEnd = k;
-    while (nEnd < items.size() && items[nEnd].nFileB == items[k].nFileB) ++nEnd;
+    const std::uint64_t nPartner = items[k].nOrder >> 32;
+    while (nEnd < items.size() && items[nEnd].nOrder >> 32 == nPartner) ++nEnd;
     PairShares pair;
     pair.nFileA = nFile;
-    pair.nFileB = items[k].nFileB;
+    pair.nFileB = static_cast<std::uint32_t>(nPartner);
     if (!CoverPair(items, k, nEnd, files[nFile], files[pair.nFileB], work, pair)) return false;
     if (pair.nCoveredA > 0) {
       try {

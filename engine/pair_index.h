@@ -8,11 +8,17 @@
 // files in its keys' groups are its candidates, and each class pair under one
 // key is checked by its bytes around the two anchors. The check gives the
 // range of r for which the windows of the two classes are equal; the chains
-// of both classes then mark the stretches they cover. The work thus follows
-// what the pair shares, not the sizes of the two files. The covered bytes
+// of both classes then mark the stretches they cover. Two classes that occur
+// once each are instead followed, in both directions, to the whole exact
+// match around their anchors; the class pairs of a file pair are taken in the
+// order of their anchors in A, and one whose anchor lies inside a match
+// already found on its diagonal is passed over, so each shared stretch is
+// compared once. The work thus follows what the pair shares, not the sizes of
+// the two files. The covered bytes
 // equal those of ComputeWindowShares (engine/window_shares.h) on the pair.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,15 +50,39 @@ struct PairShares {
 // A stretch of a file, bytes nBegin to nEnd (excluded).
 using CoveredStretch = ByteSpan;
 
+// For one pair, the end (in A) of the last exact match found on each
+// diagonal (A's offset minus B's offset); a table that is emptied in one step
+// by moving on to the next generation.
+class CDiagonalEnds {
+ public:
+  void Clear();
+  // True when offset nA of A lies inside the last match on diagonal nDiagonal.
+  bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
+  // The last match on nDiagonal ends at nEnd. False without memory.
+  bool Set(std::int64_t nDiagonal, std::uint32_t nEnd);
+
+ private:
+  struct Slot {
+    std::int64_t nDiagonal;
+    std::uint32_t nEnd;
+    std::uint32_t nGeneration;
+  };
+  std::size_t SlotOf(std::int64_t nDiagonal) const;
+  std::vector<Slot> m_slots;
+  std::size_t m_nUsed = 0;
+  std::uint32_t m_nGeneration = 1;
+};
+
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
   struct Item {
-    std::uint32_t nFileB;
+    std::uint64_t nOrder;  // the partner, then the anchor in A
     std::uint32_t nEntryA;
     std::uint32_t nEntryB;
   };
   std::vector<Item> items;
   std::vector<CoveredStretch> stretchesA, stretchesB;
+  CDiagonalEnds diagonals;
 };
 
 class CPairIndex {
@@ -89,6 +119,8 @@ class CPairIndex {
   };
 
   void CollectItems(std::uint32_t nFile, PairWork& work) const;
+  bool FollowMatch(const Entry& x, const Entry& y, const FileView& a, const FileView& b,
+                   PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
                  const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
   void AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
