@@ -56,8 +56,13 @@ std::uint32_t CommonBackward(const std::uint8_t* pEnd, const std::uint8_t* qEnd,
 // Sorts and merges a set of stretches (touching ones become one); gives the
 // bytes they cover.
 std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
-  std::sort(stretches.begin(), stretches.end(),
-            [](const CoveredStretch& x, const CoveredStretch& y) { return x.nBegin < y.nBegin; });
+  const auto byBegin = [](const CoveredStretch& x, const CoveredStretch& y) {
+    return x.nBegin < y.nBegin;
+  };
+  // Followed matches come by ascending anchor, so often already in order.
+  if (!std::is_sorted(stretches.begin(), stretches.end(), byBegin)) {
+    std::sort(stretches.begin(), stretches.end(), byBegin);
+  }
   std::size_t nMerged = 0;
   for (const CoveredStretch& s : stretches) {
     if (nMerged > 0 && s.nBegin <= stretches[nMerged - 1].nEnd) {
@@ -158,28 +163,45 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
 
 // The class pairs of nFile with every later file: for each run of nFile's
 // entries under one key, every entry of a later file under the same key;
-// ordered by the later file, then by the anchor in nFile.
+// ordered by the later file, then by the anchor in nFile. The entries of
+// nFile with partners are sorted by anchor, their class pairs listed in that
+// order and then counted out by partner, which keeps that order.
 void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
+  work.starts.clear();
+  work.found.clear();
   work.items.clear();
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
+  const std::size_t nEntries = m_entries.size();
   for (std::uint32_t k = nBegin; k < nEnd;) {
     const std::uint32_t nFirst = m_anPositions[k];
     const std::uint64_t nKey = m_entries[nFirst].nKey;
     std::uint32_t nRunEnd = nFirst;
-    while (nRunEnd < m_entries.size() && m_entries[nRunEnd].nKey == nKey &&
+    while (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey &&
            m_entries[nRunEnd].nFile == nFile) {
       ++nRunEnd;
     }
-    for (std::uint32_t j = nRunEnd; j < m_entries.size() && m_entries[j].nKey == nKey; ++j) {
-      const std::uint64_t nPartner = std::uint64_t{m_entries[j].nFile} << 32;
+    if (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey) {
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
-        work.items.push_back({nPartner | m_entries[i].nAnchor, i, j});
+        work.starts.push_back({m_entries[i].nAnchor, i, nRunEnd});
       }
     }
     k += nRunEnd - nFirst;
   }
-  std::sort(work.items.begin(), work.items.end(),
-            [](const PairWork::Item& x, const PairWork::Item& y) { return x.nOrder < y.nOrder; });
+  std::sort(
+      work.starts.begin(), work.starts.end(),
+      [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
+  const std::size_t nFiles = m_anFileStart.size() - 1;
+  work.anPerFile.assign(nFiles + 1, 0);
+  for (const PairWork::Start& start : work.starts) {
+    const std::uint64_t nKey = m_entries[start.nEntryA].nKey;
+    for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
+      work.found.push_back({m_entries[j].nFile, start.nEntryA, j});
+      ++work.anPerFile[m_entries[j].nFile + 1];
+    }
+  }
+  for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
+  work.items.resize(work.found.size());
+  for (const PairWork::Item& item : work.found) work.items[work.anPerFile[item.nFileB]++] = item;
 }
 
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
@@ -277,11 +299,10 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   std::size_t nSinceCheck = 0;
   for (std::size_t k = 0; k < items.size();) {
     std::size_t nEnd = k;
-    const std::uint64_t nPartner = items[k].nOrder >> 32;
-    while (nEnd < items.size() && items[nEnd].nOrder >> 32 == nPartner) ++nEnd;
+    while (nEnd < items.size() && items[nEnd].nFileB == items[k].nFileB) ++nEnd;
     PairShares pair;
     pair.nFileA = nFile;
-    pair.nFileB = static_cast<std::uint32_t>(nPartner);
+    pair.nFileB = items[k].nFileB;
     if (!CoverPair(items, k, nEnd, files[nFile], files[pair.nFileB], work, pair)) return false;
     if (pair.nCoveredA > 0) {
       try {

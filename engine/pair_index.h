@@ -76,11 +76,20 @@ class CDiagonalEnds {
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
   struct Item {
-    std::uint64_t nOrder;  // the partner, then the anchor in A
+    std::uint32_t nFileB;
     std::uint32_t nEntryA;
     std::uint32_t nEntryB;
   };
-  std::vector<Item> items;
+  // An entry of A with partners: its anchor, and the first entry after A's
+  // run under its key.
+  struct Start {
+    std::uint32_t nAnchor;
+    std::uint32_t nEntryA;
+    std::uint32_t nPartners;
+  };
+  std::vector<Start> starts;
+  std::vector<Item> found, items;
+  std::vector<std::uint32_t> anPerFile;
   std::vector<CoveredStretch> stretchesA, stretchesB;
   CDiagonalEnds diagonals;
 };
