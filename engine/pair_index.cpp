@@ -53,16 +53,44 @@ std::uint32_t CommonBackward(const std::uint8_t* pEnd, const std::uint8_t* qEnd,
   return i;
 }
 
-// Sorts and merges a set of stretches (touching ones become one); gives the
-// bytes they cover.
-std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
+// Sorts stretches by their first byte: a few at once, many by their digits
+// of 11 bits from the lowest, as many digits as the largest first byte has.
+void SortStretches(std::vector<CoveredStretch>& stretches, std::vector<CoveredStretch>& scratch) {
   const auto byBegin = [](const CoveredStretch& x, const CoveredStretch& y) {
     return x.nBegin < y.nBegin;
   };
   // Followed matches come by ascending anchor, so often already in order.
-  if (!std::is_sorted(stretches.begin(), stretches.end(), byBegin)) {
+  if (std::is_sorted(stretches.begin(), stretches.end(), byBegin)) return;
+  if (stretches.size() < 256) {
     std::sort(stretches.begin(), stretches.end(), byBegin);
+    return;
   }
+  constexpr std::uint32_t kDigitBits = 11, kDigits = 1u << kDigitBits;
+  std::uint32_t nLargest = 0;
+  for (const CoveredStretch& s : stretches) nLargest = std::max(nLargest, s.nBegin);
+  scratch.resize(stretches.size());
+  std::uint32_t anCount[kDigits];
+  for (std::uint32_t nShift = 0; nShift < 32 && (nLargest >> nShift) != 0; nShift += kDigitBits) {
+    std::fill(anCount, anCount + kDigits, 0u);
+    for (const CoveredStretch& s : stretches) ++anCount[(s.nBegin >> nShift) & (kDigits - 1)];
+    std::uint32_t nSum = 0;
+    for (std::uint32_t& nCount : anCount) {
+      const std::uint32_t nHere = nCount;
+      nCount = nSum;
+      nSum += nHere;
+    }
+    for (const CoveredStretch& s : stretches) {
+      scratch[anCount[(s.nBegin >> nShift) & (kDigits - 1)]++] = s;
+    }
+    stretches.swap(scratch);
+  }
+}
+
+// Sorts and merges a set of stretches (touching ones become one); gives the
+// bytes they cover.
+std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
+                             std::vector<CoveredStretch>& scratch) {
+  SortStretches(stretches, scratch);
   std::size_t nMerged = 0;
   for (const CoveredStretch& s : stretches) {
     if (nMerged > 0 && s.nBegin <= stretches[nMerged - 1].nEnd) {
@@ -182,7 +210,8 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
     }
     if (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey) {
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
-        work.starts.push_back({m_entries[i].nAnchor, i, nRunEnd});
+        const Entry& x = m_entries[i];
+        work.starts.push_back({x.nAnchor, i, nRunEnd, x.nLow, x.nHigh, x.nChains == kSingle});
       }
     }
     k += nRunEnd - nFirst;
@@ -195,8 +224,14 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   for (const PairWork::Start& start : work.starts) {
     const std::uint64_t nKey = m_entries[start.nEntryA].nKey;
     for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
-      work.found.push_back({m_entries[j].nFile, start.nEntryA, j});
-      ++work.anPerFile[m_entries[j].nFile + 1];
+      const Entry& y = m_entries[j];
+      const std::uint16_t nLow = std::max(start.nLow, y.nLow),
+                          nHigh = std::min(start.nHigh, y.nHigh);
+      if (nLow > nHigh) continue;
+      const bool bSingles = start.bSingle && y.nChains == kSingle;
+      work.found.push_back(
+          {y.nFile, bSingles ? kSingle : start.nEntryA, j, start.nAnchor, y.nAnchor, nLow, nHigh});
+      ++work.anPerFile[y.nFile + 1];
     }
   }
   for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
@@ -223,20 +258,19 @@ void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint3
 // each, added to both files' stretches when it holds a window; passed over
 // when an earlier match on the same diagonal holds the anchor, since every
 // window around the anchor that both files hold lies inside that match.
-bool CPairIndex::FollowMatch(const Entry& x, const Entry& y, const FileView& a, const FileView& b,
+bool CPairIndex::FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
                              PairWork& work) const {
-  const std::int64_t nDiagonal = std::int64_t{x.nAnchor} - std::int64_t{y.nAnchor};
-  if (work.diagonals.Covers(nDiagonal, x.nAnchor)) return true;
+  const std::uint32_t nA = item.nAnchorA, nB = item.nAnchorB;
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  if (work.diagonals.Covers(nDiagonal, nA)) return true;
   const std::uint32_t nAfter =
-      CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor,
-                    std::min(a.nLength - x.nAnchor, b.nLength - y.nAnchor));
+      CommonForward(a.pBytes + nA, b.pBytes + nB, std::min(a.nLength - nA, b.nLength - nB));
   if (nAfter == 0) return true;
-  if (!work.diagonals.Set(nDiagonal, x.nAnchor + nAfter)) return false;
-  const std::uint32_t nBefore =
-      CommonBackward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, std::min(x.nAnchor, y.nAnchor));
+  if (!work.diagonals.Set(nDiagonal, nA + nAfter)) return false;
+  const std::uint32_t nBefore = CommonBackward(a.pBytes + nA, b.pBytes + nB, std::min(nA, nB));
   if (nBefore + nAfter < m_nWindow) return true;
-  work.stretchesA.push_back({x.nAnchor - nBefore, x.nAnchor + nAfter});
-  work.stretchesB.push_back({y.nAnchor - nBefore, y.nAnchor + nAfter});
+  work.stretchesA.push_back({nA - nBefore, nA + nAfter});
+  work.stretchesB.push_back({nB - nBefore, nB + nAfter});
   return true;
 }
 
@@ -255,29 +289,31 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   work.diagonals.Clear();
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
-      const Entry& x = m_entries[items[k].nEntryA];
-      const Entry& y = m_entries[items[k].nEntryB];
-      const std::uint32_t nLow = std::max(x.nLow, y.nLow), nHigh = std::min(x.nHigh, y.nHigh);
-      if (nLow > nHigh) continue;
-      if (x.nChains == kSingle && y.nChains == kSingle) {
-        if (!FollowMatch(x, y, a, b, work)) return false;
+      const PairWork::Item& item = items[k];
+      if (item.nEntryA == kSingle) {
+        if (!FollowMatch(item, a, b, work)) return false;
         continue;
       }
+      const std::uint32_t nLow = item.nLow, nHigh = item.nHigh;
       const std::uint32_t nAfter =
-          CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, n - nLow);
+          CommonForward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, n - nLow);
       if (nAfter < n - nHigh) continue;
       const std::uint32_t nBefore =
-          CommonBackward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, nHigh);
+          CommonBackward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, nHigh);
       const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
       if (nFrom > nTo) continue;
-      AddStretches(x, nFrom, nTo, work.stretchesA);
-      AddStretches(y, nFrom, nTo, work.stretchesB);
+      AddStretches(m_entries[item.nEntryA], nFrom, nTo, work.stretchesA);
+      AddStretches(m_entries[item.nEntryB], nFrom, nTo, work.stretchesB);
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  pair.nCoveredA = MergeStretches(work.stretchesA);
-  pair.nCoveredB = MergeStretches(work.stretchesB);
+  try {
+    pair.nCoveredA = MergeStretches(work.stretchesA, work.scratch);
+    pair.nCoveredB = MergeStretches(work.stretchesB, work.scratch);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   pair.nStretchesA = static_cast<std::uint32_t>(work.stretchesA.size());
   pair.nStretchesB = static_cast<std::uint32_t>(work.stretchesB.size());
   return true;

@@ -75,22 +75,31 @@ class CDiagonalEnds {
 
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
+  // A class pair whose ranges of r meet: the two anchors, the common range,
+  // and the entries (nEntryA kSingle when both classes occur once each).
   struct Item {
     std::uint32_t nFileB;
     std::uint32_t nEntryA;
     std::uint32_t nEntryB;
+    std::uint32_t nAnchorA;
+    std::uint32_t nAnchorB;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
   };
-  // An entry of A with partners: its anchor, and the first entry after A's
-  // run under its key.
+  // An entry of A with partners: its anchor, range and chains, and the first
+  // entry after A's run under its key.
   struct Start {
     std::uint32_t nAnchor;
     std::uint32_t nEntryA;
     std::uint32_t nPartners;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
+    bool bSingle;
   };
   std::vector<Start> starts;
   std::vector<Item> found, items;
   std::vector<std::uint32_t> anPerFile;
-  std::vector<CoveredStretch> stretchesA, stretchesB;
+  std::vector<CoveredStretch> stretchesA, stretchesB, scratch;
   CDiagonalEnds diagonals;
 };
 
@@ -128,7 +137,7 @@ class CPairIndex {
   };
 
   void CollectItems(std::uint32_t nFile, PairWork& work) const;
-  bool FollowMatch(const Entry& x, const Entry& y, const FileView& a, const FileView& b,
+  bool FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
                    PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
                  const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
