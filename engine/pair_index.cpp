@@ -190,14 +190,13 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
 }
 
 // The class pairs of nFile with every later file: for each run of nFile's
-// entries under one key, every entry of a later file under the same key;
-// ordered by the later file, then by the anchor in nFile. The entries of
-// nFile with partners are sorted by anchor, their class pairs listed in that
-// order and then counted out by partner, which keeps that order.
+// entries under one key, every entry of a later file under the same key whose
+// range of r meets. They are counted by partner in the order of the keys, then
+// put in place by partner in the order of the anchors in nFile.
 void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   work.starts.clear();
-  work.found.clear();
-  work.items.clear();
+  const std::size_t nFiles = m_anFileStart.size() - 1;
+  work.anPerFile.assign(nFiles + 1, 0);
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
   const std::size_t nEntries = m_entries.size();
   for (std::uint32_t k = nBegin; k < nEnd;) {
@@ -208,48 +207,51 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
            m_entries[nRunEnd].nFile == nFile) {
       ++nRunEnd;
     }
+    for (std::uint32_t j = nRunEnd; j < nEntries && m_entries[j].nKey == nKey; ++j) {
+      const Entry& y = m_entries[j];
+      for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
+        const Entry& x = m_entries[i];
+        if (std::max(x.nLow, y.nLow) <= std::min(x.nHigh, y.nHigh)) ++work.anPerFile[y.nFile + 1];
+      }
+    }
     if (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey) {
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
         const Entry& x = m_entries[i];
-        work.starts.push_back({x.nAnchor, i, nRunEnd, x.nLow, x.nHigh, x.nChains == kSingle});
+        work.starts.push_back({x.nAnchor, x.nChains, nRunEnd, x.nLow, x.nHigh});
       }
     }
     k += nRunEnd - nFirst;
   }
+  for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
+  work.items.resize(work.anPerFile[nFiles]);
+  work.anNext.assign(work.anPerFile.begin(), work.anPerFile.end() - 1);
   std::sort(
       work.starts.begin(), work.starts.end(),
       [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
-  const std::size_t nFiles = m_anFileStart.size() - 1;
-  work.anPerFile.assign(nFiles + 1, 0);
   for (const PairWork::Start& start : work.starts) {
-    const std::uint64_t nKey = m_entries[start.nEntryA].nKey;
+    const std::uint64_t nKey = m_entries[start.nPartners].nKey;
     for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
       const Entry& y = m_entries[j];
       const std::uint16_t nLow = std::max(start.nLow, y.nLow),
                           nHigh = std::min(start.nHigh, y.nHigh);
       if (nLow > nHigh) continue;
-      const bool bSingles = start.bSingle && y.nChains == kSingle;
-      work.found.push_back(
-          {y.nFile, bSingles ? kSingle : start.nEntryA, j, start.nAnchor, y.nAnchor, nLow, nHigh});
-      ++work.anPerFile[y.nFile + 1];
+      work.items[work.anNext[y.nFile]++] = {start.nAnchor, y.nAnchor, start.nChains,
+                                            y.nChains,     nLow,      nHigh};
     }
   }
-  for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
-  work.items.resize(work.found.size());
-  for (const PairWork::Item& item : work.found) work.items[work.anPerFile[item.nFileB]++] = item;
 }
 
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
 // every anchor of the entry's class.
-void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                              std::vector<CoveredStretch>& stretches) const {
-  if (entry.nChains == kSingle) {
-    stretches.push_back({entry.nAnchor - nHigh, entry.nAnchor - nLow + m_nWindow});
+void CPairIndex::AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
+                              std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const {
+  if (nChains == kSingle) {
+    stretches.push_back({nAnchor - nHigh, nAnchor - nLow + m_nWindow});
     return;
   }
-  const std::uint32_t nCount = m_chains[entry.nChains].nFirst;
+  const std::uint32_t nCount = m_chains[nChains].nFirst;
   for (std::uint32_t c = 1; c <= nCount; ++c) {
-    const AnchorChain& chain = m_chains[entry.nChains + c];
+    const AnchorChain& chain = m_chains[nChains + c];
     stretches.push_back({chain.nFirst - nHigh, chain.nLast - nLow + m_nWindow});
   }
 }
@@ -290,7 +292,7 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
       const PairWork::Item& item = items[k];
-      if (item.nEntryA == kSingle) {
+      if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
         if (!FollowMatch(item, a, b, work)) return false;
         continue;
       }
@@ -302,8 +304,8 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
           CommonBackward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, nHigh);
       const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
       if (nFrom > nTo) continue;
-      AddStretches(m_entries[item.nEntryA], nFrom, nTo, work.stretchesA);
-      AddStretches(m_entries[item.nEntryB], nFrom, nTo, work.stretchesB);
+      AddStretches(item.nAnchorA, item.nChainsA, nFrom, nTo, work.stretchesA);
+      AddStretches(item.nAnchorB, item.nChainsB, nFrom, nTo, work.stretchesB);
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -333,13 +335,14 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   }
   const std::vector<PairWork::Item>& items = work.items;
   std::size_t nSinceCheck = 0;
-  for (std::size_t k = 0; k < items.size();) {
-    std::size_t nEnd = k;
-    while (nEnd < items.size() && items[nEnd].nFileB == items[k].nFileB) ++nEnd;
+  const auto nFiles = static_cast<std::uint32_t>(m_anFileStart.size() - 1);
+  for (std::uint32_t nFileB = nFile + 1; nFileB < nFiles; ++nFileB) {
+    const std::size_t k = work.anPerFile[nFileB], nEnd = work.anPerFile[nFileB + 1];
+    if (k == nEnd) continue;
     PairShares pair;
     pair.nFileA = nFile;
-    pair.nFileB = items[k].nFileB;
-    if (!CoverPair(items, k, nEnd, files[nFile], files[pair.nFileB], work, pair)) return false;
+    pair.nFileB = nFileB;
+    if (!CoverPair(items, k, nEnd, files[nFile], files[nFileB], work, pair)) return false;
     if (pair.nCoveredA > 0) {
       try {
         pairs.push_back(pair);
@@ -352,7 +355,6 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
       }
     }
     nSinceCheck += nEnd - k;
-    k = nEnd;
     if (nSinceCheck >= 4096) {
       nSinceCheck = 0;
       if (StopRequested(pFlags)) return false;

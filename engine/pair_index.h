@@ -75,30 +75,28 @@ class CDiagonalEnds {
 
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
-  // A class pair whose ranges of r meet: the two anchors, the common range,
-  // and the entries (nEntryA kSingle when both classes occur once each).
+  // A class pair whose ranges of r meet: the two anchors, the chains of each
+  // class (kSingle: it occurs once), and the common range.
   struct Item {
-    std::uint32_t nFileB;
-    std::uint32_t nEntryA;
-    std::uint32_t nEntryB;
     std::uint32_t nAnchorA;
     std::uint32_t nAnchorB;
+    std::uint32_t nChainsA;
+    std::uint32_t nChainsB;
     std::uint16_t nLow;
     std::uint16_t nHigh;
   };
-  // An entry of A with partners: its anchor, range and chains, and the first
+  // An entry of A with partners: its anchor, chains and range, and the first
   // entry after A's run under its key.
   struct Start {
     std::uint32_t nAnchor;
-    std::uint32_t nEntryA;
+    std::uint32_t nChains;
     std::uint32_t nPartners;
     std::uint16_t nLow;
     std::uint16_t nHigh;
-    bool bSingle;
   };
   std::vector<Start> starts;
-  std::vector<Item> found, items;
-  std::vector<std::uint32_t> anPerFile;
+  std::vector<Item> items;  // by partner: file f's from anPerFile[f] to anPerFile[f + 1]
+  std::vector<std::uint32_t> anPerFile, anNext;
   std::vector<CoveredStretch> stretchesA, stretchesB, scratch;
   CDiagonalEnds diagonals;
 };
@@ -141,8 +139,8 @@ class CPairIndex {
                    PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
                  const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
-  void AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                    std::vector<CoveredStretch>& stretches) const;
+  void AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
+                    std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const;
 
   std::uint32_t m_nWindow;
   std::vector<Entry> m_entries;
