@@ -53,11 +53,44 @@ std::uint32_t CommonBackward(const std::uint8_t* pEnd, const std::uint8_t* qEnd,
   return i;
 }
 
+// Sorts stretches by their first byte: a few at once, many by their digits
+// of 11 bits from the lowest, as many digits as the largest first byte has.
+void SortStretches(std::vector<CoveredStretch>& stretches, std::vector<CoveredStretch>& scratch) {
+  const auto byBegin = [](const CoveredStretch& x, const CoveredStretch& y) {
+    return x.nBegin < y.nBegin;
+  };
+  // Followed matches come by ascending anchor, so often already in order.
+  if (std::is_sorted(stretches.begin(), stretches.end(), byBegin)) return;
+  if (stretches.size() < 256) {
+    std::sort(stretches.begin(), stretches.end(), byBegin);
+    return;
+  }
+  constexpr std::uint32_t kDigitBits = 11, kDigits = 1u << kDigitBits;
+  std::uint32_t nLargest = 0;
+  for (const CoveredStretch& s : stretches) nLargest = std::max(nLargest, s.nBegin);
+  scratch.resize(stretches.size());
+  std::uint32_t anCount[kDigits];
+  for (std::uint32_t nShift = 0; nShift < 32 && (nLargest >> nShift) != 0; nShift += kDigitBits) {
+    std::fill(anCount, anCount + kDigits, 0u);
+    for (const CoveredStretch& s : stretches) ++anCount[(s.nBegin >> nShift) & (kDigits - 1)];
+    std::uint32_t nSum = 0;
+    for (std::uint32_t& nCount : anCount) {
+      const std::uint32_t nHere = nCount;
+      nCount = nSum;
+      nSum += nHere;
+    }
+    for (const CoveredStretch& s : stretches) {
+      scratch[anCount[(s.nBegin >> nShift) & (kDigits - 1)]++] = s;
+    }
+    stretches.swap(scratch);
+  }
+}
+
 // Sorts and merges a set of stretches (touching ones become one); gives the
 // bytes they cover.
-std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
-  std::sort(stretches.begin(), stretches.end(),
-            [](const CoveredStretch& x, const CoveredStretch& y) { return x.nBegin < y.nBegin; });
+std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
+                             std::vector<CoveredStretch>& scratch) {
+  SortStretches(stretches, scratch);
   std::size_t nMerged = 0;
   for (const CoveredStretch& s : stretches) {
     if (nMerged > 0 && s.nBegin <= stretches[nMerged - 1].nEnd) {
@@ -73,6 +106,48 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches) {
 }
 
 }  // namespace
+
+void CDiagonalEnds::Clear() {
+  m_nUsed = 0;
+  if (++m_nGeneration != 0) return;
+  for (Slot& slot : m_slots) slot.nGeneration = 0;
+  m_nGeneration = 1;
+}
+
+std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  const std::size_t nMask = m_slots.size() - 1;
+  std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
+  while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
+    i = (i + 1) & nMask;
+  }
+  return i;
+}
+
+bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
+  if (m_slots.empty()) return false;
+  const Slot& slot = m_slots[SlotOf(nDiagonal)];
+  return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
+}
+
+bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
+  if ((m_nUsed + 1) * 2 > m_slots.size()) {
+    std::vector<Slot> old;
+    try {
+      old.assign(std::max<std::size_t>(m_slots.size() * 2, 256), Slot{0, 0, 0});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+      if (slot.nGeneration == m_nGeneration) m_slots[SlotOf(slot.nDiagonal)] = slot;
+    }
+  }
+  Slot& slot = m_slots[SlotOf(nDiagonal)];
+  if (slot.nGeneration != m_nGeneration) ++m_nUsed;
+  slot = {nDiagonal, nEnd, m_nGeneration};
+  return true;
+}
 
 bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
   try {
@@ -114,83 +189,136 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
   return true;
 }
 
-// The class pairs of nFile with every later file (across the sets, when
-// they are kept apart): for each run of nFile's
-// entries under one key, every entry of a later file under the same key.
+// The class pairs of nFile with every later file (across the sets, when they
+// are kept apart): for each run of nFile's entries under one key, every entry
+// of a later file under the same key whose range of r meets. They are counted
+// by partner in the order of the keys, then put in place by partner in the
+// order of the anchors in nFile.
 void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
-  work.items.clear();
+  work.starts.clear();
+  const std::size_t nFiles = m_anFileStart.size() - 1;
+  work.anPerFile.assign(nFiles + 1, 0);
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
+  const std::size_t nEntries = m_entries.size();
   for (std::uint32_t k = nBegin; k < nEnd;) {
     const std::uint32_t nFirst = m_anPositions[k];
     const std::uint64_t nKey = m_entries[nFirst].nKey;
     std::uint32_t nRunEnd = nFirst;
-    while (nRunEnd < m_entries.size() && m_entries[nRunEnd].nKey == nKey &&
+    while (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey &&
            m_entries[nRunEnd].nFile == nFile) {
       ++nRunEnd;
     }
-    for (std::uint32_t j = nRunEnd; j < m_entries.size() && m_entries[j].nKey == nKey; ++j) {
-      if (!m_anSets.empty() && !PairCrossesSets(m_anSets[nFile], m_anSets[m_entries[j].nFile])) {
-        continue;
-      }
+    for (std::uint32_t j = nRunEnd; j < nEntries && m_entries[j].nKey == nKey; ++j) {
+      const Entry& y = m_entries[j];
+      if (!Partners(nFile, y.nFile)) continue;
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
-        work.items.push_back({m_entries[j].nFile, i, j});
+        const Entry& x = m_entries[i];
+        if (std::max(x.nLow, y.nLow) <= std::min(x.nHigh, y.nHigh)) ++work.anPerFile[y.nFile + 1];
+      }
+    }
+    if (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey) {
+      for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
+        const Entry& x = m_entries[i];
+        work.starts.push_back({x.nAnchor, x.nChains, nRunEnd, x.nLow, x.nHigh});
       }
     }
     k += nRunEnd - nFirst;
   }
-  std::sort(work.items.begin(), work.items.end(),
-            [](const PairWork::Item& x, const PairWork::Item& y) {
-              if (x.nFileB != y.nFileB) return x.nFileB < y.nFileB;
-              if (x.nEntryA != y.nEntryA) return x.nEntryA < y.nEntryA;
-              return x.nEntryB < y.nEntryB;
-            });
+  for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
+  work.items.resize(work.anPerFile[nFiles]);
+  work.anNext.assign(work.anPerFile.begin(), work.anPerFile.end() - 1);
+  std::sort(
+      work.starts.begin(), work.starts.end(),
+      [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
+  for (const PairWork::Start& start : work.starts) {
+    const std::uint64_t nKey = m_entries[start.nPartners].nKey;
+    for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
+      const Entry& y = m_entries[j];
+      if (!Partners(nFile, y.nFile)) continue;
+      const std::uint16_t nLow = std::max(start.nLow, y.nLow),
+                          nHigh = std::min(start.nHigh, y.nHigh);
+      if (nLow > nHigh) continue;
+      work.items[work.anNext[y.nFile]++] = {start.nAnchor, y.nAnchor, start.nChains,
+                                            y.nChains,     nLow,      nHigh};
+    }
+  }
 }
 
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
 // every anchor of the entry's class.
-void CPairIndex::AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                              std::vector<CoveredStretch>& stretches) const {
-  if (entry.nChains == kSingle) {
-    stretches.push_back({entry.nAnchor - nHigh, entry.nAnchor - nLow + m_nWindow});
+void CPairIndex::AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
+                              std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const {
+  if (nChains == kSingle) {
+    stretches.push_back({nAnchor - nHigh, nAnchor - nLow + m_nWindow});
     return;
   }
-  const std::uint32_t nCount = m_chains[entry.nChains].nFirst;
+  const std::uint32_t nCount = m_chains[nChains].nFirst;
   for (std::uint32_t c = 1; c <= nCount; ++c) {
-    const AnchorChain& chain = m_chains[entry.nChains + c];
+    const AnchorChain& chain = m_chains[nChains + c];
     stretches.push_back({chain.nFirst - nHigh, chain.nLast - nLow + m_nWindow});
   }
 }
 
-// One pair from its class pairs items[nBegin .. nEnd): for each, the range of
-// r where the windows around the two anchors are equal, found by comparing
-// the bytes before and after the anchors; then the covered stretches of both.
+// The whole exact match around the anchors of two classes that occur once
+// each, added to both files' stretches when it holds a window; passed over
+// when an earlier match on the same diagonal holds the anchor, since every
+// window around the anchor that both files hold lies inside that match.
+bool CPairIndex::FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                             PairWork& work) const {
+  const std::uint32_t nA = item.nAnchorA, nB = item.nAnchorB;
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  if (work.diagonals.Covers(nDiagonal, nA)) return true;
+  const std::uint32_t nAfter =
+      CommonForward(a.pBytes + nA, b.pBytes + nB, std::min(a.nLength - nA, b.nLength - nB));
+  if (nAfter == 0) return true;
+  if (!work.diagonals.Set(nDiagonal, nA + nAfter)) return false;
+  const std::uint32_t nBefore = CommonBackward(a.pBytes + nA, b.pBytes + nB, std::min(nA, nB));
+  if (nBefore + nAfter < m_nWindow) return true;
+  work.stretchesA.push_back({nA - nBefore, nA + nAfter});
+  work.stretchesB.push_back({nB - nBefore, nB + nAfter});
+  return true;
+}
+
+// One pair from its class pairs items[nBegin .. nEnd), taken by ascending
+// anchor in A. Classes that occur once each are followed to their whole
+// match; for the others, the range of r where the windows around the two
+// anchors are equal, found by comparing the bytes before and after the
+// anchors, marks the stretches of every occurrence. Then the covered
+// stretches of both files are merged and counted.
 bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin,
                            std::size_t nEnd, const FileView& a, const FileView& b, PairWork& work,
                            PairShares& pair) const {
   const std::uint32_t n = m_nWindow;
   work.stretchesA.clear();
   work.stretchesB.clear();
+  work.diagonals.Clear();
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
-      const Entry& x = m_entries[items[k].nEntryA];
-      const Entry& y = m_entries[items[k].nEntryB];
-      const std::uint32_t nLow = std::max(x.nLow, y.nLow), nHigh = std::min(x.nHigh, y.nHigh);
-      if (nLow > nHigh) continue;
+      const PairWork::Item& item = items[k];
+      if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
+        if (!FollowMatch(item, a, b, work)) return false;
+        continue;
+      }
+      const std::uint32_t nLow = item.nLow, nHigh = item.nHigh;
       const std::uint32_t nAfter =
-          CommonForward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, n - nLow);
+          CommonForward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, n - nLow);
       if (nAfter < n - nHigh) continue;
       const std::uint32_t nBefore =
-          CommonBackward(a.pBytes + x.nAnchor, b.pBytes + y.nAnchor, nHigh);
+          CommonBackward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, nHigh);
       const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
       if (nFrom > nTo) continue;
-      AddStretches(x, nFrom, nTo, work.stretchesA);
-      AddStretches(y, nFrom, nTo, work.stretchesB);
+      AddStretches(item.nAnchorA, item.nChainsA, nFrom, nTo, work.stretchesA);
+      AddStretches(item.nAnchorB, item.nChainsB, nFrom, nTo, work.stretchesB);
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  pair.nCoveredA = MergeStretches(work.stretchesA);
-  pair.nCoveredB = MergeStretches(work.stretchesB);
+  try {
+    pair.nCoveredA = MergeStretches(work.stretchesA, work.scratch);
+    pair.nCoveredB = MergeStretches(work.stretchesB, work.scratch);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   pair.nStretchesA = static_cast<std::uint32_t>(work.stretchesA.size());
   pair.nStretchesB = static_cast<std::uint32_t>(work.stretchesB.size());
   return true;
@@ -210,13 +338,14 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   }
   const std::vector<PairWork::Item>& items = work.items;
   std::size_t nSinceCheck = 0;
-  for (std::size_t k = 0; k < items.size();) {
-    std::size_t nEnd = k;
-    while (nEnd < items.size() && items[nEnd].nFileB == items[k].nFileB) ++nEnd;
+  const auto nFiles = static_cast<std::uint32_t>(m_anFileStart.size() - 1);
+  for (std::uint32_t nFileB = nFile + 1; nFileB < nFiles; ++nFileB) {
+    const std::size_t k = work.anPerFile[nFileB], nEnd = work.anPerFile[nFileB + 1];
+    if (k == nEnd) continue;
     PairShares pair;
     pair.nFileA = nFile;
-    pair.nFileB = items[k].nFileB;
-    if (!CoverPair(items, k, nEnd, files[nFile], files[pair.nFileB], work, pair)) return false;
+    pair.nFileB = nFileB;
+    if (!CoverPair(items, k, nEnd, files[nFile], files[nFileB], work, pair)) return false;
     if (pair.nCoveredA > 0) {
       try {
         pairs.push_back(pair);
@@ -229,7 +358,6 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
       }
     }
     nSinceCheck += nEnd - k;
-    k = nEnd;
     if (nSinceCheck >= 4096) {
       nSinceCheck = 0;
       if (StopRequested(pFlags)) return false;

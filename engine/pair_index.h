@@ -8,11 +8,17 @@
 // files in its keys' groups are its candidates, and each class pair under one
 // key is checked by its bytes around the two anchors. The check gives the
 // range of r for which the windows of the two classes are equal; the chains
-// of both classes then mark the stretches they cover. The work thus follows
-// what the pair shares, not the sizes of the two files. The covered bytes
+// of both classes then mark the stretches they cover. Two classes that occur
+// once each are instead followed, in both directions, to the whole exact
+// match around their anchors; the class pairs of a file pair are taken in the
+// order of their anchors in A, and one whose anchor lies inside a match
+// already found on its diagonal is passed over, so each shared stretch is
+// compared once. The work thus follows what the pair shares, not the sizes of
+// the two files. The covered bytes
 // equal those of ComputeWindowShares (engine/window_shares.h) on the pair.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -56,15 +62,55 @@ inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
          ((nSetsA & kSecondSet) != 0 && (nSetsB & kFirstSet) != 0);
 }
 
+// For one pair, the end (in A) of the last exact match found on each
+// diagonal (A's offset minus B's offset); a table that is emptied in one step
+// by moving on to the next generation.
+class CDiagonalEnds {
+ public:
+  void Clear();
+  // True when offset nA of A lies inside the last match on diagonal nDiagonal.
+  bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
+  // The last match on nDiagonal ends at nEnd. False without memory.
+  bool Set(std::int64_t nDiagonal, std::uint32_t nEnd);
+
+ private:
+  struct Slot {
+    std::int64_t nDiagonal;
+    std::uint32_t nEnd;
+    std::uint32_t nGeneration;
+  };
+  std::size_t SlotOf(std::int64_t nDiagonal) const;
+  std::vector<Slot> m_slots;
+  std::size_t m_nUsed = 0;
+  std::uint32_t m_nGeneration = 1;
+};
+
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
+  // A class pair whose ranges of r meet: the two anchors, the chains of each
+  // class (kSingle: it occurs once), and the common range.
   struct Item {
-    std::uint32_t nFileB;
-    std::uint32_t nEntryA;
-    std::uint32_t nEntryB;
+    std::uint32_t nAnchorA;
+    std::uint32_t nAnchorB;
+    std::uint32_t nChainsA;
+    std::uint32_t nChainsB;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
   };
-  std::vector<Item> items;
-  std::vector<CoveredStretch> stretchesA, stretchesB;
+  // An entry of A with partners: its anchor, chains and range, and the first
+  // entry after A's run under its key.
+  struct Start {
+    std::uint32_t nAnchor;
+    std::uint32_t nChains;
+    std::uint32_t nPartners;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
+  };
+  std::vector<Start> starts;
+  std::vector<Item> items;  // by partner: file f's from anPerFile[f] to anPerFile[f + 1]
+  std::vector<std::uint32_t> anPerFile, anNext;
+  std::vector<CoveredStretch> stretchesA, stretchesB, scratch;
+  CDiagonalEnds diagonals;
 };
 
 class CPairIndex {
@@ -92,8 +138,6 @@ class CPairIndex {
                PairWork& work, std::vector<PairShares>& pairs,
                std::vector<CoveredStretch>* pStretches = nullptr) const;
 
-  // Entries (classes of all files) and chains held; for progress and memory.
-
  private:
   struct Entry {
     std::uint64_t nKey;
@@ -104,11 +148,17 @@ class CPairIndex {
     std::uint32_t nChains;  // kSingle, or the header's index in m_chains
   };
 
+  // Whether the pairs of files a and b are wanted: all, or those across the sets.
+  bool Partners(std::uint32_t nFileA, std::uint32_t nFileB) const {
+    return m_anSets.empty() || PairCrossesSets(m_anSets[nFileA], m_anSets[nFileB]);
+  }
   void CollectItems(std::uint32_t nFile, PairWork& work) const;
+  bool FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                   PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
                  const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
-  void AddStretches(const Entry& entry, std::uint32_t nLow, std::uint32_t nHigh,
-                    std::vector<CoveredStretch>& stretches) const;
+  void AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
+                    std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const;
 
   std::uint32_t m_nWindow;
   std::vector<Entry> m_entries;

@@ -29,7 +29,7 @@ struct Shape {
   std::uint32_t n, k, w, nMiddle, nLongestPeriod;
   explicit Shape(std::uint32_t nWindow)
       : n(nWindow),
-        k(std::min(nWindow, kPieceLength)),
+        k(std::min(kPieceLength, std::max(nWindow / 2, std::uint32_t{1}))),
         w(nWindow - k + 1),
         nMiddle((w + 1) / 2),
         nLongestPeriod(std::min(kLongestPeriod, k / 2)) {}
@@ -96,7 +96,9 @@ class CClassBuilder {
   // The table is keyed by the fingerprint of the occurrence's bytes as well,
   // so that many classes under one key (one piece of text in many contexts)
   // do not crowd one slot.
-  void Add(std::uint64_t nKey, std::uint32_t nAnchor, std::uint32_t nLow, std::uint32_t nHigh) {
+  // Gives the class.
+  std::uint32_t Add(std::uint64_t nKey, std::uint32_t nAnchor, std::uint32_t nLow,
+                    std::uint32_t nHigh) {
     if (m_anchors.classes.size() * 2 >= m_slots.size()) Grow();
     const std::uint32_t nSpan = m_shape.n + nHigh - nLow;
     const std::uint8_t* pSpan = m_x + nAnchor - nHigh;
@@ -110,7 +112,7 @@ class CClassBuilder {
       if (m_anPrints[nClass] == nPrint && c.nKey == nKey && c.nLow == nLow && c.nHigh == nHigh &&
           std::memcmp(m_x + c.nAnchor - nHigh, pSpan, nSpan) == 0) {
         m_occurrences.push_back({nClass, nAnchor});
-        return;
+        return nClass;
       }
     }
     const auto nClass = static_cast<std::uint32_t>(m_anchors.classes.size());
@@ -123,6 +125,13 @@ class CClassBuilder {
     m_anchors.classes.push_back(c);
     m_anPrints.push_back(nPrint);
     m_slots[i] = nClass;
+    m_occurrences.push_back({nClass, nAnchor});
+    return nClass;
+  }
+
+  // Another occurrence, at nAnchor, of class nClass, whose bytes the caller
+  // has checked.
+  void AddOccurrence(std::uint32_t nClass, std::uint32_t nAnchor) {
     m_occurrences.push_back({nClass, nAnchor});
   }
 
@@ -195,9 +204,10 @@ class CAnchorWalk {
         m_before(shape.nMiddle + shape.k) {}
 
   void Window(std::uint32_t s, std::uint32_t nAnchor, bool bPeriodic, std::uint64_t nWindowPrint) {
+    CountRepeats(s + m_shape.n - 1);
     if (bPeriodic) {
       CloseGroup();
-      m_builder.Add(MixFingerprint(nWindowPrint) ^ kPeriodicTag, s, 0, 0);
+      PeriodicWindow(s, nWindowPrint);
       return;
     }
     if (m_bGroup && nAnchor == m_nAnchor) {
@@ -208,6 +218,36 @@ class CAnchorWalk {
     m_bGroup = true;
     m_nAnchor = nAnchor;
     m_nFirstStart = m_nLastStart = s;
+  }
+
+  // A periodic window is its own class. When the window q bytes before (q up
+  // to kRecent) was periodic too and the n bytes of this window each equal
+  // the byte q before them, the two windows hold the same bytes: this one
+  // joins that one's class without hashing its bytes, so runs cost a step a
+  // window, not n.
+  void PeriodicWindow(std::uint32_t s, std::uint64_t nWindowPrint) {
+    for (std::uint32_t q = 1; q <= kRecent && q <= s; ++q) {
+      const Recent& recent = m_recent[(s - q) % kRecent];
+      if (recent.bSet && recent.nStart == s - q && m_anRepeats[q - 1] >= m_shape.n) {
+        m_builder.AddOccurrence(recent.nClass, s);
+        m_recent[s % kRecent] = {true, s, recent.nClass};
+        return;
+      }
+    }
+    const std::uint32_t nClass =
+        m_builder.Add(MixFingerprint(nWindowPrint) ^ kPeriodicTag, s, 0, 0);
+    m_recent[s % kRecent] = {true, s, nClass};
+  }
+
+  // For each q up to kRecent, how many bytes up to byte i each equal the byte
+  // q before them; bytes are counted in order, each once.
+  void CountRepeats(std::uint32_t i) {
+    for (; m_nCounted <= i; ++m_nCounted) {
+      const std::uint32_t j = m_nCounted;
+      for (std::uint32_t q = 1; q <= kRecent; ++q) {
+        m_anRepeats[q - 1] = j >= q && m_x[j] == m_x[j - q] ? m_anRepeats[q - 1] + 1 : 0;
+      }
+    }
   }
 
   void CloseGroup() {
@@ -234,6 +274,16 @@ class CAnchorWalk {
   CWindowFingerprint m_after, m_before;
   bool m_bGroup = false;
   std::uint32_t m_nAnchor = 0, m_nFirstStart = 0, m_nLastStart = 0;
+  // The last kRecent periodic windows' classes, by start modulo kRecent.
+  static constexpr std::uint32_t kRecent = kLongestPeriod;
+  struct Recent {
+    bool bSet;
+    std::uint32_t nStart;
+    std::uint32_t nClass;
+  };
+  Recent m_recent[kRecent] = {};
+  std::uint32_t m_anRepeats[kRecent] = {};
+  std::uint32_t m_nCounted = 0;  // bytes counted into m_anRepeats
 };
 
 // The sliding minimum of the k-mers' ranks over the w k-mers of each window:

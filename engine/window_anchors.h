@@ -4,9 +4,11 @@
 // Each window gets one anchor that depends on its bytes alone, so two windows
 // with the same bytes, in any two files, get the same anchor at the same
 // relative offset r (the anchor lies r bytes after the window's start):
-//  - a window in which some 16-byte piece (k-mer) is not periodic with a
-//    period of at most 8 is anchored at its k-mer of least (mixed) fingerprint
-//    among those, the leftmost of equals;
+//  - a window in which some piece of k bytes (k-mer: 16 bytes, or half the
+//    window for windows under 32 bytes, so that a window still spans many
+//    k-mers and windows share their anchors) is not periodic with a period of
+//    at most 8 (and at most k / 2) is anchored at its k-mer of least (mixed)
+//    fingerprint among those, the leftmost of equals;
 //  - a window without such a k-mer (a run of one byte, or of a short pattern)
 //    is its own anchor (r = 0).
 // Consecutive windows with the same anchor form a group; a group's windows

@@ -186,6 +186,28 @@ TEST(PairIndex, MoreRandomFoldersOnDemand) {
     CheckFolder(static_cast<std::uint32_t>(1000 + r));
 }
 
+// Every pair of files against the plain computation of the engine: the index
+// lists exactly the pairs that share a window, with their covered bytes.
+void ExpectPairwiseShares(const std::vector<Bytes>& files, std::uint32_t n) {
+  SCOPED_TRACE("n " + std::to_string(n));
+  const auto found = IndexPairs(files, n);
+  for (std::uint32_t a = 0; a < files.size(); ++a) {
+    for (std::uint32_t b = a + 1; b < files.size(); ++b) {
+      WindowShares shares;
+      ASSERT_TRUE(ComputeWindowShares(files[a].data(), std::uint32_t(files[a].size()),
+                                      files[b].data(), std::uint32_t(files[b].size()), n, shares));
+      const auto it = found.find({a, b});
+      if (shares.nCoveredA == 0) {
+        EXPECT_TRUE(it == found.end()) << a << "-" << b;
+      } else if (it == found.end()) {
+        ADD_FAILURE() << "pair " << a << "-" << b << " missed";
+      } else {
+        EXPECT_EQ(it->second, Covered(shares.nCoveredA, shares.nCoveredB)) << a << "-" << b;
+      }
+    }
+  }
+}
+
 // Larger files with the windows the program uses: a text-like file, copies
 // with edits, zero padding and a table of repeated records; the index agrees
 // with the plain computation of the engine on every pair.
@@ -214,26 +236,24 @@ TEST(PairIndex, EqualsThePairwiseSharesOnLargerFiles) {
   files.push_back(mixed);
   files.push_back(Bytes(10000, 0));
   files.push_back(Bytes());
-  for (const std::uint32_t n : {64u, 1000u}) {
-    SCOPED_TRACE("n " + std::to_string(n));
-    const auto found = IndexPairs(files, n);
-    for (std::uint32_t a = 0; a < files.size(); ++a) {
-      for (std::uint32_t b = a + 1; b < files.size(); ++b) {
-        WindowShares shares;
-        ASSERT_TRUE(ComputeWindowShares(files[a].data(), std::uint32_t(files[a].size()),
-                                        files[b].data(), std::uint32_t(files[b].size()), n,
-                                        shares));
-        const auto it = found.find({a, b});
-        if (shares.nCoveredA == 0) {
-          EXPECT_TRUE(it == found.end()) << a << "-" << b;
-        } else if (it == found.end()) {
-          ADD_FAILURE() << "pair " << a << "-" << b << " missed";
-        } else {
-          EXPECT_EQ(it->second, Covered(shares.nCoveredA, shares.nCoveredB)) << a << "-" << b;
-        }
-      }
-    }
+  for (const std::uint32_t n : {64u, 1000u}) ExpectPairwiseShares(files, n);
+}
+
+// Long runs of short patterns (periods 2 to 8), each broken by one changed
+// byte, and the same runs at another phase and cut short: windows inside a
+// run repeat every period, and those across a break or a change of pattern
+// do not.
+TEST(PairIndex, EqualsThePairwiseSharesOnRunsOfShortPatterns) {
+  Bytes runs;
+  for (const std::uint32_t q : {2u, 3u, 5u, 8u}) {
+    for (std::uint32_t i = 0; i < 2600; ++i) runs.push_back(std::uint8_t('a' + i % q));
+    runs[runs.size() - 900] = '!';
   }
+  std::vector<Bytes> files = {runs, Bytes(runs.begin() + 3, runs.end() - 1500)};
+  Bytes shuffled(runs.begin() + 5200, runs.end());
+  shuffled.insert(shuffled.end(), runs.begin() + 1, runs.begin() + 5200);
+  files.push_back(shuffled);
+  for (const std::uint32_t n : {16u, 64u, 1000u}) ExpectPairwiseShares(files, n);
 }
 
 }  // namespace
