@@ -4,7 +4,9 @@
 // fingerprint without sharing their bytes, the quick filter and stop requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -95,6 +97,22 @@ TEST(PreparedComparison, MatchesTheIndexesOnRandomCases) {
     SCOPED_TRACE(testing::Message() << "round " << round << " n " << n << " Ls " << source.size()
                                     << " Lt " << target.size());
     ExpectSameAsIndexes(source, target, n, 1 + static_cast<unsigned>(round % 2));
+  }
+}
+
+TEST(PreparedComparison, ATableFilledByTwoThreadsMatchesTheIndexes) {
+  // Past 65536 distinct windows each of two threads fills one half of the
+  // table; a large target and a small one against it.
+  std::mt19937 rng(31);
+  const Bytes source = RandomBytes(rng, 90000, 256);
+  Bytes large = source;  // edited, with a block moved
+  for (int edit = 0; edit < 60; ++edit) large[rng() % large.size()] ^= 1;
+  std::rotate(large.begin() + 10000, large.begin() + 30000, large.begin() + 50000);
+  Bytes small(source.begin() + 40000, source.begin() + 41000);
+  small[500] ^= 1;
+  for (const Bytes* target : std::initializer_list<const Bytes*>{&source, &large, &small}) {
+    ExpectSameAsIndexes(source, *target, 16, 2);
+    ExpectSameAsIndexes(source, *target, 1000, 2);
   }
 }
 
