@@ -228,32 +228,35 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
   std::vector<TableEntry> deferred;
   if (nThreads < 2 || !m_table.Halves() || nDistinct < (1u << 16))
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
+  // Each thread has its own part, list and flags: nothing is shared but the
+  // table, whose halves they keep apart.
+  FillPart lower = part, upper = part;
+  lower.nHalf = 0;
+  upper.nHalf = 1;
   std::vector<TableEntry> deferredHigh;
   bool bHighDone = false;
-  bool bNoMemory = false;
+  bool bHighNoMemory = false;
   std::thread high;
   try {
-    high = std::thread([&] {
+    high = std::thread([this, upper, &deferredHigh, &bHighDone, &bHighNoMemory, pFlags] {
       try {
-        FillPart upper = part;
-        upper.nHalf = 1;
         bHighDone = FillFromOffsets(upper, m_table, deferredHigh, pFlags, nullptr);
       } catch (const std::bad_alloc&) {
-        bNoMemory = true;
+        bHighNoMemory = true;
       }
     });
   } catch (const std::system_error&) {
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
   }
   bool bLowDone = false;
+  bool bLowNoMemory = false;
   try {
-    part.nHalf = 0;
-    bLowDone = FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
+    bLowDone = FillFromOffsets(lower, m_table, deferred, pFlags, pProgress);
   } catch (const std::bad_alloc&) {
-    bNoMemory = true;
+    bLowNoMemory = true;
   }
   high.join();
-  if (bNoMemory) throw std::bad_alloc();
+  if (bLowNoMemory || bHighNoMemory) throw std::bad_alloc();
   if (!bLowDone || !bHighDone) return false;
   for (const TableEntry& e : deferred) m_table.Insert(e.nMixed, e.nContent);
   for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nContent);
