@@ -1,10 +1,10 @@
 // Content ranks from the file's suffix array: the suffixes that start at a
 // window, in suffix order, are the windows in content order; two neighbours
-// hold the same n bytes exactly when their common prefix reaches n, which
-// the permuted common-prefix array tells in one pass. Both arrays are built
-// in linear time whatever the content, so a file of zeros costs no more than
-// random bytes. The ranks are written over the common-prefix array and the
-// order over the suffix array: the ranking needs 8 bytes per file byte.
+// hold the same n bytes exactly when their common prefix reaches n, which a
+// linear pass by offset tells for every window. Both steps take linear time
+// whatever the content, so a file of zeros costs no more than random bytes.
+// The ranks are written over the predecessors' array and the order over the
+// suffix array: the ranking needs 8 bytes per file byte.
 #include "engine/content_rank.h"
 
 #include <libsais.h>
@@ -15,6 +15,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/split_work.h"
 #include "engine/window_bits.h"
 
 namespace zentor {
@@ -51,20 +52,6 @@ bool SuffixArray(const std::uint8_t* pBytes, std::uint32_t nLength, unsigned nTh
 #endif
 }
 
-bool CommonPrefixes(const std::uint8_t* pBytes, const LargeVector<std::uint32_t>& sa,
-                    unsigned nThreads, LargeVector<std::uint32_t>& plcp) {
-  plcp.resize(sa.size());
-  const auto* pSa = reinterpret_cast<const int32_t*>(sa.data());
-  auto* pPlcp = reinterpret_cast<int32_t*>(plcp.data());
-  const auto n = static_cast<int32_t>(sa.size());
-#if defined(LIBSAIS_OPENMP)
-  return libsais_plcp_omp(pBytes, pSa, pPlcp, n, ThreadCount(nThreads)) == 0;
-#else
-  static_cast<void>(nThreads);
-  return libsais_plcp(pBytes, pSa, pPlcp, n) == 0;
-#endif
-}
-
 // Puts the windows of one group (equal bytes) in ascending offset order. The
 // suffix order lists a run of one byte or a repeated pattern backwards, and
 // most groups hold one or two windows, so the usual cases cost a pass.
@@ -79,14 +66,43 @@ void SortGroup(std::uint32_t* pFirst, std::uint32_t* pEnd) {
 }
 
 // Bit p: window p shares its n bytes with the suffix before it in suffix
-// order. A bit per window is read all over far faster than the common
-// prefixes themselves.
-LargeVector<std::uint64_t> ReachingWindows(const LargeVector<std::uint32_t>& plcp,
-                                           std::uint32_t nCount, std::uint32_t nWindow) {
+// order. Each window's predecessor is noted by offset (phi), then the common
+// prefixes are found by offset, capped at n: as with the full common
+// prefixes, the one of window p + 1 is at least that of window p less one, so
+// the pass compares about two bytes per window whatever the content. Two
+// threads share both passes. phi is working memory of a word per file byte.
+LargeVector<std::uint64_t> ReachingWindows(const std::uint8_t* pBytes,
+                                           const LargeVector<std::uint32_t>& sa,
+                                           std::uint32_t nCount, std::uint32_t nWindow,
+                                           unsigned nThreads, LargeVector<std::uint32_t>& phi) {
+  constexpr std::uint32_t kNoPrevious = 0xFFFFFFFFu;
+  constexpr std::uint32_t kSplitFrom = std::uint32_t{1} << 16;
+  const auto nLength = static_cast<std::uint32_t>(sa.size());
+  phi.resize(nLength);
+  const std::uint32_t* pSa = sa.data();
+  std::uint32_t* pPhi = phi.data();
+  SplitWork(nLength, nThreads, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
+    for (std::uint32_t i = nBegin; i < nEnd; ++i) pPhi[pSa[i]] = i == 0 ? kNoPrevious : pSa[i - 1];
+  });
   LargeVector<std::uint64_t> reaches((std::size_t{nCount} + 63) / 64, 0);
-  for (std::uint32_t p = 0; p < nCount; ++p) {
-    if (plcp[p] >= nWindow) SetBit(reaches.data(), p);
-  }
+  std::uint64_t* pReaches = reaches.data();
+  SplitWork(nCount, nThreads, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
+    constexpr std::uint32_t kAhead = 16;  // the predecessors' bytes are read all over
+    std::uint32_t l = 0;
+    for (std::uint32_t p = nBegin; p < nEnd; ++p) {
+      if (p + kAhead < nEnd && pPhi[p + kAhead] != kNoPrevious)
+        __builtin_prefetch(pBytes + pPhi[p + kAhead]);
+      const std::uint32_t q = pPhi[p];
+      if (q == kNoPrevious) {
+        l = 0;
+        continue;
+      }
+      const std::uint32_t nMax = std::min(nWindow, nLength - std::max(p, q));
+      while (l < nMax && pBytes[p + l] == pBytes[q + l]) ++l;
+      if (l >= nWindow) SetBit(pReaches, p);
+      l -= l > 0 ? 1 : 0;
+    }
+  });
   return reaches;
 }
 
@@ -141,11 +157,11 @@ bool GroupOrThrow(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32
   Report(pProgress, 0);
   if (!SuffixArray(pBytes, nLength, nThreads, groups.order) || StopRequested(pFlags)) return false;
   Report(pProgress, 2);
-  if (!CommonPrefixes(pBytes, groups.order, nThreads, groups.spare) || StopRequested(pFlags))
-    return false;
-  Report(pProgress, 3);
   const std::uint32_t nCount = nLength - nWindow;
-  const LargeVector<std::uint64_t> reaches = ReachingWindows(groups.spare, nCount, nWindow);
+  const LargeVector<std::uint64_t> reaches =
+      ReachingWindows(pBytes, groups.order, nCount, nWindow, nThreads, groups.spare);
+  if (StopRequested(pFlags)) return false;
+  Report(pProgress, 3);
   if (!FormGroups(groups.order, reaches, nCount, groups, pFlags)) return false;
   groups.order.resize(nCount);
   Report(pProgress, kSteps);

@@ -447,10 +447,19 @@ std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
   const std::uint32_t c = summary.nLastContent;
   if (work.UsesByWindow()) {
     std::uint64_t* pBits = work.SeenBits().data();
-    if (c != kNone && ContentMatch(source, work.ByWindow().data(), c) == kNone)
+    const std::uint32_t* pByWindow = work.ByWindow().data();
+    if (c != kNone && ContentMatch(source, pByWindow, c) == kNone)
       ForEachWindowOf(source, c, [pBits](std::uint32_t p) { SetBit(pBits, p); });
-    const std::size_t nWords = (std::size_t{source.Count()} + 63) / 64;
+    const std::uint32_t nCount = source.Count();
+    const std::size_t nWords = (std::size_t{nCount} + 63) / 64;
     for (std::size_t w = 0; w < nWords; ++w) {
+      // The windows matched themselves, beside those the walk marked.
+      const std::uint32_t nFirst = static_cast<std::uint32_t>(w * 64);
+      const std::uint32_t nEnd = std::min(nCount, nFirst + 64);
+      std::uint64_t nMatched = 0;
+      for (std::uint32_t p = nFirst; p < nEnd; ++p)
+        nMatched |= std::uint64_t{pByWindow[p] != kNone} << (p - nFirst);
+      pBits[w] |= nMatched;
       for (std::uint64_t nWord = pBits[w]; nWord != 0; nWord &= nWord - 1)
         cover.Add(
             static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(nWord))));
@@ -504,16 +513,31 @@ double WalkSourceOrThrow(const CPreparedSource& source, TargetBytes target, CTar
     work.MarkUntidy();  // the seen bits hold window starts: cleared whole
     const std::uint32_t* pByWindow = work.ByWindow().data();
     const std::uint64_t* pCoverage = work.Coverage().data();
-    constexpr std::uint32_t kAhead = 16;  // the matches are read all over: fetch them ahead
-    std::uint32_t nMatch = kNone;
+    std::uint64_t* pSeen = work.SeenBits().data();
+    // The coverage bits are read all over: fetch them ahead, and the match of
+    // a window that is not yet covered a little later. A covered window's
+    // match is never read: most windows of a pair are covered by the time
+    // they are visited. The seen bits of a content with one window are its
+    // match by window (SourceCovered reads them in order); those of larger
+    // contents are set here.
+    constexpr std::uint32_t kAhead = 16;
+    std::uint32_t nMatch = kNone;  // of the content at hand, when it has several windows
     for (std::uint32_t i = 0; i < nCount; ++i) {
       if (i % kExactPassStopInterval == 0 && !polls.Reach(i, extender.Counter(), dStopped))
         return dStopped;
       if (i + 2 * kAhead < nCount) __builtin_prefetch(&pCoverage[pVisit[i + 2 * kAhead] >> 6]);
-      if (i + kAhead < nCount) __builtin_prefetch(&pByWindow[pVisit[i + kAhead]]);
-      if (!TestBit(pSame, i)) nMatch = ContentMatch(source, pByWindow, i);
+      if (i + kAhead < nCount && !TestBit(pCoverage, pVisit[i + kAhead]))
+        __builtin_prefetch(&pByWindow[pVisit[i + kAhead]]);
+      const std::uint32_t p = pVisit[i];
+      const bool bFirst = !TestBit(pSame, i);
+      if (bFirst && (i + 1 == nCount || !TestBit(pSame, i + 1))) {
+        if (TestBit(pCoverage, p) || pByWindow[p] == kNone) continue;
+        if (!visit(i, pByWindow[p])) return dNaN;
+        continue;
+      }
+      if (bFirst) nMatch = ContentMatch(source, pByWindow, i);
       if (nMatch == kNone) continue;
-      SetBit(work.SeenBits().data(), pVisit[i]);  // a window the target holds, by start
+      SetBit(pSeen, p);  // a window the target holds, by start
       if (!visit(i, nMatch)) return dNaN;
     }
   } else {

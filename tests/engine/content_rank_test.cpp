@@ -74,6 +74,35 @@ TEST(ContentRank, AgreesWithByteComparison) {
   }
 }
 
+// Past 65536 windows two threads share the passes after the suffix sort: the
+// same groups as one thread, where groups run across the split and where the
+// whole file is one group.
+TEST(ContentRank, TwoThreadsGiveTheGroupsOfOne) {
+  std::mt19937 rng(5);
+  Bytes random(200000);
+  for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+  Bytes repeated = random;  // blocks copied across the middle
+  for (int copy = 0; copy < 40; ++copy) {
+    const std::size_t from = rng() % 190000, to = rng() % 190000, size = 100 + rng() % 5000;
+    for (std::size_t k = 0; k < size && from + k < repeated.size() && to + k < repeated.size(); ++k)
+      repeated[to + k] = repeated[from + k];
+  }
+  Bytes pattern(200000);
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i % 7);
+  Bytes zeros(200000, 0);
+  for (const Bytes* pBytes : {&random, &repeated, &pattern, &zeros}) {
+    for (std::uint32_t n : {1u, 16u, 1000u}) {
+      const auto length = static_cast<std::uint32_t>(pBytes->size());
+      WindowGroups one, two;
+      ASSERT_TRUE(GroupWindows(pBytes->data(), length, n, one, 1));
+      ASSERT_TRUE(GroupWindows(pBytes->data(), length, n, two, 2));
+      EXPECT_EQ(one.order, two.order) << "n " << n;
+      EXPECT_EQ(one.sameAsPrevious, two.sameAsPrevious) << "n " << n;
+      EXPECT_EQ(one.firstOfContent, two.firstOfContent) << "n " << n;
+    }
+  }
+}
+
 // A stop request ends the ranking at its next poll, whatever the content and
 // the number of threads, and leaves nothing half made.
 TEST(ContentRank, StopRequestEndsTheRanking) {
