@@ -82,7 +82,11 @@ LargeVector<std::uint64_t> ReachingWindows(const std::uint8_t* pBytes,
   const std::uint32_t* pSa = sa.data();
   std::uint32_t* pPhi = phi.data();
   SplitWork(nLength, nThreads, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
-    for (std::uint32_t i = nBegin; i < nEnd; ++i) pPhi[pSa[i]] = i == 0 ? kNoPrevious : pSa[i - 1];
+    constexpr std::uint32_t kAhead = 32;  // written all over: fetch ahead
+    for (std::uint32_t i = nBegin; i < nEnd; ++i) {
+      if (i + kAhead < nEnd) __builtin_prefetch(&pPhi[pSa[i + kAhead]], 1);
+      pPhi[pSa[i]] = i == 0 ? kNoPrevious : pSa[i - 1];
+    }
   });
   LargeVector<std::uint64_t> reaches((std::size_t{nCount} + 63) / 64, 0);
   std::uint64_t* pReaches = reaches.data();
@@ -128,8 +132,13 @@ bool FormGroups(LargeVector<std::uint32_t>& sa, const LargeVector<std::uint64_t>
   };
   std::uint32_t nKept = 0, nGroup = 0;
   bool bPreviousIsWindow = false;
+  constexpr std::uint32_t kAhead = 32;  // the bits are read and set all over: fetch ahead
   for (std::uint32_t i = 0; i < nLength; ++i) {
     if (i % kStopBlock == 0 && StopRequested(pFlags)) return false;
+    if (i + kAhead < nLength && pSa[i + kAhead] < nCount) {
+      __builtin_prefetch(&pReaches[pSa[i + kAhead] >> 6]);
+      __builtin_prefetch(&pFirst[pSa[i + kAhead] >> 6], 1);
+    }
     const std::uint32_t p = pSa[i];
     if (p >= nCount) {
       bPreviousIsWindow = false;

@@ -27,7 +27,7 @@ bool CContentTable::Allocate(std::uint32_t nCount) {
   return true;
 }
 
-bool CContentTable::Place(std::uint64_t nMixed, std::uint32_t nContent, std::uint32_t nEnd,
+bool CContentTable::Place(std::uint64_t nMixed, std::uint32_t nOffset, std::uint32_t nEnd,
                           bool bWrap) {
   const std::uint8_t nTag = Tag(nMixed);
   for (std::uint32_t b = Home(nMixed);;) {
@@ -35,7 +35,7 @@ bool CContentTable::Place(std::uint64_t nMixed, std::uint32_t nContent, std::uin
     for (unsigned s = 0; s < kSlots; ++s) {
       if (line.anTag[s] == 0) {
         line.anTag[s] = nTag;
-        line.anContent[s] = nContent;
+        line.anOffset[s] = nOffset;
         return true;
       }
     }
@@ -46,18 +46,18 @@ bool CContentTable::Place(std::uint64_t nMixed, std::uint32_t nContent, std::uin
   }
 }
 
-void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nContent) {
+void CContentTable::Insert(std::uint64_t nMixed, std::uint32_t nOffset) {
   MarkFilter(nMixed);
-  Place(nMixed, nContent, m_nLines, true);
+  Place(nMixed, nOffset, m_nLines, true);
 }
 
 void CContentTable::InsertInHalf(const TableEntry& entry, std::vector<TableEntry>& deferred) {
   MarkFilter(entry.nMixed);
   const std::uint32_t nEnd = Half(entry.nMixed) == 0 ? m_nLines / 2 : m_nLines;
-  if (!Place(entry.nMixed, entry.nContent, nEnd, false)) deferred.push_back(entry);
+  if (!Place(entry.nMixed, entry.nOffset, nEnd, false)) deferred.push_back(entry);
 }
 
-// Calls visit(content) for every content whose tag equals the query's, in
+// Calls visit(offset) for every content whose tag equals the query's, in
 // probing order, until visit returns true (that content is the answer) or an
 // empty slot ends the probe (kNone).
 template <class Visit>
@@ -68,25 +68,24 @@ std::uint32_t CContentTable::Probe(std::uint64_t nMixed, const Visit& visit) con
     const Line& line = m_lines[b];
     for (unsigned s = 0; s < kSlots; ++s) {
       if (line.anTag[s] == 0) return kNone;
-      if (line.anTag[s] == nTag && visit(line.anContent[s])) return line.anContent[s];
+      if (line.anTag[s] == nTag && visit(line.anOffset[s])) return line.anOffset[s];
     }
   }
 }
 
 std::uint32_t CContentTable::Find(std::uint64_t nMixed, const std::uint8_t* pQuery,
-                                  const std::uint8_t* pFile, const std::uint32_t* pOffsetOf,
-                                  std::uint32_t nWindow) const {
-  return Probe(nMixed, [&](std::uint32_t nContent) {
-    return std::memcmp(pFile + pOffsetOf[nContent], pQuery, nWindow) == 0;
+                                  const std::uint8_t* pFile, std::uint32_t nWindow) const {
+  return Probe(nMixed, [&](std::uint32_t nOffset) {
+    return std::memcmp(pFile + nOffset, pQuery, nWindow) == 0;
   });
 }
 
 std::uint32_t CContentTable::Candidate(std::uint64_t nMixed) const {
   std::uint32_t nFound = kNone;
   bool bSeveral = false;
-  Probe(nMixed, [&](std::uint32_t nContent) {
+  Probe(nMixed, [&](std::uint32_t nOffset) {
     bSeveral = nFound != kNone;
-    nFound = nContent;
+    nFound = nOffset;
     return bSeveral;
   });
   return bSeveral ? kSeveral : nFound;

@@ -1,7 +1,8 @@
 // The distinct windows of the source, found by fingerprint: a hash table of
-// content numbers in lines of one cache line, each line twelve numbers with a
-// byte of fingerprint (its tag) for each. A look-up confirms every candidate
-// by comparing the window's bytes, so its answer is exact.
+// the offsets of each content's first window in lines of one cache line, each
+// line twelve offsets with a byte of fingerprint (its tag) for each. A look-up
+// confirms every candidate by comparing the window's bytes, so its answer is
+// exact.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,10 @@ struct CandidateRoom {
   LargeVector<Query> sorted;
 };
 
-// One window to put into the table: its mixed fingerprint and content number.
+// One window to put into the table: its mixed fingerprint and offset.
 struct TableEntry {
   std::uint64_t nMixed;
-  std::uint32_t nContent;
+  std::uint32_t nOffset;
 };
 
 class CContentTable {
@@ -33,24 +34,26 @@ class CContentTable {
   // Room for nCount windows; false when the memory cannot be had.
   bool Allocate(std::uint32_t nCount);
 
-  // Adds the content numbered nContent (the caller adds each content once).
+  // Adds the content whose first window is at nOffset (the caller adds each
+  // content once).
   // Entries may come from two threads at once when each keeps to its Half:
   // an entry whose probe would leave its half is kept in deferred, for
   // Insert once both threads are done.
-  void Insert(std::uint64_t nMixed, std::uint32_t nContent);
+  void Insert(std::uint64_t nMixed, std::uint32_t nOffset);
   void InsertInHalf(const TableEntry& entry, std::vector<TableEntry>& deferred);
   // Which half of the table an entry belongs to, 0 or 1.
   static unsigned Half(std::uint64_t nMixed) { return static_cast<unsigned>((nMixed >> 31) & 1); }
   // Whether the table is large enough for its halves to be filled apart.
   bool Halves() const { return m_filter.size() >= 2; }
 
-  // The content whose first window, at pOffsetOf[content] in pFile, holds the
+  // The offset in pFile of the first window of the content that holds the
   // same n bytes as the query, or kNone.
   std::uint32_t Find(std::uint64_t nMixed, const std::uint8_t* pQuery, const std::uint8_t* pFile,
-                     const std::uint32_t* pOffsetOf, std::uint32_t nWindow) const;
+                     std::uint32_t nWindow) const;
 
-  // The one content whose tag equals the query's (its bytes not compared),
-  // kNone when no content has that tag, kSeveral when more do.
+  // The first window's offset of the one content whose tag equals the
+  // query's (its bytes not compared), kNone when no content has that tag,
+  // kSeveral when more do.
   std::uint32_t Candidate(std::uint64_t nMixed) const;
 
   // Candidates of many queries at once, taken region by region of the table
@@ -85,12 +88,12 @@ class CContentTable {
 
  private:
   static constexpr unsigned kSlots = 12;
-  // Tags first, then the numbers: 12 + 4 + 48 bytes. A tag of 0 marks an
+  // Tags first, then the offsets: 12 + 4 + 48 bytes. A tag of 0 marks an
   // empty slot; a line fills from its first slot on.
   struct alignas(64) Line {
     std::uint8_t anTag[kSlots];
     std::uint32_t nUnused;
-    std::uint32_t anContent[kSlots];
+    std::uint32_t anOffset[kSlots];
   };
 
   std::uint32_t Home(std::uint64_t nMixed) const {
@@ -103,7 +106,7 @@ class CContentTable {
   // Puts the entry into the first empty slot from its home line on, up to
   // line nEnd (exclusive; then it wraps to 0 when nEnd is the table's end);
   // false when it reached nEnd first.
-  bool Place(std::uint64_t nMixed, std::uint32_t nContent, std::uint32_t nEnd, bool bWrap);
+  bool Place(std::uint64_t nMixed, std::uint32_t nOffset, std::uint32_t nEnd, bool bWrap);
   template <class Visit>
   std::uint32_t Probe(std::uint64_t nMixed, const Visit& visit) const;
 

@@ -170,7 +170,6 @@ class CWindowMatcher {
             MixFingerprint(CWindowFingerprint(source.Window()).Of(m_pSourceLast, source.Window()))),
         m_table(source.Table()),
         m_s(source.Bytes()),
-        m_pVisit(source.VisitOrder()),
         m_t(target.pBytes),
         m_n(source.Window()),
         m_nSourceCount(source.Count()),
@@ -197,9 +196,9 @@ class CWindowMatcher {
       } else {
         ++m_nBreaks;
         if (!bBulk && k - nFirst >= m_nCandidatesEnd) TakeCandidates(k - nFirst, nSize);
-        const std::uint32_t c = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
-        m_bChain = c != CContentTable::kNone;
-        if (m_bChain) m_p = m_pVisit[c];
+        const std::uint32_t nAt = Resolve(m_anCandidate[k - nFirst], k - nFirst, k);
+        m_bChain = nAt != CContentTable::kNone;
+        if (m_bChain) m_p = nAt;
       }
       if (m_bChain) m_found.Note(m_p, k);
       const bool bSourceLast = IsSourceLast(m_anMixed[k - nFirst], k);
@@ -211,9 +210,9 @@ class CWindowMatcher {
   // like the others, though the walk never needs it.
   void Last(std::uint32_t nLast, std::uint64_t h) {
     const std::uint64_t nMixed = MixFingerprint(h);
-    const std::uint32_t c = m_table.Find(nMixed, m_t + nLast, m_s, m_pVisit, m_n);
-    if (c != CContentTable::kNone) m_summary.nLastContent = c;
-    if (IsSourceLast(nMixed, nLast) || c != CContentTable::kNone) m_targetCover.Add(nLast);
+    const std::uint32_t nAt = m_table.Find(nMixed, m_t + nLast, m_s, m_n);
+    if (nAt != CContentTable::kNone) m_summary.nLastWindow = nAt;
+    if (IsSourceLast(nMixed, nLast) || nAt != CContentTable::kNone) m_targetCover.Add(nLast);
     m_summary.nTargetCovered = m_targetCover.Count();
   }
 
@@ -238,14 +237,12 @@ class CWindowMatcher {
     return true;
   }
 
-  // The content of target window k (the chunk's i-th) from its candidate,
-  // or kNone.
+  // The first source window of the content of target window k (the chunk's
+  // i-th) from its candidate, or kNone.
   std::uint32_t Resolve(std::uint32_t nCandidate, std::uint32_t i, std::uint32_t k) const {
     if (nCandidate == CContentTable::kNone) return CContentTable::kNone;
-    if (nCandidate == CContentTable::kSeveral)
-      return m_table.Find(m_anMixed[i], m_t + k, m_s, m_pVisit, m_n);
-    return std::memcmp(m_s + m_pVisit[nCandidate], m_t + k, m_n) == 0 ? nCandidate
-                                                                      : CContentTable::kNone;
+    if (nCandidate == CContentTable::kSeveral) return m_table.Find(m_anMixed[i], m_t + k, m_s, m_n);
+    return std::memcmp(m_s + nCandidate, m_t + k, m_n) == 0 ? nCandidate : CContentTable::kNone;
   }
 
   MatchSummary& m_summary;
@@ -254,7 +251,6 @@ class CWindowMatcher {
   std::uint64_t m_nSourceLastMixed;
   const CContentTable& m_table;
   const std::uint8_t* m_s;
-  const std::uint32_t* m_pVisit;  // a content's first window, by content
   const std::uint8_t* m_t;
   std::uint32_t m_n;
   std::uint32_t m_nSourceCount;
@@ -444,7 +440,8 @@ void ForEachWindowOf(const CPreparedSource& source, std::uint32_t c, const Add& 
 std::uint64_t SourceCovered(const CPreparedSource& source, CTargetWork& work) {
   const MatchSummary& summary = work.Summary();
   CCoveredBytes cover(source.Window(), work.KeepsSpans() ? &work.SourceSpans() : nullptr);
-  const std::uint32_t c = summary.nLastContent;
+  const std::uint32_t c =
+      summary.nLastWindow == kNone ? kNone : source.ContentAt(summary.nLastWindow);
   if (work.UsesByWindow()) {
     std::uint64_t* pBits = work.SeenBits().data();
     const std::uint32_t* pByWindow = work.ByWindow().data();

@@ -1,10 +1,11 @@
 // Preparing the source: the suffix order gives the groups of identical windows
 // in content order; a counting sort by sum turns that order into the visiting
-// order; one rolling pass puts the first window of every content into the
-// table.
+// order while one rolling pass puts the first window of every content into
+// the table.
 #include "engine/prepared_source.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -74,60 +75,141 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   ReportStep(pProgress, kRanked);
   if (StopRequested(pFlags)) return false;
   const LargeVector<std::uint64_t> firstOfContent = std::move(groups.firstOfContent);
-  const LargeVector<std::uint32_t> contentOf = OrderBySum(groups);
-  if (StopRequested(pFlags)) return false;
-  ReportStep(pProgress, 800);
-  return FillTable(firstOfContent, contentOf, nThreads, pFlags, pProgress);
+  return OrderAndFill(groups, firstOfContent, nThreads, pFlags, pProgress);
+}
+
+namespace {
+
+// Window sums less the least of them fit in 16 bits for most files (random
+// bytes and text at the usual windows); they then take half the memory.
+constexpr std::uint32_t kSmallSums = 1u << 16;
+
+// The table is filled beside the ordering from this many windows on, when
+// two threads may work and the sums are small (so that the sums, the order
+// and the table together stay below what a comparison holds later).
+constexpr std::uint32_t kFillBesideFrom = 1u << 16;
+
+SumRange SumsOf(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow) {
+  SumRange range{0xFFFFFFFFu, 0};
+  ForEachWindowSum(pBytes, nCount, nWindow, [&range](std::uint32_t, std::uint32_t nSum) {
+    range.nMin = std::min(range.nMin, nSum);
+    range.nMax = std::max(range.nMax, nSum);
+  });
+  return range;
 }
 
 // A stable counting sort of the content order by window sum, which keeps the
 // windows of one content together: the visiting order, with the identical
-// neighbours carried over. Gives each window's content, by offset: the visit
-// rank of the content's first window. Also lists the distinct sums with their
-// counts.
-LargeVector<std::uint32_t> CPreparedSource::OrderBySum(WindowGroups& groups) {
+// neighbours carried over. pSums receives the window sums less the least, by
+// offset. Also lists the distinct sums with their counts.
+template <class Sum>
+void SortBySum(const std::uint8_t* pBytes, std::uint32_t nWindow, SumRange range,
+               const WindowGroups& groups, Sum* pSums, LargeVector<std::uint32_t>& visit,
+               std::uint64_t* pSame, std::vector<SumCount>& sums) {
+  const auto nCount = static_cast<std::uint32_t>(visit.size());
+  ForEachWindowSum(pBytes, nCount, nWindow, [pSums, range](std::uint32_t k, std::uint32_t nSum) {
+    pSums[k] = static_cast<Sum>(nSum - range.nMin);
+  });
+  LargeVector<std::uint32_t> starts(std::size_t{range.nMax - range.nMin} + 1, 0);
+  for (std::uint32_t k = 0; k < nCount; ++k) ++starts[pSums[k]];
+  std::uint32_t nStart = 0;
+  for (std::size_t v = 0; v < starts.size(); ++v) {
+    if (starts[v] != 0) sums.push_back({static_cast<std::uint32_t>(v + range.nMin), starts[v]});
+    nStart += std::exchange(starts[v], nStart);
+  }
+  const std::uint32_t* pOrder = groups.order.data();
+  const std::uint64_t* pSameInOrder = groups.sameAsPrevious.data();
+  std::uint32_t* pVisit = visit.data();
+  constexpr std::uint32_t kAhead = 64;  // sums are read all over: fetch them ahead
+  for (std::uint32_t k = 0; k < nCount; ++k) {
+    if (k + kAhead < nCount) __builtin_prefetch(&pSums[pOrder[k + kAhead]]);
+    const std::uint32_t nOffset = pOrder[k];
+    const std::uint32_t nAt = starts[pSums[nOffset]]++;
+    pVisit[nAt] = nOffset;
+    if (TestBit(pSameInOrder, k)) SetBit(pSame, nAt);
+  }
+}
+
+}  // namespace
+
+// Orders the windows by sum and fills the table; two threads do both at once
+// when the sums are small.
+bool CPreparedSource::OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
+                                   unsigned nThreads, const CRequestFlags* pFlags,
+                                   CProgressSink* pProgress) {
+  const std::uint32_t nCount = Count();
+  const SumRange range = SumsOf(m_pBytes, nCount, m_nWindow);
+  const bool bSmall = nCount > 0 && range.nMax - range.nMin < kSmallSums;
+  if (!bSmall || nThreads < 2 || nCount < kFillBesideFrom) {
+    if (!OrderBySum(groups, range, bSmall)) return false;
+    if (StopRequested(pFlags)) return false;
+    ReportStep(pProgress, 800);
+    return FillTable(isFirst, nThreads, pFlags, pProgress);
+  }
+  groups.spare = LargeVector<std::uint32_t>();
+  bool bFilled = false;
+  std::exception_ptr pFillFailure;
+  std::thread fill;
+  try {
+    fill = std::thread([this, &isFirst, &bFilled, &pFillFailure, pFlags] {
+      try {
+        bFilled = FillTable(isFirst, 1, pFlags, nullptr);
+      } catch (...) {
+        pFillFailure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    if (!OrderBySum(groups, range, bSmall) || StopRequested(pFlags)) return false;
+    return FillTable(isFirst, nThreads, pFlags, pProgress);
+  }
+  std::exception_ptr pOrderFailure;
+  bool bOrdered = false;
+  try {
+    bOrdered = OrderBySum(groups, range, bSmall);
+  } catch (...) {
+    pOrderFailure = std::current_exception();
+  }
+  ReportStep(pProgress, 800);
+  fill.join();
+  if (pOrderFailure) std::rethrow_exception(pOrderFailure);
+  if (pFillFailure) std::rethrow_exception(pFillFailure);
+  return bOrdered && bFilled;
+}
+
+// The visiting order from the content order (see SortBySum); the sums take
+// 16 bits each when bSmall, else the groups' spare words.
+bool CPreparedSource::OrderBySum(WindowGroups& groups, SumRange range, bool bSmall) {
   const std::uint32_t nCount = Count();
   m_sums.clear();
   m_sameAsPrevious.assign((std::size_t{nCount} + 63) / 64, 0);
-  if (nCount == 0) {
-    m_visit.clear();
-    return {};
-  }
-  // The window sums by offset, turned into the content numbers as the windows
-  // are placed.
-  LargeVector<std::uint32_t> numbers = std::move(groups.spare);
-  numbers.resize(nCount);
-  ForEachWindowSum(m_pBytes, nCount, m_nWindow,
-                   [&numbers](std::uint32_t k, std::uint32_t nSum) { numbers[k] = nSum; });
-  const auto [itMin, itMax] = std::minmax_element(numbers.begin(), numbers.end());
-  const std::uint32_t nMin = *itMin;
-  LargeVector<std::uint32_t> starts(std::size_t{*itMax - nMin} + 1, 0);
-  for (std::uint32_t s : numbers) ++starts[s - nMin];
-  std::uint32_t nStart = 0;
-  for (std::size_t v = 0; v < starts.size(); ++v) {
-    if (starts[v] != 0) m_sums.push_back({static_cast<std::uint32_t>(v + nMin), starts[v]});
-    nStart += std::exchange(starts[v], nStart);
-  }
+  m_visit.clear();
+  if (nCount == 0) return true;
   m_visit.resize(nCount);
-  const std::uint32_t* pOrder = groups.order.data();
-  const std::uint64_t* pSameInOrder = groups.sameAsPrevious.data();
-  constexpr std::uint32_t kAhead = 64;  // sums are read all over: fetch them ahead
-  std::uint32_t nContent = 0;
-  for (std::uint32_t k = 0; k < nCount; ++k) {
-    if (k + kAhead < nCount) __builtin_prefetch(&numbers[pOrder[k + kAhead]], 1);
-    const std::uint32_t nOffset = pOrder[k];
-    const std::uint32_t nAt = starts[numbers[nOffset] - nMin]++;
-    m_visit[nAt] = nOffset;
-    if (TestBit(pSameInOrder, k)) {
-      SetBit(m_sameAsPrevious.data(), nAt);
-    } else {
-      nContent = nAt;
-    }
-    numbers[nOffset] = nContent;
+  if (bSmall) {
+    groups.spare = LargeVector<std::uint32_t>();
+    LargeVector<std::uint16_t> sums(nCount);
+    SortBySum(m_pBytes, m_nWindow, range, groups, sums.data(), m_visit, m_sameAsPrevious.data(),
+              m_sums);
+  } else {
+    LargeVector<std::uint32_t> sums = std::move(groups.spare);
+    sums.resize(nCount);
+    SortBySum(m_pBytes, m_nWindow, range, groups, sums.data(), m_visit, m_sameAsPrevious.data(),
+              m_sums);
   }
   groups.order = LargeVector<std::uint32_t>();
   groups.sameAsPrevious = LargeVector<std::uint64_t>();
-  return numbers;
+  return true;
+}
+
+std::uint32_t CPreparedSource::ContentAt(std::uint32_t nOffset) const {
+  if (const std::uint32_t* p = m_pContentOf.load(std::memory_order_acquire)) return p[nOffset];
+  std::uint32_t nSum = 0;
+  for (std::uint32_t k = 0; k < m_nWindow; ++k) nSum += m_pBytes[nOffset + k];
+  std::uint32_t i = 0;
+  for (std::size_t s = 0; s < m_sums.size() && m_sums[s].nSum < nSum; ++s) i += m_sums[s].nCount;
+  while (m_visit[i] != nOffset) ++i;
+  while (i > 0 && TestBit(m_sameAsPrevious.data(), i)) --i;
+  return i;
 }
 
 const std::uint32_t* CPreparedSource::ContentOf() const {
@@ -163,7 +245,6 @@ struct FillPart {
   const std::uint8_t* pBytes;
   std::uint32_t nCount, nWindow;
   const std::uint64_t* pIsFirst;
-  const std::uint32_t* pContentOf;
   unsigned nHalf;
 };
 
@@ -184,7 +265,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       if (i + 32 < sorted.size()) table.PrefetchInsert(sorted[i + 32].nMixed);
       if (part.nHalf == 2) {
-        table.Insert(sorted[i].nMixed, sorted[i].nContent);
+        table.Insert(sorted[i].nMixed, sorted[i].nOffset);
       } else {
         table.InsertInHalf(sorted[i], deferred);
       }
@@ -197,7 +278,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     if (TestBit(part.pIsFirst, k)) {
       const std::uint64_t nMixed = MixFingerprint(h);
       if (part.nHalf == 2 || CContentTable::Half(nMixed) == part.nHalf)
-        chunk.push_back({nMixed, part.pContentOf[k]});
+        chunk.push_back({nMixed, k});
       if (chunk.size() == kChunk) {
         flush();
         if (StopRequested(pFlags)) return false;
@@ -212,11 +293,10 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
 
 }  // namespace
 
-// Puts every distinct window into the table, under its content number. With
-// a second thread each fills one half of the table; the few entries that
-// overflow a half go in after both.
-bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
-                                const LargeVector<std::uint32_t>& contentOf, unsigned nThreads,
+// Puts the first window of every content into the table. With a second
+// thread each fills one half of the table; the few entries that overflow a
+// half go in after both.
+bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst, unsigned nThreads,
                                 const CRequestFlags* pFlags, CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
   std::uint32_t nDistinct = 0;
@@ -224,7 +304,7 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
     nDistinct += static_cast<std::uint32_t>(__builtin_popcountll(nWord));
   if (!m_table.Allocate(nDistinct)) return false;
   if (nCount == 0) return true;
-  FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), contentOf.data(), 2};
+  FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), 2};
   std::vector<TableEntry> deferred;
   if (nThreads < 2 || !m_table.Halves() || nDistinct < (1u << 16))
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
@@ -258,8 +338,8 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst,
   high.join();
   if (bLowNoMemory || bHighNoMemory) throw std::bad_alloc();
   if (!bLowDone || !bHighDone) return false;
-  for (const TableEntry& e : deferred) m_table.Insert(e.nMixed, e.nContent);
-  for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nContent);
+  for (const TableEntry& e : deferred) m_table.Insert(e.nMixed, e.nOffset);
+  for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nOffset);
   return true;
 }
 

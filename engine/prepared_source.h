@@ -23,6 +23,11 @@ struct SumCount {
   std::uint32_t nCount;  // windows with that sum
 };
 
+// The least and greatest window sums.
+struct SumRange {
+  std::uint32_t nMin = 0, nMax = 0;
+};
+
 class CPreparedSource {
  public:
   // Prepares the windows of n bytes of the L bytes at pBytes (L >= n), which
@@ -51,19 +56,24 @@ class CPreparedSource {
   // pair of large files does not, so a pair never holds it); null when its
   // memory cannot be had.
   const std::uint32_t* ContentOf() const;
+  // The content of the window at nOffset. A content is numbered by the visit
+  // rank of its first window: the windows of content c are visited at c,
+  // c + 1, ... as long as SameAsPrevious holds, and the first of them is the
+  // content's lowest offset, VisitOrder()[c]. Reads ContentOf when it is
+  // made, else searches the windows of the window's sum.
+  std::uint32_t ContentAt(std::uint32_t nOffset) const;
   // By ascending sum.
   const std::vector<SumCount>& Sums() const { return m_sums; }
-  // Finds a window's content by fingerprint. A content is numbered by the
-  // visit rank of its first window: the windows of content c are visited at
-  // c, c + 1, ... as long as SameAsPrevious holds, and the first of them is
-  // the content's lowest offset, VisitOrder()[c].
+  // Finds the first window (lowest offset) of a window's content by
+  // fingerprint.
   const CContentTable& Table() const { return m_table; }
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads, CProgressSink* pProgress);
-  LargeVector<std::uint32_t> OrderBySum(WindowGroups& groups);
-  bool FillTable(const LargeVector<std::uint64_t>& isFirst,
-                 const LargeVector<std::uint32_t>& contentOf, unsigned nThreads,
+  bool OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
+                    unsigned nThreads, const CRequestFlags* pFlags, CProgressSink* pProgress);
+  bool OrderBySum(WindowGroups& groups, SumRange range, bool bSmall);
+  bool FillTable(const LargeVector<std::uint64_t>& isFirst, unsigned nThreads,
                  const CRequestFlags* pFlags, CProgressSink* pProgress);
 
   const std::uint8_t* m_pBytes = nullptr;

@@ -19,12 +19,13 @@ class CPreparedSource;
 
 // What the matching of a target tells beyond the contents found: how many of
 // the target's bytes lie in windows the source holds, whether the source's
-// last window (which the table leaves out) is among the target's, and the
-// content of the target's last window (which the matching leaves out).
+// last window (which the table leaves out) is among the target's, and a
+// source window with the bytes of the target's last window (which the
+// matching leaves out).
 struct MatchSummary {
   std::uint64_t nTargetCovered = 0;
   bool bSourceLastShared = false;
-  std::uint32_t nLastContent = 0xFFFFFFFFu;
+  std::uint32_t nLastWindow = 0xFFFFFFFFu;
 };
 
 class CTargetWork {

@@ -30,12 +30,12 @@ TEST(ContentTable, FullLinesAtTheEndOfEachHalfOverflowAndAreFound) {
   }
   std::vector<TableEntry> deferred;
   for (const TableEntry& e : entries) {
-    ASSERT_EQ(CContentTable::Half(e.nMixed), e.nContent < 100 ? 0u : 1u);
+    ASSERT_EQ(CContentTable::Half(e.nMixed), e.nOffset < 100 ? 0u : 1u);
     table.InsertInHalf(e, deferred);
   }
   EXPECT_EQ(deferred.size(), 16u);
-  for (const TableEntry& e : deferred) table.Insert(e.nMixed, e.nContent);
-  for (const TableEntry& e : entries) EXPECT_EQ(table.Candidate(e.nMixed), e.nContent);
+  for (const TableEntry& e : deferred) table.Insert(e.nMixed, e.nOffset);
+  for (const TableEntry& e : entries) EXPECT_EQ(table.Candidate(e.nMixed), e.nOffset);
   EXPECT_EQ(table.Candidate(Mixed(0x7FFFFFFFu, 200)), CContentTable::kNone);
 }
 
@@ -47,9 +47,8 @@ TEST(ContentTable, EqualTagsOnOneLineAreSeveralCandidates) {
   EXPECT_EQ(table.Candidate(Mixed(0x40000000u, 7)), CContentTable::kSeveral);
   // Find tells them apart by the bytes of each content's first window.
   const std::uint8_t file[] = {'a', 'b', 'c', 'd'};
-  const std::uint32_t offsetOf[] = {0, 0, 2};
   const std::uint8_t query[] = {'c', 'd'};
-  EXPECT_EQ(table.Find(Mixed(0x40000000u, 7), query, file, offsetOf, 2), 2u);
+  EXPECT_EQ(table.Find(Mixed(0x40000000u, 7), query, file, 2), 2u);
 }
 
 }  // namespace

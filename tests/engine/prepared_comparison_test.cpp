@@ -116,6 +116,28 @@ TEST(PreparedComparison, ATableFilledByTwoThreadsMatchesTheIndexes) {
   }
 }
 
+TEST(PreparedComparison, SumsSpreadWiderThanSixteenBitsMatchTheIndexes) {
+  // Runs of 0 and 255 between random stretches: window sums from 0 to
+  // 255 n, which the ordering keeps in full words, with one thread and two.
+  std::mt19937 rng(41);
+  Bytes source;
+  while (source.size() < 90000) {
+    const Bytes stretch = RandomBytes(rng, 500 + rng() % 1500, 256);
+    source.insert(source.end(), stretch.begin(), stretch.end());
+    source.insert(source.end(), 1000 + rng() % 2000, source.size() % 2 ? 0 : 255);
+  }
+  Bytes large = source;
+  for (int edit = 0; edit < 40; ++edit) large[rng() % large.size()] ^= 1;
+  std::rotate(large.begin() + 5000, large.begin() + 25000, large.begin() + 60000);
+  const Bytes small(source.begin() + 30000, source.begin() + 33000);
+  for (const Bytes* target : std::initializer_list<const Bytes*>{&large, &small}) {
+    for (unsigned nThreads : {1u, 2u}) {
+      ExpectSameAsIndexes(source, *target, 1000, nThreads);
+      ExpectSameAsIndexes(source, *target, 300, nThreads);
+    }
+  }
+}
+
 // Windows of the Thue-Morse sequence and of its complement differ in every
 // byte yet share their fingerprint: the polynomial's difference is a product
 // of factors B^(2^i) - 1, each divisible by 2^(i+1).
