@@ -5,6 +5,7 @@
 #include "engine/prepared_source.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -132,50 +133,6 @@ void SortBySum(const std::uint8_t* pBytes, std::uint32_t nWindow, SumRange range
 
 }  // namespace
 
-// Orders the windows by sum and fills the table; two threads do both at once
-// when the sums are small.
-bool CPreparedSource::OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
-                                   unsigned nThreads, const CRequestFlags* pFlags,
-                                   CProgressSink* pProgress) {
-  const std::uint32_t nCount = Count();
-  const SumRange range = SumsOf(m_pBytes, nCount, m_nWindow);
-  const bool bSmall = nCount > 0 && range.nMax - range.nMin < kSmallSums;
-  if (!bSmall || nThreads < 2 || nCount < kFillBesideFrom) {
-    if (!OrderBySum(groups, range, bSmall)) return false;
-    if (StopRequested(pFlags)) return false;
-    ReportStep(pProgress, 800);
-    return FillTable(isFirst, nThreads, pFlags, pProgress);
-  }
-  groups.spare = LargeVector<std::uint32_t>();
-  bool bFilled = false;
-  std::exception_ptr pFillFailure;
-  std::thread fill;
-  try {
-    fill = std::thread([this, &isFirst, &bFilled, &pFillFailure, pFlags] {
-      try {
-        bFilled = FillTable(isFirst, 1, pFlags, nullptr);
-      } catch (...) {
-        pFillFailure = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {
-    if (!OrderBySum(groups, range, bSmall) || StopRequested(pFlags)) return false;
-    return FillTable(isFirst, nThreads, pFlags, pProgress);
-  }
-  std::exception_ptr pOrderFailure;
-  bool bOrdered = false;
-  try {
-    bOrdered = OrderBySum(groups, range, bSmall);
-  } catch (...) {
-    pOrderFailure = std::current_exception();
-  }
-  ReportStep(pProgress, 800);
-  fill.join();
-  if (pOrderFailure) std::rethrow_exception(pOrderFailure);
-  if (pFillFailure) std::rethrow_exception(pFillFailure);
-  return bOrdered && bFilled;
-}
-
 // The visiting order from the content order (see SortBySum); the sums take
 // 16 bits each when bSmall, else the groups' spare words.
 bool CPreparedSource::OrderBySum(WindowGroups& groups, SumRange range, bool bSmall) {
@@ -234,6 +191,41 @@ const std::uint32_t* CPreparedSource::ContentOf() const {
 
 namespace {
 
+// How a thread filling the whole table and a thread that comes to help once
+// its own work is done split what is left: the helper asks, the filler
+// answers at its next step with the window offset from which it keeps to the
+// table's lower half, leaving the upper half to the helper (or with the end
+// when it is done).
+class CFillHandOver {
+ public:
+  static constexpr std::uint32_t kNotYet = 0xFFFFFFFFu;
+
+  void Ask() { m_bAsked.store(true, std::memory_order_release); }
+  bool Asked() const { return m_bAsked.load(std::memory_order_acquire); }
+  void Answer(std::uint32_t nFrom) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_nFrom != kNotYet) return;  // answered before
+      m_nFrom = nFrom;
+    }
+    m_answered.notify_one();
+  }
+  std::uint32_t WaitForAnswer() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_answered.wait(lock, [this] { return m_nFrom != kNotYet; });
+    return m_nFrom;
+  }
+
+ private:
+  std::atomic<bool> m_bAsked{false};
+  std::mutex m_mutex;
+  std::condition_variable m_answered;
+  std::uint32_t m_nFrom = kNotYet;
+};
+
+// The filler looks for a helper's question every this many windows.
+constexpr std::uint32_t kHandOverStep = std::uint32_t{1} << 12;
+
 // Puts the contents whose first window lies in the table's half nHalf (both
 // halves when nHalf is 2) into the table, the windows at the offsets marked
 // in isFirst. The windows come in chunks; each chunk is sorted by the region
@@ -246,15 +238,18 @@ struct FillPart {
   std::uint32_t nCount, nWindow;
   const std::uint64_t* pIsFirst;
   unsigned nHalf;
+  std::uint32_t nBegin = 0;  // the first window offset to look at
+  CFillHandOver* pHandOver = nullptr;
 };
 
 bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<TableEntry>& deferred,
                      const CRequestFlags* pFlags, CProgressSink* pProgress) {
-  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
   constexpr unsigned kRegionBits = 10;
   std::vector<TableEntry> chunk, sorted;
   chunk.reserve(std::min<std::size_t>(kChunk, part.nCount));
   std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
+  unsigned nHalf = part.nHalf;
   const auto flush = [&] {
     std::fill(starts.begin(), starts.end(), 0u);
     for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, kRegionBits) + 1];
@@ -264,7 +259,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
       sorted[starts[CContentTable::Region(e.nMixed, kRegionBits)]++] = e;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       if (i + 32 < sorted.size()) table.PrefetchInsert(sorted[i + 32].nMixed);
-      if (part.nHalf == 2) {
+      if (nHalf == 2) {
         table.Insert(sorted[i].nMixed, sorted[i].nOffset);
       } else {
         table.InsertInHalf(sorted[i], deferred);
@@ -273,12 +268,19 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     chunk.clear();
   };
   const CWindowFingerprint fingerprint(part.nWindow);
-  std::uint64_t h = fingerprint.Of(part.pBytes, part.nWindow);
-  for (std::uint32_t k = 0; k < part.nCount; ++k) {
+  std::uint64_t h = fingerprint.Of(part.pBytes + part.nBegin, part.nWindow);
+  for (std::uint32_t k = part.nBegin; k < part.nCount; ++k) {
+    if (part.pHandOver != nullptr && nHalf == 2 && k % kHandOverStep == 0 &&
+        part.pHandOver->Asked()) {
+      // From here on this thread keeps to the lower half, the helper takes
+      // the upper half.
+      flush();
+      nHalf = 0;
+      part.pHandOver->Answer(k);
+    }
     if (TestBit(part.pIsFirst, k)) {
       const std::uint64_t nMixed = MixFingerprint(h);
-      if (part.nHalf == 2 || CContentTable::Half(nMixed) == part.nHalf)
-        chunk.push_back({nMixed, k});
+      if (nHalf == 2 || CContentTable::Half(nMixed) == nHalf) chunk.push_back({nMixed, k});
       if (chunk.size() == kChunk) {
         flush();
         if (StopRequested(pFlags)) return false;
@@ -293,20 +295,29 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
 
 }  // namespace
 
+bool CPreparedSource::AllocateTable(const LargeVector<std::uint64_t>& isFirst) {
+  std::uint32_t nDistinct = 0;
+  for (std::uint64_t nWord : isFirst)
+    nDistinct += static_cast<std::uint32_t>(__builtin_popcountll(nWord));
+  m_nDistinct = nDistinct;
+  return m_table.Allocate(nDistinct);
+}
+
+bool CPreparedSource::FillsInHalves() const {
+  return m_table.Halves() && m_nDistinct >= (1u << 16);
+}
+
 // Puts the first window of every content into the table. With a second
 // thread each fills one half of the table; the few entries that overflow a
 // half go in after both.
 bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst, unsigned nThreads,
                                 const CRequestFlags* pFlags, CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
-  std::uint32_t nDistinct = 0;
-  for (std::uint64_t nWord : isFirst)
-    nDistinct += static_cast<std::uint32_t>(__builtin_popcountll(nWord));
-  if (!m_table.Allocate(nDistinct)) return false;
+  if (!AllocateTable(isFirst)) return false;
   if (nCount == 0) return true;
   FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), 2};
   std::vector<TableEntry> deferred;
-  if (nThreads < 2 || !m_table.Halves() || nDistinct < (1u << 16))
+  if (nThreads < 2 || !FillsInHalves())
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
   // Each thread has its own part, list and flags: nothing is shared but the
   // table, whose halves they keep apart.
@@ -339,6 +350,72 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst, unsig
   if (bLowNoMemory || bHighNoMemory) throw std::bad_alloc();
   if (!bLowDone || !bHighDone) return false;
   for (const TableEntry& e : deferred) m_table.Insert(e.nMixed, e.nOffset);
+  for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nOffset);
+  return true;
+}
+
+}  // namespace zentor
+
+namespace zentor {
+
+// Orders the windows by sum and fills the table. With two threads and small
+// sums, one thread fills the table while the other orders; the one that is
+// done first (the ordering, as a rule) then takes the table's upper half for
+// the windows left.
+bool CPreparedSource::OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
+                                   unsigned nThreads, const CRequestFlags* pFlags,
+                                   CProgressSink* pProgress) {
+  const std::uint32_t nCount = Count();
+  const SumRange range = SumsOf(m_pBytes, nCount, m_nWindow);
+  const bool bSmall = nCount > 0 && range.nMax - range.nMin < kSmallSums;
+  const auto inTurn = [&] {
+    if (!OrderBySum(groups, range, bSmall) || StopRequested(pFlags)) return false;
+    ReportStep(pProgress, 800);
+    return FillTable(isFirst, nThreads, pFlags, pProgress);
+  };
+  if (!bSmall || nThreads < 2 || nCount < kFillBesideFrom) return inTurn();
+  groups.spare = LargeVector<std::uint32_t>();
+  CFillHandOver handOver;
+  std::vector<TableEntry> deferredLow, deferredHigh;
+  bool bFilled = false;
+  std::exception_ptr pFillFailure;
+  std::thread fill;
+  try {
+    fill = std::thread([&] {
+      try {
+        if (AllocateTable(isFirst)) {
+          FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), 2};
+          part.pHandOver = FillsInHalves() ? &handOver : nullptr;
+          bFilled = FillFromOffsets(part, m_table, deferredLow, pFlags, nullptr);
+        }
+      } catch (...) {
+        pFillFailure = std::current_exception();
+      }
+      handOver.Answer(nCount);
+    });
+  } catch (const std::system_error&) {
+    return inTurn();
+  }
+  std::exception_ptr pOrderFailure;
+  bool bOrdered = false, bHelped = true;
+  try {
+    bOrdered = OrderBySum(groups, range, bSmall);
+    ReportStep(pProgress, 800);
+    handOver.Ask();
+    const std::uint32_t nFrom = handOver.WaitForAnswer();
+    if (bOrdered && nFrom < nCount) {
+      FillPart upper{m_pBytes, nCount, m_nWindow, isFirst.data(), 1};
+      upper.nBegin = nFrom;
+      bHelped = FillFromOffsets(upper, m_table, deferredHigh, pFlags, nullptr);
+    }
+  } catch (...) {
+    pOrderFailure = std::current_exception();
+  }
+  fill.join();
+  if (pOrderFailure) std::rethrow_exception(pOrderFailure);
+  if (pFillFailure) std::rethrow_exception(pFillFailure);
+  if (!bOrdered || !bFilled || !bHelped) return false;
+  for (const TableEntry& e : deferredLow) m_table.Insert(e.nMixed, e.nOffset);
   for (const TableEntry& e : deferredHigh) m_table.Insert(e.nMixed, e.nOffset);
   return true;
 }

@@ -75,6 +75,9 @@ class CPreparedSource {
   bool OrderBySum(WindowGroups& groups, SumRange range, bool bSmall);
   bool FillTable(const LargeVector<std::uint64_t>& isFirst, unsigned nThreads,
                  const CRequestFlags* pFlags, CProgressSink* pProgress);
+  bool AllocateTable(const LargeVector<std::uint64_t>& isFirst);
+  // Whether two threads may fill the table's halves apart.
+  bool FillsInHalves() const;
 
   const std::uint8_t* m_pBytes = nullptr;
   std::uint32_t m_nLength = 0;
@@ -87,6 +90,7 @@ class CPreparedSource {
   mutable bool m_bContentTried = false;
   mutable LargeVector<std::uint32_t> m_contentOf;
   CContentTable m_table;
+  std::uint32_t m_nDistinct = 0;  // contents in the table
 };
 
 }  // namespace zentor
