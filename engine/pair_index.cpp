@@ -107,16 +107,34 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
 
 }  // namespace
 
-void CDiagonalEnds::Clear() {
+void CDiagonalEnds::NextGeneration() {
   m_nUsed = 0;
   if (++m_nGeneration != 0) return;
   for (Slot& slot : m_slots) slot.nGeneration = 0;
   m_nGeneration = 1;
 }
 
+// Makes the table nSlots long (a power of two), empty.
+bool CDiagonalEnds::Use(std::size_t nSlots) {
+  if (m_slots.size() < nSlots) {
+    try {
+      m_slots.resize(nSlots, Slot{0, 0, 0});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  NextGeneration();
+  m_nActive = nSlots;
+  return true;
+}
+
+bool CDiagonalEnds::Clear() {
+  return Use(64);
+}
+
 std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
   const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  const std::size_t nMask = m_slots.size() - 1;
+  const std::size_t nMask = m_nActive - 1;
   std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
   while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
     i = (i + 1) & nMask;
@@ -125,22 +143,25 @@ std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
 }
 
 bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
-  if (m_slots.empty()) return false;
+  if (m_nActive == 0) return false;
   const Slot& slot = m_slots[SlotOf(nDiagonal)];
   return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
 }
 
 bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
-  if ((m_nUsed + 1) * 2 > m_slots.size()) {
-    std::vector<Slot> old;
+  if ((m_nUsed + 1) * 2 > m_nActive) {
+    std::vector<Slot> kept;
     try {
-      old.assign(std::max<std::size_t>(m_slots.size() * 2, 256), Slot{0, 0, 0});
+      for (std::size_t i = 0; i < m_nActive; ++i) {
+        if (m_slots[i].nGeneration == m_nGeneration) kept.push_back(m_slots[i]);
+      }
     } catch (const std::bad_alloc&) {
       return false;
     }
-    old.swap(m_slots);
-    for (const Slot& slot : old) {
-      if (slot.nGeneration == m_nGeneration) m_slots[SlotOf(slot.nDiagonal)] = slot;
+    if (!Use(std::max<std::size_t>(m_nActive * 2, 64))) return false;
+    for (const Slot& slot : kept) {
+      m_slots[SlotOf(slot.nDiagonal)] = {slot.nDiagonal, slot.nEnd, m_nGeneration};
+      ++m_nUsed;
     }
   }
   Slot& slot = m_slots[SlotOf(nDiagonal)];
@@ -149,37 +170,64 @@ bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
   return true;
 }
 
-bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
+bool CPairIndex::AddFile(std::uint32_t nFile, FileAnchors anchors) {
   try {
-    const std::size_t nChainBase = m_chains.size();
-    if (nChainBase + anchors.chains.size() >= kSingle ||
-        m_entries.size() + anchors.classes.size() >= kSingle) {
-      return false;
-    }
-    m_chains.insert(m_chains.end(), anchors.chains.begin(), anchors.chains.end());
-    for (const AnchorClass& c : anchors.classes) {
-      const std::uint32_t nChains =
-          c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
-      m_entries.push_back({c.nKey, nFile, c.nAnchor, c.nLow, c.nHigh, nChains});
-    }
+    m_added.push_back({nFile, std::move(anchors)});
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
+// Puts the added classes in order of key, file and anchor: counted by the top
+// bits of their keys, each file's classes put in place by those bits (and
+// dropped as soon as they are), then each bucket sorted, in the cache. This
+// takes one array of entries, not two, and reads and writes memory in few
+// streams.
 bool CPairIndex::Finish(std::uint32_t nFiles) {
-  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
-    if (x.nKey != y.nKey) return x.nKey < y.nKey;
-    if (x.nFile != y.nFile) return x.nFile < y.nFile;
-    return x.nAnchor < y.nAnchor;
-  });
   try {
+    std::size_t nEntries = 0, nChains = 0;
+    for (const Added& added : m_added) {
+      nEntries += added.anchors.classes.size();
+      nChains += added.anchors.chains.size();
+    }
+    if (nEntries >= kSingle || nChains >= kSingle) return false;
+    std::uint32_t nBits = 4;
+    while (nBits < 22 && (std::size_t{1} << (nBits + 8)) < nEntries) ++nBits;
+    const std::uint32_t nShift = 64 - nBits;
+    std::vector<std::uint32_t> anBucket((std::size_t{1} << nBits) + 1, 0);
+    for (const Added& added : m_added) {
+      for (const AnchorClass& c : added.anchors.classes) ++anBucket[(c.nKey >> nShift) + 1];
+    }
+    for (std::size_t b = 1; b < anBucket.size(); ++b) anBucket[b] += anBucket[b - 1];
+    m_entries.resize(nEntries);
+    m_chains.reserve(nChains);
+    std::vector<std::uint32_t> anNext(anBucket.begin(), anBucket.end() - 1);
+    for (Added& added : m_added) {
+      const std::size_t nChainBase = m_chains.size();
+      m_chains.insert(m_chains.end(), added.anchors.chains.begin(), added.anchors.chains.end());
+      for (const AnchorClass& c : added.anchors.classes) {
+        const std::uint32_t nChainsAt =
+            c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
+        m_entries[anNext[c.nKey >> nShift]++] = {c.nKey, added.nFile, c.nAnchor,
+                                                 c.nLow, c.nHigh,     nChainsAt};
+      }
+      added.anchors = FileAnchors();
+    }
+    std::vector<Added>().swap(m_added);
+    const auto byKey = [](const Entry& x, const Entry& y) {
+      if (x.nKey != y.nKey) return x.nKey < y.nKey;
+      if (x.nFile != y.nFile) return x.nFile < y.nFile;
+      return x.nAnchor < y.nAnchor;
+    };
+    for (std::size_t b = 0; b + 1 < anBucket.size(); ++b) {
+      std::sort(m_entries.begin() + anBucket[b], m_entries.begin() + anBucket[b + 1], byKey);
+    }
     m_anFileStart.assign(std::size_t{nFiles} + 1, 0);
     for (const Entry& e : m_entries) ++m_anFileStart[e.nFile + 1];
     for (std::uint32_t i = 0; i < nFiles; ++i) m_anFileStart[i + 1] += m_anFileStart[i];
     m_anPositions.resize(m_entries.size());
-    std::vector<std::uint32_t> anNext(m_anFileStart.begin(), m_anFileStart.end() - 1);
+    anNext.assign(m_anFileStart.begin(), m_anFileStart.end() - 1);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
       m_anPositions[anNext[m_entries[i].nFile]++] = static_cast<std::uint32_t>(i);
     }
@@ -200,7 +248,13 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   work.anPerFile.assign(nFiles + 1, 0);
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
   const std::size_t nEntries = m_entries.size();
+  // The file's entries lie apart in the index: each is fetched ahead.
+  constexpr std::uint32_t kAhead = 16;
+  for (std::uint32_t k = nBegin; k < nEnd && k < nBegin + kAhead; ++k) {
+    __builtin_prefetch(&m_entries[m_anPositions[k]]);
+  }
   for (std::uint32_t k = nBegin; k < nEnd;) {
+    if (k + kAhead < nEnd) __builtin_prefetch(&m_entries[m_anPositions[k + kAhead]]);
     const std::uint32_t nFirst = m_anPositions[k];
     const std::uint64_t nKey = m_entries[nFirst].nKey;
     std::uint32_t nRunEnd = nFirst;
@@ -230,7 +284,11 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   std::sort(
       work.starts.begin(), work.starts.end(),
       [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
-  for (const PairWork::Start& start : work.starts) {
+  for (std::size_t i = 0; i < work.starts.size(); ++i) {
+    if (i + kAhead < work.starts.size()) {
+      __builtin_prefetch(&m_entries[work.starts[i + kAhead].nPartners]);
+    }
+    const PairWork::Start& start = work.starts[i];
     const std::uint64_t nKey = m_entries[start.nPartners].nKey;
     for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
       const Entry& y = m_entries[j];
@@ -291,7 +349,7 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   const std::uint32_t n = m_nWindow;
   work.stretchesA.clear();
   work.stretchesB.clear();
-  work.diagonals.Clear();
+  if (!work.diagonals.Clear()) return false;
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
       const PairWork::Item& item = items[k];

@@ -64,10 +64,13 @@ inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
 
 // For one pair, the end (in A) of the last exact match found on each
 // diagonal (A's offset minus B's offset); a table that is emptied in one step
-// by moving on to the next generation.
+// by moving on to the next generation. Each pair uses only as much of it as
+// its matches need (it starts small and grows), so a small pair after a
+// large one stays in the cache.
 class CDiagonalEnds {
  public:
-  void Clear();
+  // Empties the table, and makes it small again. False without memory.
+  bool Clear();
   // True when offset nA of A lies inside the last match on diagonal nDiagonal.
   bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
   // The last match on nDiagonal ends at nEnd. False without memory.
@@ -80,7 +83,10 @@ class CDiagonalEnds {
     std::uint32_t nGeneration;
   };
   std::size_t SlotOf(std::int64_t nDiagonal) const;
+  void NextGeneration();
+  bool Use(std::size_t nSlots);
   std::vector<Slot> m_slots;
+  std::size_t m_nActive = 0;  // the table is m_slots[0 .. m_nActive), a power of two
   std::size_t m_nUsed = 0;
   std::uint32_t m_nGeneration = 1;
 };
@@ -117,9 +123,10 @@ class CPairIndex {
  public:
   explicit CPairIndex(std::uint32_t nWindow) : m_nWindow(nWindow) {}
 
-  // Adds the classes of file nFile (numbers from 0, each file once, in any
-  // order). False without memory.
-  bool AddFile(std::uint32_t nFile, const FileAnchors& anchors);
+  // Adds the classes of file nFile (numbers from 0, in any order), or of a
+  // part of its windows (ComputeWindowAnchors): a file may be added in parts,
+  // as long as the parts together hold all its windows. False without memory.
+  bool AddFile(std::uint32_t nFile, FileAnchors anchors);
 
   // Orders the index once every file is in; nFiles is one more than the
   // highest file number. False without memory.
@@ -160,7 +167,14 @@ class CPairIndex {
   void AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
                     std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const;
 
+  // Files' classes as they are added, until Finish puts them in order.
+  struct Added {
+    std::uint32_t nFile;
+    FileAnchors anchors;
+  };
+
   std::uint32_t m_nWindow;
+  std::vector<Added> m_added;
   std::vector<Entry> m_entries;
   std::vector<AnchorChain> m_chains;
   std::vector<std::uint32_t>
