@@ -12,8 +12,10 @@
 #include "batch/file_loader.h"
 #include "batch/identical_files.h"
 #include "batch/parallel_targets.h"
+#include "engine/large_buffer.h"
 #include "engine/window_anchors.h"
 #include "engine/window_shares.h"
+#include "platform/large_pages.h"
 
 namespace zentor {
 
@@ -330,6 +332,9 @@ AllPairsOutcome CAllPairsRun::Run() {
 }  // namespace
 
 AllPairsOutcome RunAllPairs(const AllPairsJob& job, CRequestFlags& flags, CAllPairsHost& host) {
+  // The files, their anchors and the index in large pages where the system
+  // has them: fewer faults on fresh memory.
+  SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
   CAllPairsRun run(job, flags, host);
   return run.Run();
 }

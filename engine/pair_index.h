@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/covered_bytes.h"
+#include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 #include "engine/window_anchors.h"
 
@@ -175,11 +176,11 @@ class CPairIndex {
 
   std::uint32_t m_nWindow;
   std::vector<Added> m_added;
-  std::vector<Entry> m_entries;
+  LargeVector<Entry> m_entries;
   std::vector<AnchorChain> m_chains;
   std::vector<std::uint32_t>
       m_anFileStart;  // file i's entries: m_anPositions[start[i] .. start[i+1])
-  std::vector<std::uint32_t> m_anPositions;
+  LargeVector<std::uint32_t> m_anPositions;
   std::vector<std::uint8_t> m_anSets;  // empty: every pair
 };
 

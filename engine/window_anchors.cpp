@@ -96,7 +96,7 @@ using Piece = AnchorClass;
 // and the pieces of the groups of windows that share one.
 class CAnchorWalk {
  public:
-  CAnchorWalk(const std::uint8_t* x, const Shape& shape, std::vector<Piece>& pieces)
+  CAnchorWalk(const std::uint8_t* x, const Shape& shape, LargeVector<Piece>& pieces)
       : m_x(x), m_shape(shape), m_pieces(pieces), m_window(shape.n) {}
 
   void Window(std::uint32_t s, std::uint32_t nAnchor, bool bPeriodic) {
@@ -186,7 +186,7 @@ class CAnchorWalk {
 
   const std::uint8_t* m_x;
   const Shape& m_shape;
-  std::vector<Piece>& m_pieces;
+  LargeVector<Piece>& m_pieces;
   CWindowFingerprint m_window;
   bool m_bGroup = false;
   std::uint32_t m_nAnchor = 0, m_nFirstStart = 0, m_nLastStart = 0;
@@ -260,7 +260,7 @@ void WalkWindows(const std::uint8_t* x, std::uint32_t nLength, const Shape& shap
 
 // Orders pieces by their keys' top 32 bits, keeping the order of equals: by
 // two passes over 16-bit digits when there are many, else by merging.
-void OrderByKey(std::vector<Piece>& pieces, std::vector<Piece>& scratch) {
+void OrderByKey(LargeVector<Piece>& pieces, LargeVector<Piece>& scratch) {
   const auto byTop = [](const Piece& a, const Piece& b) { return (a.nKey >> 32) < (b.nKey >> 32); };
   if (pieces.size() < 16384) {
     std::stable_sort(pieces.begin(), pieces.end(), byTop);
@@ -291,17 +291,18 @@ class CClassMaker {
       : m_x(x), m_shape(shape), m_anchors(anchors) {}
 
   // The pieces are the classes' vector of the anchors.
-  void Make(std::vector<Piece>& scratch) {
-    std::vector<Piece>& pieces = m_anchors.classes;
+  void Make(LargeVector<Piece>& scratch) {
+    LargeVector<Piece>& pieces = m_anchors.classes;
     OrderByKey(pieces, scratch);
     for (std::size_t i = 0; i < pieces.size();) {
       std::size_t j = i + 1;
       while (j < pieces.size() && (pieces[j].nKey >> 32) == (pieces[i].nKey >> 32)) ++j;
-      m_members.assign(pieces.begin() + static_cast<std::ptrdiff_t>(i),
-                       pieces.begin() + static_cast<std::ptrdiff_t>(j));
       if (j == i + 1) {
-        AddClass(m_members.data(), 1);
+        const Piece one = pieces[i];
+        AddClass(&one, 1);
       } else {
+        m_members.assign(pieces.begin() + static_cast<std::ptrdiff_t>(i),
+                         pieces.begin() + static_cast<std::ptrdiff_t>(j));
         Split(j - i);
       }
       i = j;

@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/large_buffer.h"
+
 namespace zentor {
 
 // One class: windows starting at anchor - r for every r from nLow to nHigh,
@@ -54,14 +56,14 @@ struct AnchorChain {
 };
 
 struct FileAnchors {
-  std::vector<AnchorClass> classes;
+  LargeVector<AnchorClass> classes;
   std::vector<AnchorChain> chains;
 };
 
 // Working memory of anchoring that one thread keeps from file to file, so
 // that large buffers are not asked of the system again for each file.
 struct AnchorRoom {
-  std::vector<AnchorClass> scratch;
+  LargeVector<AnchorClass> scratch;
   std::vector<std::uint64_t> anRanks, anSuffix;
 };
 
