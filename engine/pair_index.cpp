@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace zentor {
 
@@ -142,6 +144,12 @@ std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
   return i;
 }
 
+void CDiagonalEnds::Prefetch(std::int64_t nDiagonal) const {
+  if (m_nActive == 0) return;
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  __builtin_prefetch(&m_slots[static_cast<std::size_t>(nMixed >> 32) & (m_nActive - 1)]);
+}
+
 bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
   if (m_nActive == 0) return false;
   const Slot& slot = m_slots[SlotOf(nDiagonal)];
@@ -179,55 +187,107 @@ bool CPairIndex::AddFile(std::uint32_t nFile, FileAnchors anchors) {
   return true;
 }
 
+namespace {
+
+// Runs first on a second thread and second on this one, then waits; both on
+// this one when no thread can be had.
+template <class First, class Second>
+void OnTwoThreads(const First& first, const Second& second) {
+  std::thread other;
+  try {
+    other = std::thread(first);
+  } catch (const std::system_error&) {
+    first();
+  }
+  second();
+  if (other.joinable()) other.join();
+}
+
+}  // namespace
+
 // Puts the added classes in order of key, file and anchor: counted by the top
 // bits of their keys, each file's classes put in place by those bits (and
 // dropped as soon as they are), then each bucket sorted, in the cache. This
 // takes one array of entries, not two, and reads and writes memory in few
-// streams.
+// streams. The files' classes are split in two halves, and the buckets too,
+// one for each of two threads.
 bool CPairIndex::Finish(std::uint32_t nFiles) {
   try {
     std::size_t nEntries = 0, nChains = 0;
+    std::vector<std::size_t> anChainBase;
+    anChainBase.reserve(m_added.size());
     for (const Added& added : m_added) {
+      anChainBase.push_back(nChains);
       nEntries += added.anchors.classes.size();
       nChains += added.anchors.chains.size();
     }
     if (nEntries >= kSingle || nChains >= kSingle) return false;
+    // The halves of the added classes: [0, nHalf) and [nHalf, end).
+    std::size_t nHalf = 0;
+    for (std::size_t nSeen = 0; nHalf < m_added.size() && 2 * nSeen < nEntries; ++nHalf) {
+      nSeen += m_added[nHalf].anchors.classes.size();
+    }
     std::uint32_t nBits = 4;
     while (nBits < 22 && (std::size_t{1} << (nBits + 8)) < nEntries) ++nBits;
     const std::uint32_t nShift = 64 - nBits;
-    std::vector<std::uint32_t> anBucket((std::size_t{1} << nBits) + 1, 0);
-    for (const Added& added : m_added) {
-      for (const AnchorClass& c : added.anchors.classes) ++anBucket[(c.nKey >> nShift) + 1];
-    }
-    for (std::size_t b = 1; b < anBucket.size(); ++b) anBucket[b] += anBucket[b - 1];
-    m_entries.resize(nEntries);
-    m_chains.reserve(nChains);
-    std::vector<std::uint32_t> anNext(anBucket.begin(), anBucket.end() - 1);
-    for (Added& added : m_added) {
-      const std::size_t nChainBase = m_chains.size();
-      m_chains.insert(m_chains.end(), added.anchors.chains.begin(), added.anchors.chains.end());
-      for (const AnchorClass& c : added.anchors.classes) {
-        const std::uint32_t nChainsAt =
-            c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
-        m_entries[anNext[c.nKey >> nShift]++] = {c.nKey, added.nFile, c.nAnchor,
-                                                 c.nLow, c.nHigh,     nChainsAt};
+    const std::size_t nBuckets = std::size_t{1} << nBits;
+    std::vector<std::uint32_t> anFirst(nBuckets, 0), anSecond(nBuckets, 0);
+    const auto count = [this, nShift](std::size_t nFrom, std::size_t nTo,
+                                      std::vector<std::uint32_t>& anCount) {
+      for (std::size_t i = nFrom; i < nTo; ++i) {
+        for (const AnchorClass& c : m_added[i].anchors.classes) ++anCount[c.nKey >> nShift];
       }
-      added.anchors = FileAnchors();
+    };
+    OnTwoThreads([&] { count(nHalf, m_added.size(), anSecond); },
+                 [&] { count(0, nHalf, anFirst); });
+    // Bucket b holds the first half's classes from anFirst[b] on, then the
+    // second half's from anSecond[b] on; it ends where bucket b + 1 starts.
+    std::vector<std::uint32_t> anBucket(nBuckets + 1, 0);
+    for (std::size_t b = 0; b < nBuckets; ++b) {
+      const std::uint32_t nStart = anBucket[b];
+      anBucket[b + 1] = nStart + anFirst[b] + anSecond[b];
+      anSecond[b] = nStart + anFirst[b];
+      anFirst[b] = nStart;
     }
+    m_entries.resize(nEntries);
+    m_chains.resize(nChains);
+    const auto place = [this, nShift, &anChainBase](std::size_t nFrom, std::size_t nTo,
+                                                    std::vector<std::uint32_t>& anNext) {
+      for (std::size_t i = nFrom; i < nTo; ++i) {
+        Added& added = m_added[i];
+        const std::size_t nChainBase = anChainBase[i];
+        std::copy(added.anchors.chains.begin(), added.anchors.chains.end(),
+                  m_chains.begin() + static_cast<std::ptrdiff_t>(nChainBase));
+        for (const AnchorClass& c : added.anchors.classes) {
+          const std::uint32_t nChainsAt =
+              c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
+          m_entries[anNext[c.nKey >> nShift]++] = {c.nKey, added.nFile, c.nAnchor,
+                                                   c.nLow, c.nHigh,     nChainsAt};
+        }
+        added.anchors = FileAnchors();
+      }
+    };
+    OnTwoThreads([&] { place(nHalf, m_added.size(), anSecond); },
+                 [&] { place(0, nHalf, anFirst); });
     std::vector<Added>().swap(m_added);
     const auto byKey = [](const Entry& x, const Entry& y) {
       if (x.nKey != y.nKey) return x.nKey < y.nKey;
       if (x.nFile != y.nFile) return x.nFile < y.nFile;
       return x.nAnchor < y.nAnchor;
     };
-    for (std::size_t b = 0; b + 1 < anBucket.size(); ++b) {
-      std::sort(m_entries.begin() + anBucket[b], m_entries.begin() + anBucket[b + 1], byKey);
-    }
+    const auto sortBuckets = [this, &anBucket, &byKey](std::size_t nFrom, std::size_t nTo) {
+      for (std::size_t b = nFrom; b < nTo; ++b) {
+        std::sort(m_entries.begin() + anBucket[b], m_entries.begin() + anBucket[b + 1], byKey);
+      }
+    };
+    const std::size_t nMiddle = static_cast<std::size_t>(
+        std::lower_bound(anBucket.begin(), anBucket.end(), nEntries / 2) - anBucket.begin());
+    OnTwoThreads([&] { sortBuckets(nMiddle, nBuckets); }, [&] { sortBuckets(0, nMiddle); });
     m_anFileStart.assign(std::size_t{nFiles} + 1, 0);
     for (const Entry& e : m_entries) ++m_anFileStart[e.nFile + 1];
     for (std::uint32_t i = 0; i < nFiles; ++i) m_anFileStart[i + 1] += m_anFileStart[i];
     m_anPositions.resize(m_entries.size());
-    anNext.assign(m_anFileStart.begin(), m_anFileStart.end() - 1);
+    std::vector<std::uint32_t> anNext(m_anFileStart.begin(), m_anFileStart.end() - 1);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
       m_anPositions[anNext[m_entries[i].nFile]++] = static_cast<std::uint32_t>(i);
     }
@@ -337,6 +397,20 @@ bool CPairIndex::FollowMatch(const PairWork::Item& item, const FileView& a, cons
   return true;
 }
 
+// What the check of a class pair will read, fetched a few items ahead: the
+// table slot of its diagonal or the heads of its chains, and its bytes.
+void CPairIndex::Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                          const PairWork& work) const {
+  if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
+    work.diagonals.Prefetch(std::int64_t{item.nAnchorA} - std::int64_t{item.nAnchorB});
+  } else {
+    if (item.nChainsA != kSingle) __builtin_prefetch(&m_chains[item.nChainsA]);
+    if (item.nChainsB != kSingle) __builtin_prefetch(&m_chains[item.nChainsB]);
+  }
+  __builtin_prefetch(a.pBytes + item.nAnchorA);
+  __builtin_prefetch(b.pBytes + item.nAnchorB);
+}
+
 // One pair from its class pairs items[nBegin .. nEnd), taken by ascending
 // anchor in A. Classes that occur once each are followed to their whole
 // match; for the others, the range of r where the windows around the two
@@ -352,6 +426,7 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   if (!work.diagonals.Clear()) return false;
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
+      if (k + kItemsAhead < nEnd) Prefetch(items[k + kItemsAhead], a, b, work);
       const PairWork::Item& item = items[k];
       if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
         if (!FollowMatch(item, a, b, work)) return false;

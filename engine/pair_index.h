@@ -72,6 +72,8 @@ class CDiagonalEnds {
  public:
   // Empties the table, and makes it small again. False without memory.
   bool Clear();
+  // Fetches the slot of nDiagonal into the cache ahead of a look-up.
+  void Prefetch(std::int64_t nDiagonal) const;
   // True when offset nA of A lies inside the last match on diagonal nDiagonal.
   bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
   // The last match on nDiagonal ends at nEnd. False without memory.
@@ -160,7 +162,12 @@ class CPairIndex {
   bool Partners(std::uint32_t nFileA, std::uint32_t nFileB) const {
     return m_anSets.empty() || PairCrossesSets(m_anSets[nFileA], m_anSets[nFileB]);
   }
+  // How many class pairs ahead CoverPair fetches what it will read.
+  static constexpr std::size_t kItemsAhead = 8;
+
   void CollectItems(std::uint32_t nFile, PairWork& work) const;
+  void Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                const PairWork& work) const;
   bool FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
                    PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
