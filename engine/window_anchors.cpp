@@ -308,6 +308,9 @@ class CClassMaker {
       i = j;
     }
     pieces.resize(m_nClasses);
+    // The classes stay in memory until the index is made: no room to spare.
+    if (pieces.capacity() > pieces.size() + pieces.size() / 8) pieces.shrink_to_fit();
+    m_anchors.chains.shrink_to_fit();
   }
 
  private:

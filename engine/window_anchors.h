@@ -7,8 +7,9 @@
 //  - a window in which some piece of k bytes (k-mer: 16 bytes, or half the
 //    window for windows under 32 bytes, so that a window still spans many
 //    k-mers and windows share their anchors) is not periodic with a period of
-//    at most 8 (and at most k / 2) is anchored at its k-mer of least (mixed)
-//    fingerprint among those, the leftmost of equals;
+//    at most 8 (and at most k / 2) is anchored at its k-mer of least rank
+//    (the top 32 bits of its mixed fingerprint) among those, the leftmost of
+//    equals, found for all windows by blocks of w k-mers without a queue;
 //  - a window without such a k-mer (a run of one byte, or of a short pattern)
 //    is its own anchor (r = 0).
 // Consecutive windows with the same anchor form a group; a group's windows
