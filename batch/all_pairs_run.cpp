@@ -12,8 +12,10 @@
 #include "batch/file_loader.h"
 #include "batch/identical_files.h"
 #include "batch/parallel_targets.h"
+#include "engine/large_buffer.h"
 #include "engine/window_anchors.h"
 #include "engine/window_shares.h"
+#include "platform/large_pages.h"
 
 namespace zentor {
 
@@ -42,7 +44,20 @@ class CAllPairsRun {
   AllPairsOutcome Run();
 
  private:
-  void ReadFile(long nFile);
+  // A part of a large file: its window starts and, once found, their anchors.
+  struct Part {
+    std::uint32_t nFile;
+    std::uint32_t nFirst;
+    std::uint32_t nStarts;
+    FileAnchors anchors;
+    bool bDone = false;
+  };
+
+  // Whether a file of nLength bytes is anchored in parts.
+  bool IsLarge(std::uint32_t nLength) const {
+    return std::uint64_t{nLength} > 2 * std::uint64_t{m_job.nPartStarts};
+  }
+  void ReadFile(long nFile, int nWorker);
   bool IndexFiles(int nWorkers);
   AllPairsOutcome PairFiles(int nWorkers);
   void FindIdentical();
@@ -54,6 +69,7 @@ class CAllPairsRun {
   CRequestFlags& m_flags;
   CAllPairsHost& m_host;
   CPairIndex m_index;
+  std::vector<AnchorRoom> m_rooms;  // one per worker
   std::vector<std::unique_ptr<RunFile>> m_files;
   std::vector<FileView> m_views;
   std::vector<bool> m_abLoaded;
@@ -64,44 +80,91 @@ class CAllPairsRun {
   bool m_bOutputFailed = false;
 };
 
-void CAllPairsRun::ReadFile(long nFile) {
+// Reads file nFile; anchors it at once unless it is large (it is then
+// anchored in parts once every file is read).
+void CAllPairsRun::ReadFile(long nFile, int nWorker) {
   RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
   const std::string strPath =
       JoinName(m_job.strDirectory, m_job.astrFiles[static_cast<std::size_t>(nFile)].c_str());
   file.eProblem = LoadFile(strPath.c_str(), file.bytes).eProblem;
   if (file.eProblem != LoadProblem::kNone) return;
+  if (IsLarge(file.bytes.Length32())) return;
   if (!ComputeFileAnchors(file.bytes.Bytes(), file.bytes.Length32(), m_job.window.Bytes(),
-                          file.anchors)) {
+                          file.anchors, &m_rooms[static_cast<std::size_t>(nWorker)])) {
     file.eProblem = LoadProblem::kNoMemory;
   }
 }
 
-// Reads and anchors the files on the workers; the caller adds each to the
-// index in list order. False when stopped or out of memory.
+// Reads the files and anchors them on the workers, the large ones in parts
+// once all are read; the caller adds them to the index in list order. False
+// when stopped or out of memory.
 bool CAllPairsRun::IndexFiles(int nWorkers) {
   const auto nFiles = static_cast<long>(m_job.astrFiles.size());
-  const auto read = [this](long nFile, int) {
-    if (!m_flags.IsStopRequested()) ReadFile(nFile);
+  const std::uint32_t nWindow = m_job.window.Bytes();
+  long nIndexed = 0;
+  std::vector<Part> parts;
+  const auto read = [this](long nFile, int nWorker) {
+    if (!m_flags.IsStopRequested()) ReadFile(nFile, nWorker);
   };
-  const auto add = [this, nFiles](long nFile) {
+  const auto add = [&](long nFile) {
     RunFile& file = *m_files[static_cast<std::size_t>(nFile)];
     if (m_flags.IsStopRequested()) return false;
     if (file.eProblem != LoadProblem::kNone) {
       m_host.FileFailed(nFile, file.eProblem);
-    } else {
-      m_views[static_cast<std::size_t>(nFile)] = {file.bytes.Bytes(), file.bytes.Length32()};
-      m_abLoaded[static_cast<std::size_t>(nFile)] = true;
-      if (!m_index.AddFile(static_cast<std::uint32_t>(nFile), file.anchors)) {
+      m_host.FilesIndexed(++nIndexed, nFiles);
+      return true;
+    }
+    const std::uint32_t nLength = file.bytes.Length32();
+    m_views[static_cast<std::size_t>(nFile)] = {file.bytes.Bytes(), nLength};
+    m_abLoaded[static_cast<std::size_t>(nFile)] = true;
+    if (IsLarge(nLength)) {
+      const std::uint32_t nPart = std::max(m_job.nPartStarts, std::uint32_t{1});
+      try {
+        for (std::uint32_t nFirst = 0; nFirst < nLength;
+             nFirst += std::min(nPart, nLength - nFirst)) {
+          parts.push_back({static_cast<std::uint32_t>(nFile), nFirst,
+                           std::min(nLength - nFirst, nPart), FileAnchors()});
+        }
+      } catch (const std::bad_alloc&) {
         m_bNoMemory = true;
         return false;
       }
+      return true;
     }
-    file.anchors = FileAnchors();
-    m_host.FilesIndexed(nFile + 1, nFiles);
+    if (!m_index.AddFile(static_cast<std::uint32_t>(nFile), std::move(file.anchors))) {
+      m_bNoMemory = true;
+      return false;
+    }
+    m_host.FilesIndexed(++nIndexed, nFiles);
     return true;
   };
-  const long nDone = CompareInParallel(nFiles, nWorkers, read, add);
+  long nDone = CompareInParallel(nFiles, nWorkers, read, add);
   if (nDone < nFiles || m_bNoMemory || m_flags.IsStopRequested()) return false;
+  // The large files' parts, on the workers, added in order.
+  const auto anchorPart = [&](long nPart, int nWorker) {
+    Part& part = parts[static_cast<std::size_t>(nPart)];
+    if (m_flags.IsStopRequested()) return;
+    const FileView& view = m_views[part.nFile];
+    part.bDone = ComputeWindowAnchors(view.pBytes, view.nLength, nWindow, part.nFirst,
+                                      part.nFirst + part.nStarts, part.anchors,
+                                      &m_rooms[static_cast<std::size_t>(nWorker)]);
+  };
+  const auto addPart = [&](long nPart) {
+    Part& part = parts[static_cast<std::size_t>(nPart)];
+    if (m_flags.IsStopRequested()) return false;
+    if (!part.bDone || !m_index.AddFile(part.nFile, std::move(part.anchors))) {
+      m_bNoMemory = true;
+      return false;
+    }
+    const bool bLast = static_cast<std::size_t>(nPart) + 1 == parts.size() ||
+                       parts[static_cast<std::size_t>(nPart) + 1].nFile != part.nFile;
+    if (bLast) m_host.FilesIndexed(++nIndexed, nFiles);
+    return true;
+  };
+  const auto nParts = static_cast<long>(parts.size());
+  nDone = CompareInParallel(nParts, nWorkers, anchorPart, addPart);
+  if (nDone < nParts || m_bNoMemory || m_flags.IsStopRequested()) return false;
+  std::vector<AnchorRoom>(m_rooms.size()).swap(m_rooms);
   if (!m_index.Finish(static_cast<std::uint32_t>(nFiles))) {
     m_bNoMemory = true;
     return false;
@@ -250,6 +313,11 @@ AllPairsOutcome CAllPairsRun::Run() {
   const int nWorkers = static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(std::max(m_job.nJobs, 1)), std::max<std::size_t>(nFiles, 1)));
   if (!m_job.anSets.empty()) m_index.KeepPairsAcrossSets(m_job.anSets);
+  try {
+    m_rooms.resize(static_cast<std::size_t>(nWorkers));
+  } catch (const std::bad_alloc&) {
+    return AllPairsOutcome::kNoMemory;
+  }
   if (!IndexFiles(nWorkers)) {
     return m_flags.IsStopRequested() ? AllPairsOutcome::kStopped : AllPairsOutcome::kNoMemory;
   }
@@ -264,6 +332,9 @@ AllPairsOutcome CAllPairsRun::Run() {
 }  // namespace
 
 AllPairsOutcome RunAllPairs(const AllPairsJob& job, CRequestFlags& flags, CAllPairsHost& host) {
+  // The files, their anchors and the index in large pages where the system
+  // has them: fewer faults on fresh memory.
+  SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
   CAllPairsRun run(job, flags, host);
   return run.Run();
 }

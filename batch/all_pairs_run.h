@@ -23,6 +23,9 @@ struct AllPairsJob {
   int nJobs = 1;                // files read or paired at the same time
   double dMinShared = 0.0;      // pairs whose shares are both below it are left out
   bool bKeepStretches = false;  // hand on each pair's covered stretches
+  // Files of more than twice this many bytes are anchored in parts of this
+  // many window starts, the parts shared by the workers.
+  std::uint32_t nPartStarts = std::uint32_t{8} << 20;
   // Two sets: each file's sets (kFirstSet, kSecondSet or both), and only the
   // pairs across them, each with file a from the first set and file b from
   // the second. Empty: one set, every pair.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every file against every other, on two folders of 1000 files, beside the
+# Every file against every other, on three folders, beside the
 # fuzzy-hash tool ssdeep (`ssdeep -r -p`, Debian's package, installed here
 # when missing): wall time, peak memory, pairs found, and how many of
 # ssdeep's pairs zentor also lists, with the shares it gives them. Prints a
@@ -10,11 +10,15 @@
 # The folders: the 1000 files of bench/make_pairs.py (4 KiB to 2 MiB, about
 # 322 MB, families of edited slices of one text, random bytes, unrelated
 # text), and copies of the first 1000 regular files under /usr/lib in path
-# order. zentor runs with --all-pairs --jobs 2 at each window.
+# order, and copies of the first 2073 Python files under /usr/lib (about
+# 28 MB). zentor runs with --all-pairs --jobs 2 at each window.
 # Environment:
 #   ZENTOR_BENCH_WINDOWS   windows of zentor (default "64 1000")
 #   ZENTOR_BENCH_REPEAT    runs of each measurement, the least time kept
 #                          (default 1)
+#   ZENTOR_BENCH_BEFORE    a zentor binary of an earlier build, run just
+#                          before this build at each window (rows "before");
+#                          the two pairs files are compared byte for byte
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C
@@ -23,7 +27,7 @@ windows=${ZENTOR_BENCH_WINDOWS:-64 1000}
 repeat=${ZENTOR_BENCH_REPEAT:-1}
 case $* in
   "") ;;
-  *) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+  *) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
 
 bash scripts/setup.sh
@@ -55,6 +59,14 @@ while IFS= read -r path; do
   n=$((n + 1))
   cp "$path" "$usrlib/$(printf 'u%04d' "$n")"
 done < <(find /usr/lib -type f 2>/dev/null | sort | head -n 1000)
+python=$PWD/build-bench/bench-data/python
+rm -rf "$python"
+mkdir -p "$python"
+n=0
+while IFS= read -r path; do
+  n=$((n + 1))
+  cp "$path" "$python/$(printf 'p%04d.py' "$n")"
+done < <(find /usr/lib/python3* -name '*.py' -type f 2>/dev/null | sort | head -n 2073)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -119,12 +131,16 @@ PYTHON
 
 start_load=$(cut -d' ' -f1-3 /proc/loadavg)
 rows=()
-for name in pairs usrlib; do
-  if [ "$name" = pairs ]; then folder=$data/mixed; label="generated families"; else
-    folder=$usrlib; label="/usr/lib, first 1000"; fi
+notes=()
+for name in pairs usrlib python; do
+  case $name in
+    pairs) folder=$data/mixed; label="generated families" ;;
+    usrlib) folder=$usrlib; label="/usr/lib, first 1000" ;;
+    *) folder=$python; label="Python files, first $(ls "$python" | wc -l) under /usr/lib" ;;
+  esac
   bytes=$(du -sb "$folder" | cut -f1)
   mb=$(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }')
-  echo "== $label: 1000 files, $mb MB" >&2
+  echo "== $label: $(ls "$folder" | wc -l) files, $mb MB" >&2
   measure ssdeep -r -p "$folder"
   pairs_of_ssdeep "$folder" <"$work/out" >"$work/ssdeep.pairs"
   ss_secs=$secs
@@ -132,6 +148,15 @@ for name in pairs usrlib; do
   rows+=("| $label | $mb | ssdeep -r -p | - | $secs | $((kib / 1024)) | $per_byte \
 | $(wc -l <"$work/ssdeep.pairs") | - | - | - | - |")
   for w in $windows; do
+    if [ -n "${ZENTOR_BENCH_BEFORE:-}" ]; then
+      echo "   zentor before, window $w" >&2
+      measure "$ZENTOR_BENCH_BEFORE" --all-pairs --jobs 2 --window "$w" --output "$work/before.txt" \
+        "$folder"
+      per_byte=$(awk -v k="$kib" -v b="$bytes" 'BEGIN { printf "%.2f", k * 1024 / b }')
+      against=$(awk -v a="$secs" -v b="$ss_secs" 'BEGIN { printf "%.2f", a / b }')
+      rows+=("| $label | $mb | zentor before | $w | $secs | $((kib / 1024)) | $per_byte \
+| $(($(wc -l <"$work/before.txt") - 1)) | - | - | - | $against |")
+    fi
     echo "   zentor, window $w" >&2
     measure "$zentor" --all-pairs --jobs 2 --window "$w" --output "$work/zentor.txt" "$folder"
     per_byte=$(awk -v k="$kib" -v b="$bytes" 'BEGIN { printf "%.2f", k * 1024 / b }')
@@ -139,6 +164,11 @@ for name in pairs usrlib; do
     rows+=("| $label | $mb | zentor --all-pairs | $w | $secs | $((kib / 1024)) | $per_byte \
 | $(($(wc -l <"$work/zentor.txt") - 1)) | $(compare_pairs "$work/ssdeep.pairs" "$work/zentor.txt") \
 | $against |")
+    if [ -n "${ZENTOR_BENCH_BEFORE:-}" ]; then
+      if cmp -s "$work/before.txt" "$work/zentor.txt"; then same="byte for byte the same"; else
+        same="DIFFERENT"; fi
+      notes+=("$label, window $w: the pairs files of both builds are $same.")
+    fi
   done
 done
 
@@ -151,3 +181,7 @@ echo "| Folder | MB | Program | Window | Wall (s) | Peak (MiB) | Peak per input 
 | Pairs | ssdeep's pairs listed | Least share of them | Median share of them | Time / ssdeep's |"
 echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+if [ "${#notes[@]}" -gt 0 ]; then
+  echo
+  printf '%s\n' "${notes[@]}"
+fi

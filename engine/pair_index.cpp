@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace zentor {
 
@@ -107,16 +109,34 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
 
 }  // namespace
 
-void CDiagonalEnds::Clear() {
+void CDiagonalEnds::NextGeneration() {
   m_nUsed = 0;
   if (++m_nGeneration != 0) return;
   for (Slot& slot : m_slots) slot.nGeneration = 0;
   m_nGeneration = 1;
 }
 
+// Makes the table nSlots long (a power of two), empty.
+bool CDiagonalEnds::Use(std::size_t nSlots) {
+  if (m_slots.size() < nSlots) {
+    try {
+      m_slots.resize(nSlots, Slot{0, 0, 0});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  NextGeneration();
+  m_nActive = nSlots;
+  return true;
+}
+
+bool CDiagonalEnds::Clear() {
+  return Use(64);
+}
+
 std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
   const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  const std::size_t nMask = m_slots.size() - 1;
+  const std::size_t nMask = m_nActive - 1;
   std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
   while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
     i = (i + 1) & nMask;
@@ -124,23 +144,32 @@ std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
   return i;
 }
 
+void CDiagonalEnds::Prefetch(std::int64_t nDiagonal) const {
+  if (m_nActive == 0) return;
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  __builtin_prefetch(&m_slots[static_cast<std::size_t>(nMixed >> 32) & (m_nActive - 1)]);
+}
+
 bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
-  if (m_slots.empty()) return false;
+  if (m_nActive == 0) return false;
   const Slot& slot = m_slots[SlotOf(nDiagonal)];
   return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
 }
 
 bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
-  if ((m_nUsed + 1) * 2 > m_slots.size()) {
-    std::vector<Slot> old;
+  if ((m_nUsed + 1) * 2 > m_nActive) {
+    std::vector<Slot> kept;
     try {
-      old.assign(std::max<std::size_t>(m_slots.size() * 2, 256), Slot{0, 0, 0});
+      for (std::size_t i = 0; i < m_nActive; ++i) {
+        if (m_slots[i].nGeneration == m_nGeneration) kept.push_back(m_slots[i]);
+      }
     } catch (const std::bad_alloc&) {
       return false;
     }
-    old.swap(m_slots);
-    for (const Slot& slot : old) {
-      if (slot.nGeneration == m_nGeneration) m_slots[SlotOf(slot.nDiagonal)] = slot;
+    if (!Use(std::max<std::size_t>(m_nActive * 2, 64))) return false;
+    for (const Slot& slot : kept) {
+      m_slots[SlotOf(slot.nDiagonal)] = {slot.nDiagonal, slot.nEnd, m_nGeneration};
+      ++m_nUsed;
     }
   }
   Slot& slot = m_slots[SlotOf(nDiagonal)];
@@ -149,32 +178,111 @@ bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
   return true;
 }
 
-bool CPairIndex::AddFile(std::uint32_t nFile, const FileAnchors& anchors) {
+bool CPairIndex::AddFile(std::uint32_t nFile, FileAnchors anchors) {
   try {
-    const std::size_t nChainBase = m_chains.size();
-    if (nChainBase + anchors.chains.size() >= kSingle ||
-        m_entries.size() + anchors.classes.size() >= kSingle) {
-      return false;
-    }
-    m_chains.insert(m_chains.end(), anchors.chains.begin(), anchors.chains.end());
-    for (const AnchorClass& c : anchors.classes) {
-      const std::uint32_t nChains =
-          c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
-      m_entries.push_back({c.nKey, nFile, c.nAnchor, c.nLow, c.nHigh, nChains});
-    }
+    m_added.push_back({nFile, std::move(anchors)});
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
-bool CPairIndex::Finish(std::uint32_t nFiles) {
-  std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
-    if (x.nKey != y.nKey) return x.nKey < y.nKey;
-    if (x.nFile != y.nFile) return x.nFile < y.nFile;
-    return x.nAnchor < y.nAnchor;
-  });
+namespace {
+
+// Runs first on a second thread and second on this one, then waits; both on
+// this one when no thread can be had.
+template <class First, class Second>
+void OnTwoThreads(const First& first, const Second& second) {
+  std::thread other;
   try {
+    other = std::thread(first);
+  } catch (const std::system_error&) {
+    first();
+  }
+  second();
+  if (other.joinable()) other.join();
+}
+
+}  // namespace
+
+// Puts the added classes in order of key, file and anchor: counted by the top
+// bits of their keys, each file's classes put in place by those bits (and
+// dropped as soon as they are), then each bucket sorted, in the cache. This
+// takes one array of entries, not two, and reads and writes memory in few
+// streams. The files' classes are split in two halves, and the buckets too,
+// one for each of two threads.
+bool CPairIndex::Finish(std::uint32_t nFiles) {
+  try {
+    std::size_t nEntries = 0, nChains = 0;
+    std::vector<std::size_t> anChainBase;
+    anChainBase.reserve(m_added.size());
+    for (const Added& added : m_added) {
+      anChainBase.push_back(nChains);
+      nEntries += added.anchors.classes.size();
+      nChains += added.anchors.chains.size();
+    }
+    if (nEntries >= kSingle || nChains >= kSingle) return false;
+    // The halves of the added classes: [0, nHalf) and [nHalf, end).
+    std::size_t nHalf = 0;
+    for (std::size_t nSeen = 0; nHalf < m_added.size() && 2 * nSeen < nEntries; ++nHalf) {
+      nSeen += m_added[nHalf].anchors.classes.size();
+    }
+    std::uint32_t nBits = 4;
+    while (nBits < 22 && (std::size_t{1} << (nBits + 8)) < nEntries) ++nBits;
+    const std::uint32_t nShift = 64 - nBits;
+    const std::size_t nBuckets = std::size_t{1} << nBits;
+    std::vector<std::uint32_t> anFirst(nBuckets, 0), anSecond(nBuckets, 0);
+    const auto count = [this, nShift](std::size_t nFrom, std::size_t nTo,
+                                      std::vector<std::uint32_t>& anCount) {
+      for (std::size_t i = nFrom; i < nTo; ++i) {
+        for (const AnchorClass& c : m_added[i].anchors.classes) ++anCount[c.nKey >> nShift];
+      }
+    };
+    OnTwoThreads([&] { count(nHalf, m_added.size(), anSecond); },
+                 [&] { count(0, nHalf, anFirst); });
+    // Bucket b holds the first half's classes from anFirst[b] on, then the
+    // second half's from anSecond[b] on; it ends where bucket b + 1 starts.
+    std::vector<std::uint32_t> anBucket(nBuckets + 1, 0);
+    for (std::size_t b = 0; b < nBuckets; ++b) {
+      const std::uint32_t nStart = anBucket[b];
+      anBucket[b + 1] = nStart + anFirst[b] + anSecond[b];
+      anSecond[b] = nStart + anFirst[b];
+      anFirst[b] = nStart;
+    }
+    m_entries.resize(nEntries);
+    m_chains.resize(nChains);
+    const auto place = [this, nShift, &anChainBase](std::size_t nFrom, std::size_t nTo,
+                                                    std::vector<std::uint32_t>& anNext) {
+      for (std::size_t i = nFrom; i < nTo; ++i) {
+        Added& added = m_added[i];
+        const std::size_t nChainBase = anChainBase[i];
+        std::copy(added.anchors.chains.begin(), added.anchors.chains.end(),
+                  m_chains.begin() + static_cast<std::ptrdiff_t>(nChainBase));
+        for (const AnchorClass& c : added.anchors.classes) {
+          const std::uint32_t nChainsAt =
+              c.nChains == kSingle ? kSingle : static_cast<std::uint32_t>(c.nChains + nChainBase);
+          m_entries[anNext[c.nKey >> nShift]++] = {c.nKey, added.nFile, c.nAnchor,
+                                                   c.nLow, c.nHigh,     nChainsAt};
+        }
+        added.anchors = FileAnchors();
+      }
+    };
+    OnTwoThreads([&] { place(nHalf, m_added.size(), anSecond); },
+                 [&] { place(0, nHalf, anFirst); });
+    std::vector<Added>().swap(m_added);
+    const auto byKey = [](const Entry& x, const Entry& y) {
+      if (x.nKey != y.nKey) return x.nKey < y.nKey;
+      if (x.nFile != y.nFile) return x.nFile < y.nFile;
+      return x.nAnchor < y.nAnchor;
+    };
+    const auto sortBuckets = [this, &anBucket, &byKey](std::size_t nFrom, std::size_t nTo) {
+      for (std::size_t b = nFrom; b < nTo; ++b) {
+        std::sort(m_entries.begin() + anBucket[b], m_entries.begin() + anBucket[b + 1], byKey);
+      }
+    };
+    const std::size_t nMiddle = static_cast<std::size_t>(
+        std::lower_bound(anBucket.begin(), anBucket.end(), nEntries / 2) - anBucket.begin());
+    OnTwoThreads([&] { sortBuckets(nMiddle, nBuckets); }, [&] { sortBuckets(0, nMiddle); });
     m_anFileStart.assign(std::size_t{nFiles} + 1, 0);
     for (const Entry& e : m_entries) ++m_anFileStart[e.nFile + 1];
     for (std::uint32_t i = 0; i < nFiles; ++i) m_anFileStart[i + 1] += m_anFileStart[i];
@@ -200,7 +308,13 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   work.anPerFile.assign(nFiles + 1, 0);
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
   const std::size_t nEntries = m_entries.size();
+  // The file's entries lie apart in the index: each is fetched ahead.
+  constexpr std::uint32_t kAhead = 16;
+  for (std::uint32_t k = nBegin; k < nEnd && k < nBegin + kAhead; ++k) {
+    __builtin_prefetch(&m_entries[m_anPositions[k]]);
+  }
   for (std::uint32_t k = nBegin; k < nEnd;) {
+    if (k + kAhead < nEnd) __builtin_prefetch(&m_entries[m_anPositions[k + kAhead]]);
     const std::uint32_t nFirst = m_anPositions[k];
     const std::uint64_t nKey = m_entries[nFirst].nKey;
     std::uint32_t nRunEnd = nFirst;
@@ -230,7 +344,11 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
   std::sort(
       work.starts.begin(), work.starts.end(),
       [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
-  for (const PairWork::Start& start : work.starts) {
+  for (std::size_t i = 0; i < work.starts.size(); ++i) {
+    if (i + kAhead < work.starts.size()) {
+      __builtin_prefetch(&m_entries[work.starts[i + kAhead].nPartners]);
+    }
+    const PairWork::Start& start = work.starts[i];
     const std::uint64_t nKey = m_entries[start.nPartners].nKey;
     for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
       const Entry& y = m_entries[j];
@@ -279,6 +397,20 @@ bool CPairIndex::FollowMatch(const PairWork::Item& item, const FileView& a, cons
   return true;
 }
 
+// What the check of a class pair will read, fetched a few items ahead: the
+// table slot of its diagonal or the heads of its chains, and its bytes.
+void CPairIndex::Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                          const PairWork& work) const {
+  if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
+    work.diagonals.Prefetch(std::int64_t{item.nAnchorA} - std::int64_t{item.nAnchorB});
+  } else {
+    if (item.nChainsA != kSingle) __builtin_prefetch(&m_chains[item.nChainsA]);
+    if (item.nChainsB != kSingle) __builtin_prefetch(&m_chains[item.nChainsB]);
+  }
+  __builtin_prefetch(a.pBytes + item.nAnchorA);
+  __builtin_prefetch(b.pBytes + item.nAnchorB);
+}
+
 // One pair from its class pairs items[nBegin .. nEnd), taken by ascending
 // anchor in A. Classes that occur once each are followed to their whole
 // match; for the others, the range of r where the windows around the two
@@ -291,9 +423,10 @@ bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t
   const std::uint32_t n = m_nWindow;
   work.stretchesA.clear();
   work.stretchesB.clear();
-  work.diagonals.Clear();
+  if (!work.diagonals.Clear()) return false;
   try {
     for (std::size_t k = nBegin; k < nEnd; ++k) {
+      if (k + kItemsAhead < nEnd) Prefetch(items[k + kItemsAhead], a, b, work);
       const PairWork::Item& item = items[k];
       if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
         if (!FollowMatch(item, a, b, work)) return false;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/covered_bytes.h"
+#include "engine/large_buffer.h"
 #include "engine/request_flags.h"
 #include "engine/window_anchors.h"
 
@@ -64,10 +65,15 @@ inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
 
 // For one pair, the end (in A) of the last exact match found on each
 // diagonal (A's offset minus B's offset); a table that is emptied in one step
-// by moving on to the next generation.
+// by moving on to the next generation. Each pair uses only as much of it as
+// its matches need (it starts small and grows), so a small pair after a
+// large one stays in the cache.
 class CDiagonalEnds {
  public:
-  void Clear();
+  // Empties the table, and makes it small again. False without memory.
+  bool Clear();
+  // Fetches the slot of nDiagonal into the cache ahead of a look-up.
+  void Prefetch(std::int64_t nDiagonal) const;
   // True when offset nA of A lies inside the last match on diagonal nDiagonal.
   bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
   // The last match on nDiagonal ends at nEnd. False without memory.
@@ -80,7 +86,10 @@ class CDiagonalEnds {
     std::uint32_t nGeneration;
   };
   std::size_t SlotOf(std::int64_t nDiagonal) const;
+  void NextGeneration();
+  bool Use(std::size_t nSlots);
   std::vector<Slot> m_slots;
+  std::size_t m_nActive = 0;  // the table is m_slots[0 .. m_nActive), a power of two
   std::size_t m_nUsed = 0;
   std::uint32_t m_nGeneration = 1;
 };
@@ -117,9 +126,10 @@ class CPairIndex {
  public:
   explicit CPairIndex(std::uint32_t nWindow) : m_nWindow(nWindow) {}
 
-  // Adds the classes of file nFile (numbers from 0, each file once, in any
-  // order). False without memory.
-  bool AddFile(std::uint32_t nFile, const FileAnchors& anchors);
+  // Adds the classes of file nFile (numbers from 0, in any order), or of a
+  // part of its windows (ComputeWindowAnchors): a file may be added in parts,
+  // as long as the parts together hold all its windows. False without memory.
+  bool AddFile(std::uint32_t nFile, FileAnchors anchors);
 
   // Orders the index once every file is in; nFiles is one more than the
   // highest file number. False without memory.
@@ -152,7 +162,12 @@ class CPairIndex {
   bool Partners(std::uint32_t nFileA, std::uint32_t nFileB) const {
     return m_anSets.empty() || PairCrossesSets(m_anSets[nFileA], m_anSets[nFileB]);
   }
+  // How many class pairs ahead CoverPair fetches what it will read.
+  static constexpr std::size_t kItemsAhead = 8;
+
   void CollectItems(std::uint32_t nFile, PairWork& work) const;
+  void Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
+                const PairWork& work) const;
   bool FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
                    PairWork& work) const;
   bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
@@ -160,12 +175,19 @@ class CPairIndex {
   void AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
                     std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const;
 
+  // Files' classes as they are added, until Finish puts them in order.
+  struct Added {
+    std::uint32_t nFile;
+    FileAnchors anchors;
+  };
+
   std::uint32_t m_nWindow;
-  std::vector<Entry> m_entries;
+  std::vector<Added> m_added;
+  LargeVector<Entry> m_entries;
   std::vector<AnchorChain> m_chains;
   std::vector<std::uint32_t>
       m_anFileStart;  // file i's entries: m_anPositions[start[i] .. start[i+1])
-  std::vector<std::uint32_t> m_anPositions;
+  LargeVector<std::uint32_t> m_anPositions;
   std::vector<std::uint8_t> m_anSets;  // empty: every pair
 };
 

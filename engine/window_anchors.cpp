@@ -1,9 +1,12 @@
-// Anchoring a file's windows: the periodic k-mers, a sliding minimum over the
-// k-mers' fingerprints, the groups of windows with one anchor, their keys, and
-// the classes with their chains.
+// Anchoring a file's windows in one pass: the periodic k-mers, a sliding
+// minimum over the k-mers' fingerprints, the groups of windows with one
+// anchor and their keys, written one after another as pieces; then the pieces
+// are ordered by key and those with the same key, range and bytes become one
+// class with its chains.
 #include "engine/window_anchors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -15,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kPieceLength = 16;   // k
 constexpr std::uint32_t kLongestPeriod = 8;  // k-mers with a period up to this are passed over
-constexpr std::uint64_t kNoPiece = ~std::uint64_t{0};  // the rank of a passed-over k-mer
 
 // Keys of the three kinds differ in their top bits as well as in their bytes.
 constexpr std::uint64_t kAfterTag = 0x5A17A5C3E1B2D4F6ull;
@@ -35,219 +37,82 @@ struct Shape {
         nLongestPeriod(std::min(kLongestPeriod, k / 2)) {}
 };
 
-// Marks each k-mer that has a period of at most nLongestPeriod: for a period q
-// its first k - q bytes equal the k - q bytes q further on. For the usual k of
-// 16 the test is two 8-byte comparisons per period (bytes 0 to 7 against q to
-// q + 7, and 8 - q to 15 - q against 8 to 15), which cover the k - q bytes
-// together; a k-mer that fails the first of them for every period, as nearly
-// all do, is decided at once.
-void MarkPeriodicPieces(const std::uint8_t* x, std::uint32_t nLength, const Shape& shape,
-                        std::vector<std::uint8_t>& abPeriodic) {
-  const std::uint32_t nPieces = nLength - shape.k + 1;
-  abPeriodic.assign(nPieces, 0);
-  const auto load = [x](std::uint32_t i) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, x + i, 8);
-    return w;
-  };
-  std::uint32_t nFast = 0;  // pieces [0, nFast) are tested by words
-  if (shape.k == 16 && shape.nLongestPeriod == 8 && nLength >= 24) nFast = nLength - 23;
-  for (std::uint32_t p = 0; p < nFast; ++p) {
-    const std::uint64_t w = load(p);
-    bool bAny = false;
-    for (std::uint32_t q = 1; q <= 8; ++q) bAny |= w == load(p + q);
-    if (!bAny) continue;
-    for (std::uint32_t q = 1; q <= 8; ++q) {
-      if (w == load(p + q) && load(p + 8 - q) == load(p + 8)) {
-        abPeriodic[p] = 1;
-        break;
-      }
-    }
-  }
-  // The last pieces, and every piece of another shape, byte by byte.
-  for (std::uint32_t p = nFast; p < nPieces; ++p) {
-    for (std::uint32_t q = 1; q <= shape.nLongestPeriod && !abPeriodic[p]; ++q) {
-      std::uint32_t i = p;
-      while (i < p + shape.k - q && x[i] == x[i + q]) ++i;
-      if (i == p + shape.k - q) abPeriodic[p] = 1;
-    }
-  }
+std::uint64_t Load8(const std::uint8_t* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  return w;
 }
 
-// The classes of one file as they are found, with a table that finds a class
-// by its key, range and bytes.
-class CClassBuilder {
- public:
-  CClassBuilder(const std::uint8_t* x, const Shape& shape, FileAnchors& anchors)
-      : m_x(x), m_shape(shape), m_anchors(anchors) {}
-
-  bool Reserve(std::uint32_t nWindows) {
-    std::size_t nSize = 64;
-    while (nSize < std::size_t{nWindows} / 8 + 64) nSize *= 2;
-    try {
-      m_slots.assign(nSize, kEmpty);
-    } catch (const std::bad_alloc&) {
-      return false;
+// Whether the k-mer at p has a period of at most nLongestPeriod: for a period
+// q its first k - q bytes equal the k - q bytes q further on. For the usual k
+// of 16, with 8 bytes to spare after the k-mer, the test is two 8-byte
+// comparisons per period (bytes 0 to 7 against q to q + 7, and 8 - q to
+// 15 - q against 8 to 15), which cover the k - q bytes together; a k-mer that
+// fails the first of them for every period, as nearly all do, is decided at
+// once.
+bool IsPeriodicPiece(const std::uint8_t* x, std::uint32_t p, std::uint32_t nLength,
+                     const Shape& shape) {
+  if (shape.k == 16 && shape.nLongestPeriod == 8 && p + 24 <= nLength) {
+    const std::uint64_t w = Load8(x + p);
+    bool bAny = false;
+    for (std::uint32_t q = 1; q <= 8; ++q) bAny |= w == Load8(x + p + q);
+    if (!bAny) return false;
+    for (std::uint32_t q = 1; q <= 8; ++q) {
+      if (w == Load8(x + p + q) && Load8(x + p + 8 - q) == Load8(x + p + 8)) return true;
     }
-    return true;
+    return false;
   }
-
-  // An occurrence of windows anchor - r, r from nLow to nHigh, under nKey.
-  // The table is keyed by the fingerprint of the occurrence's bytes as well,
-  // so that many classes under one key (one piece of text in many contexts)
-  // do not crowd one slot.
-  // Gives the class.
-  std::uint32_t Add(std::uint64_t nKey, std::uint32_t nAnchor, std::uint32_t nLow,
-                    std::uint32_t nHigh) {
-    if (m_anchors.classes.size() * 2 >= m_slots.size()) Grow();
-    const std::uint32_t nSpan = m_shape.n + nHigh - nLow;
-    const std::uint8_t* pSpan = m_x + nAnchor - nHigh;
-    const std::uint64_t nPrint =
-        MixFingerprint(m_span.Of(pSpan, nSpan) ^ nKey ^ (std::uint64_t{nLow} << 40) ^ nHigh);
-    std::size_t i = static_cast<std::size_t>(nPrint) & (m_slots.size() - 1);
-    for (;; i = (i + 1) & (m_slots.size() - 1)) {
-      const std::uint32_t nClass = m_slots[i];
-      if (nClass == kEmpty) break;
-      const AnchorClass& c = m_anchors.classes[nClass];
-      if (m_anPrints[nClass] == nPrint && c.nKey == nKey && c.nLow == nLow && c.nHigh == nHigh &&
-          std::memcmp(m_x + c.nAnchor - nHigh, pSpan, nSpan) == 0) {
-        m_occurrences.push_back({nClass, nAnchor});
-        return nClass;
-      }
-    }
-    const auto nClass = static_cast<std::uint32_t>(m_anchors.classes.size());
-    AnchorClass c;
-    c.nKey = nKey;
-    c.nAnchor = nAnchor;
-    c.nLow = static_cast<std::uint16_t>(nLow);
-    c.nHigh = static_cast<std::uint16_t>(nHigh);
-    c.nChains = kSingle;
-    m_anchors.classes.push_back(c);
-    m_anPrints.push_back(nPrint);
-    m_slots[i] = nClass;
-    m_occurrences.push_back({nClass, nAnchor});
-    return nClass;
+  for (std::uint32_t q = 1; q <= shape.nLongestPeriod; ++q) {
+    std::uint32_t i = p;
+    while (i < p + shape.k - q && x[i] == x[i + q]) ++i;
+    if (i == p + shape.k - q) return true;
   }
+  return false;
+}
 
-  // Another occurrence, at nAnchor, of class nClass, whose bytes the caller
-  // has checked.
-  void AddOccurrence(std::uint32_t nClass, std::uint32_t nAnchor) {
-    m_occurrences.push_back({nClass, nAnchor});
+// A fingerprint of any number of bytes, 8 at a time: the groups' keys and the
+// spans of repeated pieces. Equal bytes give equal fingerprints.
+std::uint64_t SpanPrint(const std::uint8_t* p, std::uint32_t nLength) {
+  constexpr std::uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (nLength + 1ull) * 0xD6E8FEB86659FD93ull;
+  std::uint32_t i = 0;
+  for (; i + 8 <= nLength; i += 8) h = std::rotl((h ^ Load8(p + i)) * kFactor, 29);
+  if (i < nLength) {
+    std::uint64_t nTail = 0;
+    std::memcpy(&nTail, p + i, nLength - i);
+    h = std::rotl((h ^ nTail) * kFactor, 29);
   }
+  return h;
+}
 
-  // Groups each class's occurrences (in ascending anchors, as they came) into
-  // chains; a class seen once keeps kSingle.
-  void MakeChains() {
-    const std::size_t nClasses = m_anchors.classes.size();
-    std::vector<std::uint32_t> anStart(nClasses + 1, 0);
-    for (const Occurrence& o : m_occurrences) ++anStart[o.nClass + 1];
-    for (std::size_t c = 0; c < nClasses; ++c) anStart[c + 1] += anStart[c];
-    std::vector<std::uint32_t> anAnchors(m_occurrences.size());
-    {
-      std::vector<std::uint32_t> anNext(anStart.begin(), anStart.end() - 1);
-      for (const Occurrence& o : m_occurrences) anAnchors[anNext[o.nClass]++] = o.nAnchor;
-    }
-    std::vector<Occurrence>().swap(m_occurrences);
-    std::vector<std::uint64_t>().swap(m_anPrints);
-    for (std::size_t c = 0; c < nClasses; ++c) {
-      if (anStart[c + 1] - anStart[c] < 2) continue;
-      const std::size_t nHeader = m_anchors.chains.size();
-      m_anchors.classes[c].nChains = static_cast<std::uint32_t>(nHeader);
-      m_anchors.chains.push_back({0, 0});
-      for (std::uint32_t i = anStart[c]; i < anStart[c + 1]; ++i) {
-        AnchorChain& last = m_anchors.chains.back();
-        if (m_anchors.chains.size() > nHeader + 1 && anAnchors[i] - last.nLast <= m_shape.n) {
-          last.nLast = anAnchors[i];
-        } else {
-          m_anchors.chains.push_back({anAnchors[i], anAnchors[i]});
-          ++m_anchors.chains[nHeader].nFirst;
-        }
-      }
-    }
-  }
+// A piece of a class as the walk finds it: windows anchor - r, r from nLow to
+// nHigh, at anchors nAnchor to the last anchor, held in nChains until the
+// pieces become classes, consecutive ones at most n apart (a group has one
+// anchor; a run of equal periodic windows has many). Pieces are written where
+// the classes will be, so that making the classes takes no more memory.
+using Piece = AnchorClass;
 
- private:
-  struct Occurrence {
-    std::uint32_t nClass;
-    std::uint32_t nAnchor;
-  };
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-
-  void Grow() {
-    std::vector<std::uint32_t> slots(m_slots.size() * 2, kEmpty);
-    m_slots.swap(slots);
-    for (std::uint32_t c = 0; c < m_anchors.classes.size(); ++c) {
-      std::size_t i = static_cast<std::size_t>(m_anPrints[c]) & (m_slots.size() - 1);
-      while (m_slots[i] != kEmpty) i = (i + 1) & (m_slots.size() - 1);
-      m_slots[i] = c;
-    }
-  }
-
-  const std::uint8_t* m_x;
-  const Shape& m_shape;
-  FileAnchors& m_anchors;
-  CWindowFingerprint m_span{1};  // only its Of, for spans of any length
-  std::vector<std::uint32_t> m_slots;
-  std::vector<std::uint64_t> m_anPrints;  // each class's table fingerprint
-  std::vector<Occurrence> m_occurrences;
-};
-
-// The windows of one file, walked in order: the anchor of each, and the
-// groups of windows that share one, handed to the class builder.
+// The windows of one stretch of a file, walked in order: the anchor of each,
+// and the pieces of the groups of windows that share one.
 class CAnchorWalk {
  public:
-  CAnchorWalk(const std::uint8_t* x, const Shape& shape, CClassBuilder& builder)
-      : m_x(x),
-        m_shape(shape),
-        m_builder(builder),
-        m_after(shape.n - shape.nMiddle + 1),
-        m_before(shape.nMiddle + shape.k) {}
+  CAnchorWalk(const std::uint8_t* x, const Shape& shape, LargeVector<Piece>& pieces)
+      : m_x(x), m_shape(shape), m_pieces(pieces), m_window(shape.n) {}
 
-  void Window(std::uint32_t s, std::uint32_t nAnchor, bool bPeriodic, std::uint64_t nWindowPrint) {
-    CountRepeats(s + m_shape.n - 1);
-    if (bPeriodic) {
+  void Window(std::uint32_t s, std::uint32_t nAnchor, bool bPeriodic) {
+    if (!bPeriodic) {
+      if (m_bGroup && nAnchor == m_nAnchor) {
+        m_nLastStart = s;
+        return;
+      }
       CloseGroup();
-      PeriodicWindow(s, nWindowPrint);
-      return;
-    }
-    if (m_bGroup && nAnchor == m_nAnchor) {
-      m_nLastStart = s;
+      m_bGroup = true;
+      m_nAnchor = nAnchor;
+      m_nFirstStart = m_nLastStart = s;
       return;
     }
     CloseGroup();
-    m_bGroup = true;
-    m_nAnchor = nAnchor;
-    m_nFirstStart = m_nLastStart = s;
-  }
-
-  // A periodic window is its own class. When the window q bytes before (q up
-  // to kRecent) was periodic too and the n bytes of this window each equal
-  // the byte q before them, the two windows hold the same bytes: this one
-  // joins that one's class without hashing its bytes, so runs cost a step a
-  // window, not n.
-  void PeriodicWindow(std::uint32_t s, std::uint64_t nWindowPrint) {
-    for (std::uint32_t q = 1; q <= kRecent && q <= s; ++q) {
-      const Recent& recent = m_recent[(s - q) % kRecent];
-      if (recent.bSet && recent.nStart == s - q && m_anRepeats[q - 1] >= m_shape.n) {
-        m_builder.AddOccurrence(recent.nClass, s);
-        m_recent[s % kRecent] = {true, s, recent.nClass};
-        return;
-      }
-    }
-    const std::uint32_t nClass =
-        m_builder.Add(MixFingerprint(nWindowPrint) ^ kPeriodicTag, s, 0, 0);
-    m_recent[s % kRecent] = {true, s, nClass};
-  }
-
-  // For each q up to kRecent, how many bytes up to byte i each equal the byte
-  // q before them; bytes are counted in order, each once.
-  void CountRepeats(std::uint32_t i) {
-    for (; m_nCounted <= i; ++m_nCounted) {
-      const std::uint32_t j = m_nCounted;
-      for (std::uint32_t q = 1; q <= kRecent; ++q) {
-        m_anRepeats[q - 1] = j >= q && m_x[j] == m_x[j - q] ? m_anRepeats[q - 1] + 1 : 0;
-      }
-    }
+    PeriodicWindow(s);
   }
 
   void CloseGroup() {
@@ -257,95 +122,329 @@ class CAnchorWalk {
     const std::uint32_t nMiddle = m_shape.nMiddle;
     if (nLow < nMiddle) {
       const std::uint32_t nLength = m_shape.n - nMiddle + 1;
-      m_builder.Add(MixFingerprint(m_after.Of(m_x + m, nLength)) ^ kAfterTag, m, nLow,
-                    std::min(nHigh, nMiddle - 1));
+      AddPiece(MixFingerprint(SpanPrint(m_x + m, nLength)) ^ kAfterTag, m, m, nLow,
+               std::min(nHigh, nMiddle - 1));
     }
     if (nHigh >= nMiddle) {
       const std::uint32_t nLength = nMiddle + m_shape.k;
-      m_builder.Add(MixFingerprint(m_before.Of(m_x + m - nMiddle, nLength)) ^ kBeforeTag, m,
-                    std::max(nLow, nMiddle), nHigh);
+      AddPiece(MixFingerprint(SpanPrint(m_x + m - nMiddle, nLength)) ^ kBeforeTag, m, m,
+               std::max(nLow, nMiddle), nHigh);
     }
   }
 
  private:
+  void AddPiece(std::uint64_t nKey, std::uint32_t nAnchor, std::uint32_t nLast, std::uint32_t nLow,
+                std::uint32_t nHigh) {
+    m_pieces.push_back({nKey, nAnchor, static_cast<std::uint16_t>(nLow),
+                        static_cast<std::uint16_t>(nHigh), nLast});
+  }
+
+  // A periodic window is its own class. When the window q bytes before (q up
+  // to kRecent, and at most n) was periodic too and the n bytes of this window
+  // each equal the byte q before them, the two windows hold the same bytes:
+  // this one extends that one's piece, so runs cost a step a window and no
+  // memory. Otherwise it starts a piece keyed by all its bytes.
+  void PeriodicWindow(std::uint32_t s) {
+    CountRepeats(s + m_shape.n - 1);
+    for (std::uint32_t q = 1; q <= kRecent && q <= s && q <= m_shape.n; ++q) {
+      const Recent& recent = m_recent[(s - q) % kRecent];
+      if (recent.bSet && recent.nStart == s - q && m_anRepeats[q - 1] >= m_shape.n) {
+        m_pieces[recent.nPiece].nChains = s;
+        m_recent[s % kRecent] = {true, s, recent.nPiece};
+        return;
+      }
+    }
+    // The fingerprint of this window, rolled from the last periodic window's
+    // when that was the one just before.
+    if (m_bPrint && m_nPrintStart + 1 == s) {
+      m_nPrint = m_window.Roll(m_nPrint, m_x[s - 1], m_x[s - 1 + m_shape.n]);
+    } else {
+      m_nPrint = m_window.Of(m_x + s, m_shape.n);
+    }
+    m_bPrint = true;
+    m_nPrintStart = s;
+    m_recent[s % kRecent] = {true, s, static_cast<std::uint32_t>(m_pieces.size())};
+    AddPiece(MixFingerprint(m_nPrint) ^ kPeriodicTag, s, s, 0, 0);
+  }
+
+  // For each q up to kRecent, how many bytes up to byte i each equal the byte
+  // q before them, counted from no further back than the window that ends at
+  // i (only whole windows are asked about); bytes are counted in order, each
+  // at most once.
+  void CountRepeats(std::uint32_t i) {
+    if (m_nCounted + m_shape.n <= i) {
+      m_nCounted = i + 1 - m_shape.n;
+      std::fill(m_anRepeats, m_anRepeats + kRecent, 0u);
+    }
+    for (; m_nCounted <= i; ++m_nCounted) {
+      const std::uint32_t j = m_nCounted;
+      for (std::uint32_t q = 1; q <= kRecent; ++q) {
+        m_anRepeats[q - 1] = j >= q && m_x[j] == m_x[j - q] ? m_anRepeats[q - 1] + 1 : 0;
+      }
+    }
+  }
+
   const std::uint8_t* m_x;
   const Shape& m_shape;
-  CClassBuilder& m_builder;
-  CWindowFingerprint m_after, m_before;
+  LargeVector<Piece>& m_pieces;
+  CWindowFingerprint m_window;
   bool m_bGroup = false;
   std::uint32_t m_nAnchor = 0, m_nFirstStart = 0, m_nLastStart = 0;
-  // The last kRecent periodic windows' classes, by start modulo kRecent.
+  // The last kRecent periodic windows' pieces, by start modulo kRecent.
   static constexpr std::uint32_t kRecent = kLongestPeriod;
   struct Recent {
     bool bSet;
     std::uint32_t nStart;
-    std::uint32_t nClass;
+    std::uint32_t nPiece;
   };
   Recent m_recent[kRecent] = {};
   std::uint32_t m_anRepeats[kRecent] = {};
   std::uint32_t m_nCounted = 0;  // bytes counted into m_anRepeats
+  bool m_bPrint = false;         // m_nPrint holds the fingerprint of the window at m_nPrintStart
+  std::uint32_t m_nPrintStart = 0;
+  std::uint64_t m_nPrint = 0;
 };
 
-// The sliding minimum of the k-mers' ranks over the w k-mers of each window:
-// a queue of positions with strictly rising ranks, the leftmost of equal ranks
-// kept in front.
+// The rank of each k-mer, packed with its offset: the top 32 bits of its
+// mixed fingerprint (all ones for a passed-over k-mer, at most one less for
+// the others) above the offset, so that the least packed value of a window is
+// its anchor: the k-mer of least rank, the leftmost of equals.
+constexpr std::uint64_t kPassedOver = 0xFFFFFFFFull << 32;
+
+// The least packed rank over the w k-mers of each window starting from nFirst
+// to nEnd (excluded), by blocks of w k-mers: a window spans the end of one
+// block, whose minima from each k-mer to the block's end are kept, and the
+// start of the next, whose minimum grows k-mer by k-mer. No step depends on
+// how the ranks compare, so the walk has few branches to mispredict.
 void WalkWindows(const std::uint8_t* x, std::uint32_t nLength, const Shape& shape,
-                 const std::vector<std::uint8_t>& abPeriodic, CAnchorWalk& walk,
-                 std::vector<std::uint64_t>& anRanks, std::vector<std::uint32_t>& anQueue) {
-  const CWindowFingerprint piece(shape.k), window(shape.n);
-  std::size_t nSize = 2;
-  while (nSize < shape.w + 1) nSize *= 2;
-  anRanks.assign(nSize, 0);
-  anQueue.assign(nSize, 0);
-  const std::size_t nMask = nSize - 1;
-  std::size_t nHead = 0, nTail = 0;  // the queue is anQueue[nHead .. nTail) modulo its size
-  std::uint64_t nPiecePrint = piece.Of(x, shape.k), nWindowPrint = window.Of(x, shape.n);
-  const std::uint32_t nLastPiece = nLength - shape.k;
-  for (std::uint32_t p = 0;; ++p) {
-    std::uint64_t nRank = kNoPiece;
-    if (!abPeriodic[p]) nRank = std::min(MixFingerprint(nPiecePrint), kNoPiece - 1);
-    while (nTail != nHead && anRanks[(nTail - 1) & nMask] > nRank) --nTail;
-    anRanks[nTail & nMask] = nRank;
-    anQueue[nTail & nMask] = p;
-    ++nTail;
-    if (p + 1 >= shape.w) {
-      const std::uint32_t s = p + 1 - shape.w;
-      while (anQueue[nHead & nMask] < s) ++nHead;
-      walk.Window(s, anQueue[nHead & nMask], anRanks[nHead & nMask] == kNoPiece, nWindowPrint);
-      if (s + shape.n < nLength) nWindowPrint = window.Roll(nWindowPrint, x[s], x[s + shape.n]);
+                 std::uint32_t nFirst, std::uint32_t nEnd, CAnchorWalk& walk,
+                 std::vector<std::uint64_t>& anRanks, std::vector<std::uint64_t>& anSuffix) {
+  const CWindowFingerprint piece(shape.k);
+  const std::uint32_t w = shape.w;
+  anRanks.assign(w, 0);
+  // The previous block's minima from each k-mer on; one more, never least,
+  // for the window that is exactly the current block.
+  anSuffix.assign(std::size_t{w} + 1, ~std::uint64_t{0});
+  std::uint64_t nPiecePrint = piece.Of(x + nFirst, shape.k);
+  const std::uint32_t nEndPiece = nEnd - 1 + w;  // one past the last window's last k-mer
+  for (std::uint32_t nBlock = nFirst; nBlock < nEndPiece; nBlock += w) {
+    const std::uint32_t nCount = std::min(w, nEndPiece - nBlock);
+    for (std::uint32_t i = 0; i < nCount; ++i) {
+      const std::uint32_t p = nBlock + i;
+      std::uint64_t nRank = kPassedOver;
+      if (!IsPeriodicPiece(x, p, nLength, shape)) {
+        nRank = std::min(MixFingerprint(nPiecePrint) >> 32, std::uint64_t{0xFFFFFFFEu}) << 32;
+      }
+      anRanks[i] = nRank | p;
+      if (p + 1 < nEndPiece) nPiecePrint = piece.Roll(nPiecePrint, x[p], x[p + shape.k]);
     }
-    if (p == nLastPiece) break;
-    nPiecePrint = piece.Roll(nPiecePrint, x[p], x[p + shape.k]);
+    std::uint64_t nPrefix = ~std::uint64_t{0};
+    // The window ending at k-mer nBlock + i starts at nBlock + i + 1 - w.
+    const std::uint32_t nSkip = nBlock == nFirst ? w - 1 : 0;
+    for (std::uint32_t i = 0; i < nCount; ++i) {
+      nPrefix = std::min(nPrefix, anRanks[i]);
+      if (i < nSkip) continue;
+      const std::uint64_t nLeast = std::min(anSuffix[i + 1], nPrefix);
+      walk.Window(nBlock + i + 1 - w, static_cast<std::uint32_t>(nLeast),
+                  (nLeast & kPassedOver) == kPassedOver);
+    }
+    if (nCount < w) break;
+    std::uint64_t nSuffix = ~std::uint64_t{0};
+    for (std::uint32_t i = w; i-- > 0;) {
+      nSuffix = std::min(nSuffix, anRanks[i]);
+      anSuffix[i] = nSuffix;
+    }
   }
   walk.CloseGroup();
 }
 
+// Orders pieces by their keys' top 32 bits, keeping the order of equals: by
+// two passes over 16-bit digits when there are many, else by merging.
+void OrderByKey(LargeVector<Piece>& pieces, LargeVector<Piece>& scratch) {
+  const auto byTop = [](const Piece& a, const Piece& b) { return (a.nKey >> 32) < (b.nKey >> 32); };
+  if (pieces.size() < 16384) {
+    std::stable_sort(pieces.begin(), pieces.end(), byTop);
+    return;
+  }
+  scratch.resize(pieces.size());
+  std::vector<std::uint32_t> anCount(65536);
+  for (const std::uint32_t nShift : {32u, 48u}) {
+    std::fill(anCount.begin(), anCount.end(), 0u);
+    for (const Piece& p : pieces) ++anCount[(p.nKey >> nShift) & 0xFFFF];
+    std::uint32_t nSum = 0;
+    for (std::uint32_t& nCount : anCount) {
+      const std::uint32_t nHere = nCount;
+      nCount = nSum;
+      nSum += nHere;
+    }
+    for (const Piece& p : pieces) scratch[anCount[(p.nKey >> nShift) & 0xFFFF]++] = p;
+    pieces.swap(scratch);
+  }
+}
+
+// Makes classes of the pieces with the same key, range and bytes, each with
+// its chains of anchors. The classes are written over the pieces, never past
+// the piece being read.
+class CClassMaker {
+ public:
+  CClassMaker(const std::uint8_t* x, const Shape& shape, FileAnchors& anchors)
+      : m_x(x), m_shape(shape), m_anchors(anchors) {}
+
+  // The pieces are the classes' vector of the anchors.
+  void Make(LargeVector<Piece>& scratch) {
+    LargeVector<Piece>& pieces = m_anchors.classes;
+    OrderByKey(pieces, scratch);
+    for (std::size_t i = 0; i < pieces.size();) {
+      std::size_t j = i + 1;
+      while (j < pieces.size() && (pieces[j].nKey >> 32) == (pieces[i].nKey >> 32)) ++j;
+      if (j == i + 1) {
+        const Piece one = pieces[i];
+        AddClass(&one, 1);
+      } else {
+        m_members.assign(pieces.begin() + static_cast<std::ptrdiff_t>(i),
+                         pieces.begin() + static_cast<std::ptrdiff_t>(j));
+        Split(j - i);
+      }
+      i = j;
+    }
+    pieces.resize(m_nClasses);
+    // The classes stay in memory until the index is made: no room to spare.
+    if (pieces.capacity() > pieces.size() + pieces.size() / 8) pieces.shrink_to_fit();
+    m_anchors.chains.shrink_to_fit();
+  }
+
+ private:
+  bool SameClass(const Piece& a, const Piece& b) const {
+    if (a.nKey != b.nKey || a.nLow != b.nLow || a.nHigh != b.nHigh) return false;
+    return std::memcmp(m_x + a.nAnchor - a.nHigh, m_x + b.nAnchor - b.nHigh,
+                       m_shape.n + a.nHigh - a.nLow) == 0;
+  }
+
+  // The pieces in m_members, under one key prefix, in the order the walk
+  // found them: a few are told apart pair by pair; many (a piece repeated
+  // through the file, or one piece in many contexts) by the fingerprints of
+  // their bytes, then confirmed.
+  void Split(std::size_t nCount) {
+    const std::vector<Piece>& pieces = m_members;
+    if (nCount <= 16) {
+      std::uint8_t abClass[16];
+      for (std::size_t i = 0; i < nCount; ++i) {
+        abClass[i] = static_cast<std::uint8_t>(i);
+        for (std::size_t j = 0; j < i; ++j) {
+          if (abClass[j] == j && SameClass(pieces[j], pieces[i])) {
+            abClass[i] = static_cast<std::uint8_t>(j);
+            break;
+          }
+        }
+      }
+      for (std::size_t i = 0; i < nCount; ++i) {
+        if (abClass[i] != i) continue;
+        m_class.clear();
+        for (std::size_t j = i; j < nCount; ++j) {
+          if (abClass[j] == i) m_class.push_back(pieces[j]);
+        }
+        AddClass(m_class.data(), m_class.size());
+      }
+      return;
+    }
+    m_prints.clear();
+    for (std::size_t i = 0; i < nCount; ++i) {
+      const Piece& p = pieces[i];
+      const std::uint64_t nPrint =
+          SpanPrint(m_x + p.nAnchor - p.nHigh, m_shape.n + p.nHigh - p.nLow);
+      m_prints.push_back({nPrint, static_cast<std::uint32_t>(i)});
+    }
+    const auto byClass = [&pieces](const Print& a, const Print& b) {
+      const Piece& x = pieces[a.nIndex];
+      const Piece& y = pieces[b.nIndex];
+      if (x.nKey != y.nKey) return x.nKey < y.nKey;
+      if (x.nLow != y.nLow) return x.nLow < y.nLow;
+      if (x.nHigh != y.nHigh) return x.nHigh < y.nHigh;
+      if (a.nPrint != b.nPrint) return a.nPrint < b.nPrint;
+      return a.nIndex < b.nIndex;
+    };
+    std::sort(m_prints.begin(), m_prints.end(), byClass);
+    for (std::size_t i = 0; i < nCount;) {
+      const Piece& first = pieces[m_prints[i].nIndex];
+      m_class.clear();
+      m_class.push_back(first);
+      std::size_t j = i + 1;
+      while (j < nCount && m_prints[j].nPrint == m_prints[i].nPrint &&
+             SameClass(first, pieces[m_prints[j].nIndex])) {
+        m_class.push_back(pieces[m_prints[j].nIndex]);
+        ++j;
+      }
+      AddClass(m_class.data(), m_class.size());
+      i = j;
+    }
+  }
+
+  // One class from its pieces, by ascending anchor: one that occurs once is
+  // kSingle; else its chains, pieces at most n apart joined.
+  void AddClass(const Piece* pPieces, std::size_t nCount) {
+    AnchorClass c = pPieces[0];
+    c.nChains = kSingle;
+    if (nCount > 1 || pPieces[0].nChains != pPieces[0].nAnchor) {
+      std::vector<AnchorChain>& chains = m_anchors.chains;
+      const std::size_t nHeader = chains.size();
+      c.nChains = static_cast<std::uint32_t>(nHeader);
+      chains.push_back({0, 0});
+      for (std::size_t i = 0; i < nCount; ++i) {
+        const Piece& p = pPieces[i];
+        if (chains.size() > nHeader + 1 && p.nAnchor - chains.back().nLast <= m_shape.n) {
+          chains.back().nLast = p.nChains;
+        } else {
+          chains.push_back({p.nAnchor, p.nChains});
+          ++chains[nHeader].nFirst;
+        }
+      }
+    }
+    m_anchors.classes[m_nClasses++] = c;
+  }
+
+  struct Print {
+    std::uint64_t nPrint;
+    std::uint32_t nIndex;
+  };
+  const std::uint8_t* m_x;
+  const Shape& m_shape;
+  FileAnchors& m_anchors;
+  std::size_t m_nClasses = 0;
+  std::vector<Piece> m_members, m_class;
+  std::vector<Print> m_prints;
+};
+
 }  // namespace
 
-bool ComputeFileAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                        FileAnchors& anchors) {
+bool ComputeWindowAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                          std::uint32_t nFirstStart, std::uint32_t nEndStart, FileAnchors& anchors,
+                          AnchorRoom* pRoom) {
   anchors.classes.clear();
   anchors.chains.clear();
   if (nWindow == 0 || nLength < nWindow) return true;
+  nEndStart = std::min(nEndStart, nLength - nWindow + 1);
+  if (nFirstStart >= nEndStart) return true;
   const Shape shape(nWindow);
+  AnchorRoom ownRoom;
+  AnchorRoom& room = pRoom != nullptr ? *pRoom : ownRoom;
   try {
-    std::vector<std::uint8_t> abPeriodic;
-    MarkPeriodicPieces(pBytes, nLength, shape, abPeriodic);
-    CClassBuilder builder(pBytes, shape, anchors);
-    if (!builder.Reserve(nLength - nWindow + 1)) return false;
-    CAnchorWalk walk(pBytes, shape, builder);
-    std::vector<std::uint64_t> anRanks;
-    std::vector<std::uint32_t> anQueue;
-    WalkWindows(pBytes, nLength, shape, abPeriodic, walk, anRanks, anQueue);
-    builder.MakeChains();
-    anchors.classes.shrink_to_fit();
-    anchors.chains.shrink_to_fit();
+    // About two groups a window of k-mers, each one or two pieces.
+    anchors.classes.reserve((std::size_t{nEndStart} - nFirstStart) / (shape.w / 2 + 1) + 16);
+    CAnchorWalk walk(pBytes, shape, anchors.classes);
+    WalkWindows(pBytes, nLength, shape, nFirstStart, nEndStart, walk, room.anRanks, room.anSuffix);
+    CClassMaker maker(pBytes, shape, anchors);
+    maker.Make(room.scratch);
   } catch (const std::bad_alloc&) {
     anchors.classes.clear();
     anchors.chains.clear();
     return false;
   }
   return true;
+}
+
+bool ComputeFileAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                        FileAnchors& anchors, AnchorRoom* pRoom) {
+  return ComputeWindowAnchors(pBytes, nLength, nWindow, 0, nLength, anchors, pRoom);
 }
 
 }  // namespace zentor

@@ -7,8 +7,9 @@
 //  - a window in which some piece of k bytes (k-mer: 16 bytes, or half the
 //    window for windows under 32 bytes, so that a window still spans many
 //    k-mers and windows share their anchors) is not periodic with a period of
-//    at most 8 (and at most k / 2) is anchored at its k-mer of least (mixed)
-//    fingerprint among those, the leftmost of equals;
+//    at most 8 (and at most k / 2) is anchored at its k-mer of least rank
+//    (the top 32 bits of its mixed fingerprint) among those, the leftmost of
+//    equals, found for all windows by blocks of w k-mers without a queue;
 //  - a window without such a k-mer (a run of one byte, or of a short pattern)
 //    is its own anchor (r = 0).
 // Consecutive windows with the same anchor form a group; a group's windows
@@ -20,7 +21,9 @@
 // and every user confirms by the bytes).
 //
 // Groups with the same key, the same range of r and the same bytes form one
-// class; a class keeps its occurrences as chains of anchors at most n apart,
+// class (the groups are found in one pass and then ordered by key, so that
+// finding a group's class reads memory in order rather than at random); a
+// class keeps its occurrences as chains of anchors at most n apart,
 // since the windows of such a chain cover one stretch without a gap. Repeats
 // (runs of zeros, repeated blocks) thus cost one class and one chain, not one
 // entry per window.
@@ -28,6 +31,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/large_buffer.h"
 
 namespace zentor {
 
@@ -52,13 +57,30 @@ struct AnchorChain {
 };
 
 struct FileAnchors {
-  std::vector<AnchorClass> classes;
+  LargeVector<AnchorClass> classes;
   std::vector<AnchorChain> chains;
+};
+
+// Working memory of anchoring that one thread keeps from file to file, so
+// that large buffers are not asked of the system again for each file.
+struct AnchorRoom {
+  LargeVector<AnchorClass> scratch;
+  std::vector<std::uint64_t> anRanks, anSuffix;
 };
 
 // The classes of a file's windows for windows of nWindow bytes (1 to 65535).
 // A file shorter than the window has none. False without memory.
 bool ComputeFileAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
-                        FileAnchors& anchors);
+                        FileAnchors& anchors, AnchorRoom* pRoom = nullptr);
+
+// The classes of the windows that start at offsets nFirstStart to nEndStart
+// (excluded; past the last window counts as the last) of a file of nLength
+// bytes, so that the parts of a large file can be anchored side by side. The
+// classes of a file's parts together describe all its windows: a group cut by
+// a part's end becomes two classes with the two halves of its range of r, and
+// equal windows in two parts belong to two classes. False without memory.
+bool ComputeWindowAnchors(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
+                          std::uint32_t nFirstStart, std::uint32_t nEndStart, FileAnchors& anchors,
+                          AnchorRoom* pRoom = nullptr);
 
 }  // namespace zentor

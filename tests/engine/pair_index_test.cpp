@@ -29,16 +29,30 @@ using Bytes = std::vector<std::uint8_t>;
 using PairKey = std::pair<std::uint32_t, std::uint32_t>;
 using Covered = std::pair<std::uint32_t, std::uint32_t>;
 
-// Every pair with its covered bytes, from the index.
-std::map<PairKey, Covered> IndexPairs(const std::vector<Bytes>& files, std::uint32_t n) {
+// Every pair with its covered bytes, from the index. With nPartStarts, each
+// file is anchored and added in parts of that many window starts (the last
+// part runs past the last window), as the run does with large files; one
+// room serves every file.
+std::map<PairKey, Covered> IndexPairs(const std::vector<Bytes>& files, std::uint32_t n,
+                                      std::uint32_t nPartStarts = 0) {
   CPairIndex index(n);
   std::vector<FileView> views;
+  AnchorRoom room;
   for (std::uint32_t f = 0; f < files.size(); ++f) {
-    FileAnchors anchors;
-    EXPECT_TRUE(ComputeFileAnchors(files[f].data(), static_cast<std::uint32_t>(files[f].size()), n,
-                                   anchors));
-    EXPECT_TRUE(index.AddFile(f, anchors));
-    views.push_back({files[f].data(), static_cast<std::uint32_t>(files[f].size())});
+    const auto nLength = static_cast<std::uint32_t>(files[f].size());
+    if (nPartStarts == 0) {
+      FileAnchors anchors;
+      EXPECT_TRUE(ComputeFileAnchors(files[f].data(), nLength, n, anchors, &room));
+      EXPECT_TRUE(index.AddFile(f, anchors));
+    } else {
+      for (std::uint32_t nFirst = 0; nFirst < nLength + nPartStarts; nFirst += nPartStarts) {
+        FileAnchors anchors;
+        EXPECT_TRUE(ComputeWindowAnchors(files[f].data(), nLength, n, nFirst, nFirst + nPartStarts,
+                                         anchors, &room));
+        EXPECT_TRUE(index.AddFile(f, anchors));
+      }
+    }
+    views.push_back({files[f].data(), nLength});
   }
   EXPECT_TRUE(index.Finish(static_cast<std::uint32_t>(files.size())));
   std::map<PairKey, Covered> pairs;
@@ -159,7 +173,10 @@ void CheckFolder(std::uint32_t nSeed) {
   SCOPED_TRACE("seed " + std::to_string(nSeed) + ", n " + std::to_string(n) + ", " +
                std::to_string(files.size()) + " files");
   const auto expected = PlainPairs(files, n);
-  const auto found = IndexPairs(files, n);
+  // Whole files, and files in parts of 1 to 3 window starts or of n.
+  const std::uint32_t nPart = std::vector<std::uint32_t>{0, 0, 1, 2, 3, n}[maker.Pick(6)];
+  SCOPED_TRACE("parts of " + std::to_string(nPart) + " starts");
+  const auto found = IndexPairs(files, n, nPart);
   for (const auto& [pair, covered] : expected) {
     const auto it = found.find(pair);
     if (it == found.end()) {
@@ -188,9 +205,10 @@ TEST(PairIndex, MoreRandomFoldersOnDemand) {
 
 // Every pair of files against the plain computation of the engine: the index
 // lists exactly the pairs that share a window, with their covered bytes.
-void ExpectPairwiseShares(const std::vector<Bytes>& files, std::uint32_t n) {
-  SCOPED_TRACE("n " + std::to_string(n));
-  const auto found = IndexPairs(files, n);
+void ExpectPairwiseShares(const std::vector<Bytes>& files, std::uint32_t n,
+                          std::uint32_t nPartStarts = 0) {
+  SCOPED_TRACE("n " + std::to_string(n) + ", parts of " + std::to_string(nPartStarts));
+  const auto found = IndexPairs(files, n, nPartStarts);
   for (std::uint32_t a = 0; a < files.size(); ++a) {
     for (std::uint32_t b = a + 1; b < files.size(); ++b) {
       WindowShares shares;
@@ -236,7 +254,12 @@ TEST(PairIndex, EqualsThePairwiseSharesOnLargerFiles) {
   files.push_back(mixed);
   files.push_back(Bytes(10000, 0));
   files.push_back(Bytes());
-  for (const std::uint32_t n : {64u, 1000u}) ExpectPairwiseShares(files, n);
+  for (const std::uint32_t n : {64u, 1000u}) {
+    ExpectPairwiseShares(files, n);
+    // In parts, as the run anchors large files: groups, runs of zeros and
+    // repeated records cut at the parts' ends.
+    ExpectPairwiseShares(files, n, 997);
+  }
 }
 
 // Long runs of short patterns (periods 2 to 8), each broken by one changed
@@ -253,7 +276,10 @@ TEST(PairIndex, EqualsThePairwiseSharesOnRunsOfShortPatterns) {
   Bytes shuffled(runs.begin() + 5200, runs.end());
   shuffled.insert(shuffled.end(), runs.begin() + 1, runs.begin() + 5200);
   files.push_back(shuffled);
-  for (const std::uint32_t n : {16u, 64u, 1000u}) ExpectPairwiseShares(files, n);
+  for (const std::uint32_t n : {16u, 64u, 1000u}) {
+    ExpectPairwiseShares(files, n);
+    ExpectPairwiseShares(files, n, 1301);
+  }
 }
 
 }  // namespace
