@@ -8,6 +8,8 @@
 
 #include "batch/file_listing.h"
 #include "engine/collection_anchors.h"
+#include "engine/large_buffer.h"
+#include "platform/large_pages.h"
 #include "platform/mapped_file.h"
 
 namespace zentor {
@@ -46,6 +48,8 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
                             CIndexBuildHost& host, IndexBuildCounts& counts,
                             std::vector<std::uint8_t>& bytes) {
   counts = IndexBuildCounts();
+  // Each file's bytes go to fresh memory: large pages make touching it cheap.
+  SetLargeBufferFunctions(&zentor::AllocateLargePages, &zentor::FreeLargePages);
   try {
     IndexContents contents;
     contents.nWindow = job.nWindow;

@@ -23,7 +23,7 @@ inline std::uint32_t PieceValue(std::uint64_t h) {
 // Blocks of w starts per slice: enough to make the slices' overlap small,
 // few enough to keep two arrays of 4 bytes per start in the cache's reach.
 std::uint64_t BlocksPerSlice(std::uint32_t w) {
-  const std::uint64_t nStarts = std::uint64_t{1} << 16;
+  const std::uint64_t nStarts = std::uint64_t{1} << 14;
   return std::max<std::uint64_t>(1, nStarts / w);
 }
 
@@ -35,6 +35,26 @@ inline std::uint64_t Load64(const std::uint8_t* p) {
 
 inline std::uint64_t RotateLeft(std::uint64_t v, int nBits) {
   return (v << nBits) | (v >> (64 - nBits));
+}
+
+// Sorts the values and keeps each once: by their digits for many values (a
+// large file's anchors), by comparisons for few.
+void SortUnique(std::vector<std::uint32_t>& values) {
+  if (values.size() < 4096) {
+    std::sort(values.begin(), values.end());
+  } else {
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    std::vector<std::uint32_t> other(values.size());
+    for (unsigned nShift = 0; nShift < 32; nShift += kDigitBits) {
+      std::size_t counts[kDigits + 1] = {};
+      for (const std::uint32_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
+      for (std::size_t d = 1; d <= kDigits; ++d) counts[d] += counts[d - 1];
+      for (const std::uint32_t v : values) other[counts[(v >> nShift) & (kDigits - 1)]++] = v;
+      values.swap(other);
+    }
+  }
+  values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
 }  // namespace
@@ -60,7 +80,7 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
   // further.
   const std::uint64_t nSliceStarts =
       std::min<std::uint64_t>((nBlocks + 1) * w, nLength - nPiece + 1);
-  std::vector<std::uint32_t> values(nSliceStarts), fromLeft(nSliceStarts), fromRight(nSliceStarts);
+  std::vector<std::uint32_t> values(nSliceStarts), fromRight(nSliceStarts);
   std::uint32_t nLast = 0;
   bool bAny = false;
   for (std::uint64_t nFirst = 0; nFirst < nWindows; nFirst += nBlocks * w) {
@@ -68,34 +88,49 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
     // Pieces start at nFirst .. nFirst + nWindowsHere + w - 2.
     const std::uint64_t nPieces = nWindowsHere + w - 1;
     const std::uint8_t* p = pBytes + nFirst;
-    std::uint64_t h = 0;
-    for (std::uint32_t i = 0; i < nPiece; ++i) h = h * kPieceBase + p[i];
-    values[0] = PieceValue(h);
-    for (std::uint64_t i = 1; i < nPieces; ++i) {
-      h = h * kPieceBase + p[i + nPiece - 1] - p[i - 1] * nOutFactor;
-      values[i] = PieceValue(h);
+    // Two rolling chains, one per half of the slice, so that the multiplies
+    // of one need not wait for the other's.
+    const std::uint64_t nHalf = nPieces / 2;
+    std::uint64_t h = 0, g = 0;
+    for (std::uint32_t i = 0; i < nPiece; ++i) {
+      h = h * kPieceBase + p[i];
+      g = g * kPieceBase + p[nHalf + i];
     }
-    // Each block's minima from its left end and from its right end.
+    values[0] = PieceValue(h);
+    values[nHalf] = PieceValue(g);
+    for (std::uint64_t i = 1; i < nHalf; ++i) {
+      h = h * kPieceBase + p[i + nPiece - 1] - p[i - 1] * nOutFactor;
+      g = g * kPieceBase + p[nHalf + i + nPiece - 1] - p[nHalf + i - 1] * nOutFactor;
+      values[i] = PieceValue(h);
+      values[nHalf + i] = PieceValue(g);
+    }
+    for (std::uint64_t i = 2 * nHalf; i < nPieces; ++i) {
+      g = g * kPieceBase + p[i + nPiece - 1] - p[i - 1] * nOutFactor;
+      values[i] = PieceValue(g);
+    }
+    // Each block's minima from its right end.
     for (std::uint64_t b = 0; b < nPieces; b += w) {
       const std::uint64_t e = std::min<std::uint64_t>(b + w, nPieces);
-      std::uint32_t m = values[b];
-      for (std::uint64_t i = b; i < e; ++i) fromLeft[i] = m = std::min(m, values[i]);
-      m = values[e - 1];
+      std::uint32_t m = values[e - 1];
       for (std::uint64_t i = e; i-- > b;) fromRight[i] = m = std::min(m, values[i]);
     }
     // Window i covers starts i .. i + w - 1: the right part of its block and
-    // the left part of the next.
-    for (std::uint64_t i = 0; i < nWindowsHere; ++i) {
-      const std::uint32_t m = std::min(fromRight[i], fromLeft[i + w - 1]);
-      if (!bAny || m != nLast) {
-        anchors.push_back(m);
-        nLast = m;
-        bAny = true;
+    // the left part of the next, whose minimum grows as i moves on.
+    for (std::uint64_t b = 0; b < nWindowsHere; b += w) {
+      const std::uint64_t e = std::min<std::uint64_t>(b + w, nWindowsHere);
+      std::uint32_t nLeft = values[b + w - 1];
+      for (std::uint64_t i = b; i < e; ++i) {
+        nLeft = std::min(nLeft, values[i + w - 1]);
+        const std::uint32_t m = std::min(fromRight[i], nLeft);
+        if (m != nLast || !bAny) {
+          anchors.push_back(m);
+          nLast = m;
+          bAny = true;
+        }
       }
     }
   }
-  std::sort(anchors.begin(), anchors.end());
-  anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+  SortUnique(anchors);
 }
 
 std::uint64_t ContentHash(const std::uint8_t* pBytes, std::uint64_t nLength) {
