@@ -13,11 +13,16 @@ namespace {
 
 constexpr std::uint64_t kPieceBase = 0xD6E8FEB86659FD93ull;
 
-// The 32-bit value of a piece's polynomial fingerprint, its bits spread.
-inline std::uint32_t PieceValue(std::uint64_t h) {
-  h ^= h >> 32;
-  h *= 0x9FB21C651E98DF25ull;
-  return static_cast<std::uint32_t>(h >> 32);
+// A piece's value: its polynomial fingerprint with every bit spread over the
+// whole word. Windows choose their smallest value; the anchor is the low half
+// of it, which the choice by the whole value leaves spread evenly over 32
+// bits: anchors of unrelated pieces rarely meet.
+inline std::uint64_t PieceValue(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
 }
 
 // Blocks of w starts per slice: enough to make the slices' overlap small,
@@ -60,10 +65,7 @@ void SortUnique(std::vector<std::uint32_t>& values) {
 }  // namespace
 
 std::uint32_t AnchorPieceLength(std::uint32_t nWindow) {
-  if (nWindow >= 256) return 32;
-  if (nWindow >= 64) return 16;
-  if (nWindow >= 32) return 12;
-  return std::min<std::uint32_t>(nWindow, 8);
+  return std::max<std::uint32_t>(8, nWindow / 2);
 }
 
 void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint32_t nWindow,
@@ -80,8 +82,8 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
   // further.
   const std::uint64_t nSliceStarts =
       std::min<std::uint64_t>((nBlocks + 1) * w, nLength - nPiece + 1);
-  std::vector<std::uint32_t> values(nSliceStarts), fromRight(nSliceStarts);
-  std::uint32_t nLast = 0;
+  std::vector<std::uint64_t> values(nSliceStarts), fromRight(nSliceStarts);
+  std::uint64_t nLast = 0;
   bool bAny = false;
   for (std::uint64_t nFirst = 0; nFirst < nWindows; nFirst += nBlocks * w) {
     const std::uint64_t nWindowsHere = std::min<std::uint64_t>(nBlocks * w, nWindows - nFirst);
@@ -111,19 +113,19 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
     // Each block's minima from its right end.
     for (std::uint64_t b = 0; b < nPieces; b += w) {
       const std::uint64_t e = std::min<std::uint64_t>(b + w, nPieces);
-      std::uint32_t m = values[e - 1];
+      std::uint64_t m = values[e - 1];
       for (std::uint64_t i = e; i-- > b;) fromRight[i] = m = std::min(m, values[i]);
     }
     // Window i covers starts i .. i + w - 1: the right part of its block and
     // the left part of the next, whose minimum grows as i moves on.
     for (std::uint64_t b = 0; b < nWindowsHere; b += w) {
       const std::uint64_t e = std::min<std::uint64_t>(b + w, nWindowsHere);
-      std::uint32_t nLeft = values[b + w - 1];
+      std::uint64_t nLeft = values[b + w - 1];
       for (std::uint64_t i = b; i < e; ++i) {
         nLeft = std::min(nLeft, values[i + w - 1]);
-        const std::uint32_t m = std::min(fromRight[i], nLeft);
+        const std::uint64_t m = std::min(fromRight[i], nLeft);
         if (m != nLast || !bAny) {
-          anchors.push_back(m);
+          anchors.push_back(static_cast<std::uint32_t>(m));
           nLast = m;
           bAny = true;
         }
