@@ -101,7 +101,7 @@ bool GetText(const std::uint8_t* pBody, std::uint64_t nEnd, std::uint64_t& at,
 }
 
 // Encodes the key stream and its directory from the sorted pairs.
-void EncodeKeys(const std::vector<std::uint64_t>& pairs, std::vector<std::uint8_t>& directory,
+void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_t>& directory,
                 std::vector<std::uint8_t>& stream, std::uint64_t& nKeys) {
   nKeys = 0;
   std::size_t i = 0;
@@ -368,7 +368,7 @@ bool CIndexReader::Lookup(std::uint32_t nAnchor, std::vector<std::uint32_t>& ids
          bPassed;
 }
 
-bool CIndexReader::AllPairs(std::vector<std::uint64_t>& pairs) const {
+bool CIndexReader::AllPairs(LargeVector<std::uint64_t>& pairs) const {
   const std::uint64_t nBlocks = (m_nKeys + kIndexBlockKeys - 1) / kIndexBlockKeys;
   for (std::uint64_t b = 0; b < nBlocks; ++b) {
     if (!DecodeBlock(b, [&](std::uint32_t nKey, std::uint32_t nFile) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/large_buffer.h"
 #include "platform/mapped_file.h"
 
 namespace zentor {
@@ -50,7 +51,7 @@ struct IndexContents {
   std::uint32_t nPiece = 0;
   IndexGathering gathering;
   std::vector<IndexedFile> files;
-  std::vector<std::uint64_t> pairs;
+  LargeVector<std::uint64_t> pairs;
 };
 
 // The checksum of an index file of nLength bytes (at least the header): over
@@ -100,7 +101,7 @@ class CIndexReader {
   bool Lookup(std::uint32_t nAnchor, std::vector<std::uint32_t>& ids) const;
   // Every (anchor << 32 | file number) in ascending order, to pairs; false
   // when a block does not decode.
-  bool AllPairs(std::vector<std::uint64_t>& pairs) const;
+  bool AllPairs(LargeVector<std::uint64_t>& pairs) const;
 
  private:
   template <typename Visit>

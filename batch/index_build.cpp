@@ -30,10 +30,10 @@ constexpr std::uint32_t kNotKept = 0xFFFFFFFFu;
 
 }  // namespace
 
-void RadixSortFrom(std::vector<std::uint64_t>& values, unsigned nFromBit) {
+void RadixSortFrom(LargeVector<std::uint64_t>& values, unsigned nFromBit) {
   constexpr unsigned kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-  std::vector<std::uint64_t> other(values.size());
+  LargeVector<std::uint64_t> other(values.size());
   for (unsigned nShift = nFromBit; nShift < 64; nShift += kDigitBits) {
     std::vector<std::size_t> counts(kDigits + 1, 0);
     for (const std::uint64_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
@@ -63,6 +63,7 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
       contents.nPiece = job.pPrevious->Piece();
     }
     std::vector<std::uint32_t> anchors;
+    CAnchorSampler sampler;
     const auto nNames = static_cast<long>(job.astrNames.size());
     for (long i = 0; i < nNames; ++i) {
       if (flags.IsStopRequested()) return IndexBuildOutcome::kStopped;
@@ -99,7 +100,7 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
         ++counts.nFailed;
         continue;
       }
-      CollectAnchors(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece, anchors);
+      sampler.Collect(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece, anchors);
       contents.files.push_back(
           {strName, stamp.nSize, stamp.nModifiedNs, ContentHash(file.Bytes(), file.Length())});
       for (const std::uint32_t nAnchor : anchors) {
@@ -111,7 +112,7 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
     }
     unsigned nFromBit = 32;  // pairs come in file order: sorting by anchor keeps it
     if (job.pPrevious != nullptr) {
-      std::vector<std::uint64_t> previousPairs;
+      LargeVector<std::uint64_t> previousPairs;
       if (!job.pPrevious->AllPairs(previousPairs)) return IndexBuildOutcome::kDamaged;
       for (const std::uint64_t nPair : previousPairs) {
         const std::uint32_t nNew = anKept[static_cast<std::uint32_t>(nPair)];

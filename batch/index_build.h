@@ -66,6 +66,6 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
 
 // Sorts the values by their bits from nFromBit up (stable, so values equal
 // there keep their order), least significant digit first.
-void RadixSortFrom(std::vector<std::uint64_t>& values, unsigned nFromBit);
+void RadixSortFrom(LargeVector<std::uint64_t>& values, unsigned nFromBit);
 
 }  // namespace zentor

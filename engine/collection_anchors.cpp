@@ -42,15 +42,18 @@ inline std::uint64_t RotateLeft(std::uint64_t v, int nBits) {
   return (v << nBits) | (v >> (64 - nBits));
 }
 
+}  // namespace
+
 // Sorts the values and keeps each once: by their digits for many values (a
 // large file's anchors), by comparisons for few.
-void SortUnique(std::vector<std::uint32_t>& values) {
+void CAnchorSampler::SortUnique(std::vector<std::uint32_t>& values) {
   if (values.size() < 4096) {
     std::sort(values.begin(), values.end());
   } else {
     constexpr unsigned kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-    std::vector<std::uint32_t> other(values.size());
+    std::vector<std::uint32_t>& other = m_sorted;
+    other.resize(values.size());
     for (unsigned nShift = 0; nShift < 32; nShift += kDigitBits) {
       std::size_t counts[kDigits + 1] = {};
       for (const std::uint32_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
@@ -62,14 +65,19 @@ void SortUnique(std::vector<std::uint32_t>& values) {
   values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
-}  // namespace
-
 std::uint32_t AnchorPieceLength(std::uint32_t nWindow) {
   return std::max<std::uint32_t>(8, nWindow / 2);
 }
 
 void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint32_t nWindow,
                     std::uint32_t nPiece, std::vector<std::uint32_t>& anchors) {
+  CAnchorSampler sampler;
+  sampler.Collect(pBytes, nLength, nWindow, nPiece, anchors);
+}
+
+void CAnchorSampler::Collect(const std::uint8_t* pBytes, std::uint64_t nLength,
+                             std::uint32_t nWindow, std::uint32_t nPiece,
+                             std::vector<std::uint32_t>& anchors) {
   anchors.clear();
   if (nPiece == 0 || nPiece > nWindow || nLength < nWindow) return;
   const std::uint32_t w = nWindow - nPiece + 1;  // piece starts per window
@@ -82,7 +90,12 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
   // further.
   const std::uint64_t nSliceStarts =
       std::min<std::uint64_t>((nBlocks + 1) * w, nLength - nPiece + 1);
-  std::vector<std::uint64_t> values(nSliceStarts), fromRight(nSliceStarts);
+  if (m_values.size() < nSliceStarts) {
+    m_values.resize(nSliceStarts);
+    m_fromRight.resize(nSliceStarts);
+  }
+  std::uint64_t* values = m_values.data();
+  std::uint64_t* fromRight = m_fromRight.data();
   std::uint64_t nLast = 0;
   bool bAny = false;
   for (std::uint64_t nFirst = 0; nFirst < nWindows; nFirst += nBlocks * w) {

@@ -27,6 +27,21 @@ std::uint32_t AnchorPieceLength(std::uint32_t nWindow);
 void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint32_t nWindow,
                     std::uint32_t nPiece, std::vector<std::uint32_t>& anchors);
 
+// The same for many files one after the other, its working memory kept from
+// one file to the next.
+class CAnchorSampler {
+ public:
+  void Collect(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint32_t nWindow,
+               std::uint32_t nPiece, std::vector<std::uint32_t>& anchors);
+
+ private:
+  void SortUnique(std::vector<std::uint32_t>& anchors);
+
+  std::vector<std::uint64_t> m_values;     // of a slice's pieces
+  std::vector<std::uint64_t> m_fromRight;  // each block's minima from its right end
+  std::vector<std::uint32_t> m_sorted;     // the other half of the sort by digits
+};
+
 // A fast 64-bit hash of the bytes: equal bytes give equal hashes; a change
 // almost always changes it.
 std::uint64_t ContentHash(const std::uint8_t* pBytes, std::uint64_t nLength);

@@ -73,7 +73,7 @@ TEST(CollectionIndexTest, WhatIsWrittenReadsBack) {
       EXPECT_EQ(file.nModifiedNs, contents.files[i].nModifiedNs);
       EXPECT_EQ(file.nHash, contents.files[i].nHash);
     }
-    std::vector<std::uint64_t> pairs;
+    LargeVector<std::uint64_t> pairs;
     ASSERT_TRUE(reader.AllPairs(pairs));
     EXPECT_EQ(pairs, contents.pairs);
     std::map<std::uint32_t, std::vector<std::uint32_t>> byKey;
@@ -132,7 +132,7 @@ TEST(CollectionIndexTest, EveryDamagedByteIsRefused) {
     }
     // Accepted: the names, sizes, times, hashes and counts of a structure
     // that still holds; every block still decodes within its bounds.
-    std::vector<std::uint64_t> pairs;
+    LargeVector<std::uint64_t> pairs;
     reader.AllPairs(pairs);
     for (std::uint64_t f = 0; f < reader.FileCount(); ++f) (void)reader.File(f);
   }

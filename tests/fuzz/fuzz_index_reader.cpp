@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   if (reader.Open(bytes.data(), bytes.size()) != IndexProblem::kNone) return 0;
   std::size_t nNames = 0;
   for (std::uint64_t i = 0; i < reader.FileCount(); ++i) nNames += reader.File(i).name.size();
-  std::vector<std::uint64_t> pairs;
+  LargeVector<std::uint64_t> pairs;
   const bool bWhole = reader.AllPairs(pairs);
   std::vector<std::uint32_t> ids;
   for (const std::uint64_t nPair : pairs) {
