@@ -64,12 +64,12 @@ constexpr char kShortOptions[] = R"(Options:
   --build-index INDEX   index the files of DIRECTORY (or a list) into INDEX
   --update-index INDEX  bring INDEX up to date: read only what changed
   --index INDEX         compare SOURCE... with the indexed files that share
+  --list-unshared       with --index --json: a line per file sharing nothing
   --manual              write the desktop program's manual (RTF) and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
 Exit status: 0 done, 1 failure, 2 wrong usage, 3 stopped, 4 some file failed.
-
 Every option, column, output and exit status: man zentor (the manual page).
 )";
 
@@ -251,10 +251,12 @@ Options:
                       INDEX was built for (--window, if given, must be the
                       same), instead of listing a DIRECTORY. --quick-filter,
                       --output, --no-report, --open, --jobs, --segments,
-                      --json, --html and --quiet apply; with --json,
-                      --list-unshared also gives each indexed file that
-                      shares nothing a line: cc, src_shared, tgt_shared and
-                      nseg 0, cc_quick and time_ms null, "status":"unshared".
+                      --json, --html, --list-unshared and --quiet apply.
+  --list-unshared     with --index and --json: after the rows of a SOURCE,
+                      a line for each indexed file that shares nothing with
+                      it, with the keys of a row: cc, src_shared, tgt_shared,
+                      nseg, max_seg, min_seg and med_seg 0, cc_quick and
+                      time_ms null, "status":"unshared".
   --manual            write the manual (RTF, with a worked example) as
                       )" ZENTOR_MANUAL_FILE_NAME R"( into the settings folder, as the
                       desktop program does, unless it is there already, show

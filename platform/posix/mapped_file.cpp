@@ -19,7 +19,7 @@ namespace {
 std::string ErrorText(int nError) {
   char szBuffer[256] = "";
   const auto result = strerror_r(nError, szBuffer, sizeof szBuffer);
-  if constexpr (std::is_same_v<decltype(result), int>) {
+  if constexpr (std::is_same_v<std::decay_t<decltype(result)>, int>) {
     return result == 0 ? szBuffer : "Unknown error";
   } else {
     return result;
