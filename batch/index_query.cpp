@@ -3,6 +3,7 @@
 #include "batch/index_query.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "batch/file_listing.h"
@@ -16,8 +17,44 @@ std::string IndexedPath(const CIndexReader& index, std::uint32_t nFile) {
   return JoinName(index.Gathering().strDirectory, strName.c_str());
 }
 
+namespace {
+
+enum class FileState : std::uint8_t { kAsIndexed, kChanged, kMissing };
+
+// Each indexed file's size and time against the recorded ones, the files
+// split among up to nThreads threads (examining a file mostly waits on the
+// system).
+std::vector<FileState> ExamineFiles(const CIndexReader& index, int nThreads) {
+  const auto nFiles = static_cast<std::uint32_t>(index.FileCount());
+  std::vector<FileState> states(nFiles, FileState::kAsIndexed);
+  const auto examine = [&](std::uint32_t nBegin, std::uint32_t nEnd) {
+    for (std::uint32_t nFile = nBegin; nFile < nEnd; ++nFile) {
+      const IndexedFileView recorded = index.File(nFile);
+      FileStamp stamp;
+      if (!GetFileStamp(IndexedPath(index, nFile).c_str(), stamp)) {
+        states[nFile] = FileState::kMissing;
+      } else if (stamp.nSize != recorded.nSize || stamp.nModifiedNs != recorded.nModifiedNs) {
+        states[nFile] = FileState::kChanged;
+      }
+    }
+  };
+  // A thread for every 1024 files at most.
+  const std::uint32_t nParts = std::clamp<std::uint32_t>(
+      nFiles / 1024, 1, static_cast<std::uint32_t>(std::max(nThreads, 1)));
+  const auto bound = [&](std::uint32_t p) {
+    return static_cast<std::uint32_t>(std::uint64_t{nFiles} * p / nParts);
+  };
+  std::vector<std::thread> workers;
+  for (std::uint32_t p = 1; p < nParts; ++p) workers.emplace_back(examine, bound(p), bound(p + 1));
+  examine(0, bound(1));
+  for (std::thread& worker : workers) worker.join();
+  return states;
+}
+
+}  // namespace
+
 bool PlanIndexQuery(const CIndexReader& index, const std::uint8_t* pSource,
-                    std::uint64_t nSourceLength, IndexQueryPlan& plan) {
+                    std::uint64_t nSourceLength, IndexQueryPlan& plan, int nThreads) {
   plan = IndexQueryPlan();
   std::vector<std::uint32_t> anchors;
   CollectAnchors(pSource, nSourceLength, index.Window(), index.Piece(), anchors);
@@ -28,18 +65,16 @@ bool PlanIndexQuery(const CIndexReader& index, const std::uint8_t* pSource,
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   plan.nCandidates = candidates.size();
+  const std::vector<FileState> states = ExamineFiles(index, nThreads);
   std::size_t c = 0;
   for (std::uint32_t nFile = 0; nFile < index.FileCount(); ++nFile) {
     const bool bCandidate = c < candidates.size() && candidates[c] == nFile;
     if (bCandidate) ++c;
-    const IndexedFileView recorded = index.File(nFile);
-    FileStamp stamp;
-    if (!GetFileStamp(IndexedPath(index, nFile).c_str(), stamp)) {
+    if (states[nFile] == FileState::kMissing) {
       plan.anMissing.push_back(nFile);
       continue;
     }
-    const bool bChanged =
-        stamp.nSize != recorded.nSize || stamp.nModifiedNs != recorded.nModifiedNs;
+    const bool bChanged = states[nFile] == FileState::kChanged;
     if (bCandidate || bChanged) {
       plan.anTargets.push_back(nFile);
       plan.abStampChanged.push_back(bChanged);
@@ -73,7 +108,9 @@ void CIndexTargetCheck::TargetRead(long nIndex, const std::uint8_t* pBytes,
 bool RunIndexQuery(const CIndexReader& index, const HeldBytes& sourceBytes, BatchJob job,
                    CRequestFlags& flags, CRunHost& host, IndexQueryResult& result) {
   IndexQueryPlan plan;
-  if (!PlanIndexQuery(index, sourceBytes.pBytes, sourceBytes.nLength, plan)) return false;
+  if (!PlanIndexQuery(index, sourceBytes.pBytes, sourceBytes.nLength, plan, job.nJobs)) {
+    return false;
+  }
   RunPlannedQuery(index, std::move(plan), std::move(job), flags, host, result);
   return true;
 }

@@ -34,10 +34,10 @@ struct IndexQueryPlan {
   std::size_t nCandidates = 0;            // files holding one of the source's anchors
 };
 
-// Plans the query of the source's bytes; false when the index does not
-// decode (a damaged file).
+// Plans the query of the source's bytes, the files examined on nThreads
+// threads; false when the index does not decode (a damaged file).
 bool PlanIndexQuery(const CIndexReader& index, const std::uint8_t* pSource,
-                    std::uint64_t nSourceLength, IndexQueryPlan& plan);
+                    std::uint64_t nSourceLength, IndexQueryPlan& plan, int nThreads = 1);
 
 // The path of an indexed file: the recorded directory joined with its name.
 std::string IndexedPath(const CIndexReader& index, std::uint32_t nFile);

@@ -6,7 +6,8 @@
 # two, with the rows of every file that shares checked equal. The tree is
 # read once first so that every run finds it in the page cache.
 # Usage: bench/collection_index.sh [TREE [ZENTOR]]
-#   TREE    default /usr/lib/x86_64-linux-gnu
+#   TREE    default /usr/lib/x86_64-linux-gnu; bench/make_collection.py makes
+#           a generated one of 100,000 files
 #   ZENTOR  default build-bench/bin/zentor (built in Release when missing)
 # ZENTOR_BENCH_REPEAT: rounds of the query comparison (default 3).
 set -euo pipefail
@@ -37,10 +38,10 @@ for n in 1000 64; do
       k * 1024 / b, z / 1e6, 100 * z / b }'
 done
 
-# A 4 KiB source cut from the middle of one of the tree's larger files (it
-# shares with that file at least), and one of random bytes (shares nothing).
-big=$(find "$tree" -type f -size +64k -not -path '*/.*' 2>/dev/null | sort | awk 'NR == 100')
-dd if="$big" of="$work/cut.bin" bs=4096 skip=4 count=1 status=none
+# A 4 KiB source cut from one of the tree's files (it shares with that file
+# at least), and one of random bytes (shares nothing).
+big=$(find "$tree" -type f -size +8k -not -path '*/.*' 2>/dev/null | sort | awk 'NR == 100')
+dd if="$big" of="$work/cut.bin" bs=4096 skip=1 count=1 status=none
 head -c 4096 /dev/urandom >"$work/random.bin"
 echo
 echo "4 KiB sources: cut.bin from $big, random.bin"

@@ -24,10 +24,9 @@ constexpr char kUsage[] = R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
   or:  zentor --all-pairs [OPTION]... --against LIST2 DIRECTORY
   or:  zentor --build-index INDEX [OPTION]... DIRECTORY
   or:  zentor --index INDEX [OPTION]... SOURCE...
-Measure how much content the file SOURCE shares with each file of DIRECTORY,
-with the file TARGET, or with each file that the list FILE names; with
---all-pairs, how much every file of DIRECTORY (or of the list) shares with
-every other, or, with --against, with every file that LIST2 names.
+Measure how much content SOURCE shares with each file of DIRECTORY, with the
+file TARGET, with each file that the list FILE names or with the files of
+INDEX; with --all-pairs, how much every file shares with every other.
 )";
 
 // What the measures are, in both texts.
@@ -70,6 +69,7 @@ constexpr char kShortOptions[] = R"(Options:
   -V, --version         show the version and exit
 
 Exit status: 0 done, 1 failure, 2 wrong usage, 3 stopped, 4 some file failed.
+Example: zentor -w 64 draft.txt archive (more in the manual page)
 Every option, column, output and exit status: man zentor (the manual page).
 )";
 

@@ -11,6 +11,7 @@
 #include "cli/error_line.h"
 #include "cli/index_command.h"
 #include "cli/interrupt.h"
+#include "cli/job_count.h"
 #include "cli/outputs_host.h"
 #include "cli/run_command.h"
 #include "cli/run_notes.h"
@@ -68,7 +69,8 @@ int QueryOne(const Options& options, const CIndexReader& index, bool bSeveral, s
   SourceBytes source;
   if (!LoadSource(strSource, source, pErr)) return kExitFailed;
   IndexQueryPlan plan;
-  if (!PlanIndexQuery(index, source.held.pBytes, source.held.nLength, plan)) {
+  if (!PlanIndexQuery(index, source.held.pBytes, source.held.nLength, plan,
+                      ResolveJobCount(options.nJobs))) {
     PrintError(pErr, "index " + options.strIndex + " is damaged");
     return kExitFailed;
   }
