@@ -68,6 +68,11 @@ int QueryOne(const Options& options, const CIndexReader& index, bool bSeveral, s
   const std::string& strSource = options.job.strSourceFile;
   SourceBytes source;
   if (!LoadSource(strSource, source, pErr)) return kExitFailed;
+  // A source no longer than the window has no window: the run refuses it.
+  if (source.held.nLength <= options.job.window.Bytes()) {
+    PrintError(pErr, kWindowTooBigMessage + strSource);
+    return kExitFailed;
+  }
   IndexQueryPlan plan;
   if (!PlanIndexQuery(index, source.held.pBytes, source.held.nLength, plan,
                       ResolveJobCount(options.nJobs))) {
