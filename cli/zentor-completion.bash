@@ -7,9 +7,9 @@ _zentor() {
   prev=${COMP_WORDS[COMP_CWORD-1]}
   local options="--filter --subfolders --window --quick-filter --output --no-report --open
     --targets-from --null --jobs --segments --json --html --all-pairs --against --min-shared --quiet
-    --manual --help --version -f -r -w -o -0 -j -q -h -V"
+    --build-index --update-index --index --list-unshared --manual --help --version -f -r -w -o -0 -j -q -h -V"
   case $prev in
-    -o|--output|--segments|--html|--targets-from|--against)
+    -o|--output|--segments|--html|--targets-from|--against|--build-index|--update-index|--index)
       COMPREPLY=($(compgen -f -- "$cur"))
       compopt -o filenames 2>/dev/null
       return

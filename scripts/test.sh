@@ -40,8 +40,8 @@ echo "== fuzz targets, each for a short while (scripts/fuzz.sh SECONDS fuzzes lo
 bash scripts/fuzz.sh "${ZENTOR_FUZZ_SECONDS:-15}"
 
 echo "== thread sanitizer build and the tests that use threads"
-tsan_tests=(all_pairs_run_test pair_index_test batch_run_test content_rank_test prepared_comparison_test
-            interrupt_test zentor_end_to_end_test
+tsan_tests=(all_pairs_run_test pair_index_test batch_run_test index_query_test zentor_index_end_to_end_test
+            content_rank_test prepared_comparison_test interrupt_test zentor_end_to_end_test
             zentor_posix_end_to_end_test zentor_list_end_to_end_test run_controller_test
             run_states_test closing_test headless_window_test)
 cmake -S . -B build-tsan -G Ninja "${strict[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTOR_THREAD_SANITIZE=ON \

@@ -1,0 +1,173 @@
+// Minimizers of k-byte pieces over the windows of a file, found with the
+// block-wise running minimum (each block of w starts keeps its minima from
+// the left and from the right, so every window's minimum is one comparison),
+// one slice of the file at a time.
+#include "engine/collection_anchors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentor {
+
+namespace {
+
+constexpr std::uint64_t kPieceBase = 0xD6E8FEB86659FD93ull;
+
+// A piece's value: its polynomial fingerprint with every bit spread over the
+// whole word. Windows choose their smallest value; the anchor is the low half
+// of it, which the choice by the whole value leaves spread evenly over 32
+// bits: anchors of unrelated pieces rarely meet.
+inline std::uint64_t PieceValue(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+// Blocks of w starts per slice: enough to make the slices' overlap small,
+// few enough to keep two arrays of 4 bytes per start in the cache's reach.
+std::uint64_t BlocksPerSlice(std::uint32_t w) {
+  const std::uint64_t nStarts = std::uint64_t{1} << 14;
+  return std::max<std::uint64_t>(1, nStarts / w);
+}
+
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline std::uint64_t RotateLeft(std::uint64_t v, int nBits) {
+  return (v << nBits) | (v >> (64 - nBits));
+}
+
+}  // namespace
+
+// Sorts the values and keeps each once: by their digits for many values (a
+// large file's anchors), by comparisons for few.
+void CAnchorSampler::SortUnique(std::vector<std::uint32_t>& values) {
+  if (values.size() < 4096) {
+    std::sort(values.begin(), values.end());
+  } else {
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    std::vector<std::uint32_t>& other = m_sorted;
+    other.resize(values.size());
+    for (unsigned nShift = 0; nShift < 32; nShift += kDigitBits) {
+      std::size_t counts[kDigits + 1] = {};
+      for (const std::uint32_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
+      for (std::size_t d = 1; d <= kDigits; ++d) counts[d] += counts[d - 1];
+      for (const std::uint32_t v : values) other[counts[(v >> nShift) & (kDigits - 1)]++] = v;
+      values.swap(other);
+    }
+  }
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+std::uint32_t AnchorPieceLength(std::uint32_t nWindow) {
+  return std::max<std::uint32_t>(8, nWindow / 2);
+}
+
+void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint32_t nWindow,
+                    std::uint32_t nPiece, std::vector<std::uint32_t>& anchors) {
+  CAnchorSampler sampler;
+  sampler.Collect(pBytes, nLength, nWindow, nPiece, anchors);
+}
+
+void CAnchorSampler::Collect(const std::uint8_t* pBytes, std::uint64_t nLength,
+                             std::uint32_t nWindow, std::uint32_t nPiece,
+                             std::vector<std::uint32_t>& anchors) {
+  anchors.clear();
+  if (nPiece == 0 || nPiece > nWindow || nLength < nWindow) return;
+  const std::uint32_t w = nWindow - nPiece + 1;  // piece starts per window
+  const std::uint64_t nWindows = nLength - nWindow + 1;
+  std::uint64_t nOutFactor = 1;
+  for (std::uint32_t i = 0; i < nPiece; ++i) nOutFactor *= kPieceBase;
+
+  const std::uint64_t nBlocks = BlocksPerSlice(w);
+  // A slice's windows start in nBlocks blocks; their pieces reach one block
+  // further.
+  const std::uint64_t nSliceStarts =
+      std::min<std::uint64_t>((nBlocks + 1) * w, nLength - nPiece + 1);
+  if (m_values.size() < nSliceStarts) {
+    m_values.resize(nSliceStarts);
+    m_fromRight.resize(nSliceStarts);
+  }
+  std::uint64_t* values = m_values.data();
+  std::uint64_t* fromRight = m_fromRight.data();
+  std::uint64_t nLast = 0;
+  bool bAny = false;
+  for (std::uint64_t nFirst = 0; nFirst < nWindows; nFirst += nBlocks * w) {
+    const std::uint64_t nWindowsHere = std::min<std::uint64_t>(nBlocks * w, nWindows - nFirst);
+    // Pieces start at nFirst .. nFirst + nWindowsHere + w - 2.
+    const std::uint64_t nPieces = nWindowsHere + w - 1;
+    const std::uint8_t* p = pBytes + nFirst;
+    // Two rolling chains, one per half of the slice, so that the multiplies
+    // of one need not wait for the other's.
+    const std::uint64_t nHalf = nPieces / 2;
+    std::uint64_t h = 0, g = 0;
+    for (std::uint32_t i = 0; i < nPiece; ++i) {
+      h = h * kPieceBase + p[i];
+      g = g * kPieceBase + p[nHalf + i];
+    }
+    values[0] = PieceValue(h);
+    values[nHalf] = PieceValue(g);
+    for (std::uint64_t i = 1; i < nHalf; ++i) {
+      h = h * kPieceBase + p[i + nPiece - 1] - p[i - 1] * nOutFactor;
+      g = g * kPieceBase + p[nHalf + i + nPiece - 1] - p[nHalf + i - 1] * nOutFactor;
+      values[i] = PieceValue(h);
+      values[nHalf + i] = PieceValue(g);
+    }
+    for (std::uint64_t i = 2 * nHalf; i < nPieces; ++i) {
+      g = g * kPieceBase + p[i + nPiece - 1] - p[i - 1] * nOutFactor;
+      values[i] = PieceValue(g);
+    }
+    // Each block's minima from its right end.
+    for (std::uint64_t b = 0; b < nPieces; b += w) {
+      const std::uint64_t e = std::min<std::uint64_t>(b + w, nPieces);
+      std::uint64_t m = values[e - 1];
+      for (std::uint64_t i = e; i-- > b;) fromRight[i] = m = std::min(m, values[i]);
+    }
+    // Window i covers starts i .. i + w - 1: the right part of its block and
+    // the left part of the next, whose minimum grows as i moves on.
+    for (std::uint64_t b = 0; b < nWindowsHere; b += w) {
+      const std::uint64_t e = std::min<std::uint64_t>(b + w, nWindowsHere);
+      std::uint64_t nLeft = values[b + w - 1];
+      for (std::uint64_t i = b; i < e; ++i) {
+        nLeft = std::min(nLeft, values[i + w - 1]);
+        const std::uint64_t m = std::min(fromRight[i], nLeft);
+        if (m != nLast || !bAny) {
+          anchors.push_back(static_cast<std::uint32_t>(m));
+          nLast = m;
+          bAny = true;
+        }
+      }
+    }
+  }
+  SortUnique(anchors);
+}
+
+std::uint64_t ContentHash(const std::uint8_t* pBytes, std::uint64_t nLength) {
+  constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+  constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+  constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+  std::uint64_t lanes[4] = {kP1 + kP2, kP2, 0, 0 - kP1};
+  std::uint64_t i = 0;
+  for (; i + 32 <= nLength; i += 32) {
+    for (int k = 0; k < 4; ++k) {
+      lanes[k] = RotateLeft(lanes[k] + Load64(pBytes + i + 8 * k) * kP2, 31) * kP1;
+    }
+  }
+  std::uint64_t h = RotateLeft(lanes[0], 1) + RotateLeft(lanes[1], 7) + RotateLeft(lanes[2], 12) +
+                    RotateLeft(lanes[3], 18) + nLength * kP3;
+  for (; i + 8 <= nLength; i += 8) h = RotateLeft(h ^ (Load64(pBytes + i) * kP2), 27) * kP1 + kP3;
+  for (; i < nLength; ++i) h = RotateLeft(h ^ (pBytes[i] * kP3), 11) * kP1;
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  return h ^ (h >> 32);
+}
+
+}  // namespace zentor
