@@ -453,7 +453,8 @@ void CBatchRun::CompareOne(long nIndex, int nComparer, Comparer& comparer, Targe
   const std::string strPath = TargetPath(nIndex);
   TargetFileResult target;
   if (FitsInMemory(strPath.c_str(), target.load.nLength)) {
-    target = CompareTargetFile(comparer.comparer, strPath.c_str(), &m_flags);
+    target = CompareTargetFile(comparer.comparer, strPath.c_str(), &m_flags, m_job.pTargetSource,
+                               nIndex);
   } else {
     target.load.eProblem = LoadProblem::kNoMemory;
   }

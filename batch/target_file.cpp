@@ -23,13 +23,15 @@ class CElapsed {
 }  // namespace
 
 TargetFileResult CompareTargetFile(CComparer& comparer, const char* pszPath,
-                                   const CRequestFlags* pFlags) {
+                                   const CRequestFlags* pFlags, const CTargetSource* pWatch,
+                                   long nIndex) {
   const CElapsed elapsed;
   TargetFileResult result;
   {
     CFileBytes file;
     result.load = LoadFile(pszPath, file, pFlags);
     if (result.load.eProblem == LoadProblem::kNone) {
+      if (pWatch != nullptr) pWatch->TargetRead(nIndex, file.Bytes(), file.Length());
       result.comparison = comparer.Compare(file.Bytes(), file.Length32());
     } else if (result.load.eProblem == LoadProblem::kStopped) {
       const bool bSkip = pFlags != nullptr && pFlags->IsSkipRequested();

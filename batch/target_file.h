@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "batch/file_loader.h"
+#include "batch/target_source.h"
 #include "engine/comparer.h"
 #include "engine/request_flags.h"
 
@@ -19,9 +20,11 @@ struct TargetFileResult {
 
 // Loads the target at pszPath and compares it with the comparer's source. A
 // stop request noticed while loading gives the outcome kStopped, or kSkipped
-// when the request is a skip.
+// when the request is a skip. With pWatch, its TargetRead sees the bytes
+// (as target nIndex) before they are compared.
 TargetFileResult CompareTargetFile(CComparer& comparer, const char* pszPath,
-                                   const CRequestFlags* pFlags);
+                                   const CRequestFlags* pFlags,
+                                   const CTargetSource* pWatch = nullptr, long nIndex = 0);
 
 // Compares bytes held in memory as a target of nLength bytes, timed the same
 // way; bytes of 2 GiB or more are refused as a file that large is.

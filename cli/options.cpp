@@ -2,7 +2,9 @@
 // the options that exclude each other, and the checks of the numbers.
 #include "cli/options.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "batch/file_listing.h"
 #include "batch/job_rules.h"
@@ -30,6 +32,10 @@ enum class OptionKind {
   kMinShared,
   kQuiet,
   kNoReport,
+  kBuildIndex,
+  kUpdateIndex,
+  kIndex,
+  kListUnshared,
   kHelp,
   kVersion,
   kManual
@@ -60,6 +66,10 @@ const OptionName kOptionNames[] = {
     {"--min-shared", OptionKind::kMinShared, true, 0},
     {"--quiet", OptionKind::kQuiet, false, 'q'},
     {"--no-report", OptionKind::kNoReport, false, 0},
+    {"--build-index", OptionKind::kBuildIndex, true, 0},
+    {"--update-index", OptionKind::kUpdateIndex, true, 0},
+    {"--index", OptionKind::kIndex, true, 0},
+    {"--list-unshared", OptionKind::kListUnshared, false, 0},
     {"--help", OptionKind::kHelp, false, 'h'},
     {"--version", OptionKind::kVersion, false, 'V'},
     {"--manual", OptionKind::kManual, false, 0},
@@ -95,7 +105,16 @@ struct DeferredChecks {
   std::optional<std::string> jobs;
   std::optional<std::string> minShared;
   bool bQuickFilterGiven = false;
+  // The index options given, in order ("--index", "--build-index", ...).
+  std::vector<const char*> apszIndexOptions;
 };
+
+void TakeIndexOption(IndexMode eMode, const char* pszName, const std::string& strValue,
+                     Options& options, DeferredChecks& numbers) {
+  options.eIndexMode = eMode;
+  options.strIndex = strValue;
+  numbers.apszIndexOptions.push_back(pszName);
+}
 
 void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
                  DeferredChecks& numbers) {
@@ -109,6 +128,7 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kWindow:
       numbers.window = strValue;
+      options.bWindowGiven = true;
       break;
     case OptionKind::kQuickFilter:
       numbers.quickFilter = strValue;
@@ -154,6 +174,18 @@ void ApplyOption(OptionKind kind, const std::string& strValue, Options& options,
       break;
     case OptionKind::kNoReport:
       options.bNoReport = true;
+      break;
+    case OptionKind::kBuildIndex:
+      TakeIndexOption(IndexMode::kBuild, "--build-index", strValue, options, numbers);
+      break;
+    case OptionKind::kUpdateIndex:
+      TakeIndexOption(IndexMode::kUpdate, "--update-index", strValue, options, numbers);
+      break;
+    case OptionKind::kIndex:
+      TakeIndexOption(IndexMode::kQuery, "--index", strValue, options, numbers);
+      break;
+    case OptionKind::kListUnshared:
+      options.bListUnshared = true;
       break;
     case OptionKind::kHelp:
     case OptionKind::kVersion:
@@ -251,9 +283,54 @@ bool TakeAllPairsOperands(const std::vector<std::string>& operands, Options& opt
   return false;
 }
 
+// With --build-index: DIRECTORY alone, or nothing with --targets-from; with
+// --update-index nothing; with --index one SOURCE or more.
+bool TakeIndexOperands(const std::vector<std::string>& operands, Options& options,
+                       std::string& strMessage) {
+  switch (options.eIndexMode) {
+    case IndexMode::kBuild:
+      if (options.bTargetsFrom && !operands.empty()) {
+        strMessage = "extra operand '" + operands[0] +
+                     "': with --build-index and --targets-from the list names the files";
+      } else if (options.bTargetsFrom) {
+        return true;
+      } else if (operands.empty()) {
+        strMessage = "missing operand DIRECTORY";
+      } else if (operands.size() > 1) {
+        strMessage = "extra operand '" + operands[1] + "': with --build-index there is no SOURCE";
+      } else {
+        options.job.strDirectory = operands[0];
+        return true;
+      }
+      return false;
+    case IndexMode::kUpdate:
+      if (operands.empty()) return true;
+      strMessage = "extra operand '" + operands[0] +
+                   "': --update-index lists the files as the index records";
+      return false;
+    case IndexMode::kQuery:
+    case IndexMode::kNone:
+      break;
+  }
+  if (operands.empty()) {
+    strMessage = "missing operand SOURCE";
+    return false;
+  }
+  if (std::count(operands.begin(), operands.end(), std::string(kStandardStream)) > 1) {
+    strMessage = "SOURCE '-' is given twice: standard input is read once";
+    return false;
+  }
+  options.astrSources = operands;
+  options.job.strSourceFile = operands[0];
+  return true;
+}
+
 // SOURCE and DIRECTORY, exactly two of them; SOURCE alone with --targets-from.
 bool TakeOperands(const std::vector<std::string>& operands, Options& options,
                   std::string& strMessage) {
+  if (options.eIndexMode != IndexMode::kNone) {
+    return TakeIndexOperands(operands, options, strMessage);
+  }
   if (options.bAllPairs) return TakeAllPairsOperands(operands, options, strMessage);
   if (options.bTargetsFrom) return TakeListOperand(operands, options, strMessage);
   if (operands.empty()) {
@@ -288,6 +365,85 @@ bool CheckAllPairsCombination(const DeferredChecks& numbers, const Options& opti
   if (pszOption == nullptr) return true;
   strMessage = std::string("option '") + pszOption + "' does not apply with '--all-pairs'";
   return false;
+}
+
+// The options that do not go with building or updating an index, or with
+// its query. False with a usage message.
+bool CheckIndexCombination(const DeferredChecks& numbers, const Options& options,
+                           std::string& strMessage) {
+  const auto& modes = numbers.apszIndexOptions;
+  if (modes.empty()) {
+    if (!options.bListUnshared) return true;
+    strMessage = "option '--list-unshared' needs '--index'";
+    return false;
+  }
+  for (const char* pszOther : modes) {
+    if (std::string(pszOther) == modes[0]) continue;
+    strMessage =
+        std::string("options '") + modes[0] + "' and '" + pszOther + "' exclude each other";
+    return false;
+  }
+  if (modes.size() > 1) {
+    strMessage = std::string("option '") + modes[0] + "' is given more than once";
+    return false;
+  }
+  const char* pszOption = nullptr;
+  const char* pszWhy = "";
+  if (options.bAllPairs) pszOption = "--all-pairs";
+  if (options.eIndexMode == IndexMode::kQuery) {
+    if (options.bFilterGiven || options.bSubfolders || options.bTargetsFrom) {
+      pszOption = options.bTargetsFrom   ? "--targets-from"
+                  : options.bFilterGiven ? "--filter"
+                                         : "--subfolders";
+      pszWhy = ": the index records its files";
+    }
+    if (options.bListUnshared && !options.bJson) {
+      strMessage = "option '--list-unshared' needs '--json'";
+      return false;
+    }
+  } else {
+    // Building and updating write the index and nothing else.
+    if (numbers.bQuickFilterGiven) pszOption = "--quick-filter";
+    if (!options.job.strReportPath.empty()) pszOption = "--output";
+    if (!options.strSegments.empty()) pszOption = "--segments";
+    if (!options.strHtml.empty()) pszOption = "--html";
+    if (options.bJson) pszOption = "--json";
+    if (options.bOpen) pszOption = "--open";
+    if (options.bNoReport) pszOption = "--no-report";
+    if (options.bListUnshared) pszOption = "--list-unshared";
+  }
+  if (options.eIndexMode == IndexMode::kUpdate &&
+      (options.bWindowGiven || options.bFilterGiven || options.bSubfolders ||
+       options.bTargetsFrom || options.bNullSeparated)) {
+    pszOption = options.bWindowGiven   ? "--window"
+                : options.bFilterGiven ? "--filter"
+                : options.bSubfolders  ? "--subfolders"
+                : options.bTargetsFrom ? "--targets-from"
+                                       : "--null";
+    pszWhy = ": the index records it";
+  }
+  if (pszOption == nullptr) return true;
+  strMessage =
+      std::string("option '") + pszOption + "' does not apply with '" + modes[0] + "'" + pszWhy;
+  return false;
+}
+
+// With several sources (--index), each run makes its own outputs: a file
+// named for the report, the list of runs or the page would hold only the
+// last; standard output takes them one after the other.
+bool CheckSeveralSources(const Options& options, std::string& strMessage) {
+  if (options.astrSources.size() < 2) return true;
+  const std::pair<const std::string*, const char*> outputs[] = {
+      {&options.job.strReportPath, "--output"},
+      {&options.strSegments, "--segments"},
+      {&options.strHtml, "--html"}};
+  for (const auto& [pstrPath, pszOption] : outputs) {
+    if (pstrPath->empty() || *pstrPath == kStandardStream) continue;
+    strMessage = std::string("option '") + pszOption +
+                 "' names one file: with several SOURCEs give '-' or leave it out";
+    return false;
+  }
+  return true;
 }
 
 // The report's options that exclude each other, and the outputs that would
@@ -332,6 +488,7 @@ bool CheckCombination(const DeferredChecks& numbers, const Options& options,
                  "' (give the folder as DIRECTORY)";
     return false;
   }
+  if (!CheckIndexCombination(numbers, options, strMessage)) return false;
   if (options.bNullSeparated && !options.bTargetsFrom && !options.bAgainst) {
     strMessage = "option '--null' needs '--targets-from'";
     return false;
@@ -437,6 +594,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!CheckCombination(numbers, parsed.options, strMessage) ||
       !TakeOperands(operands, parsed.options, strMessage) ||
+      !CheckSeveralSources(parsed.options, strMessage) ||
       !CheckStandardStreams(parsed.options, strMessage) ||
       !CheckJobs(numbers, parsed.options, strMessage)) {
     return UsageError(strMessage);

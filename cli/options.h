@@ -21,6 +21,8 @@ inline constexpr char kVersionText[] = "zentor " ZENTOR_VERSION_TEXT;
 // names joined with the directory as written.
 BatchJob DefaultJob();
 
+enum class IndexMode { kNone, kBuild, kUpdate, kQuery };
+
 struct Options {
   // The source, the directory (empty with --targets-from), the window size,
   // the quick filter and the report's path (--output; empty: a time-stamped
@@ -48,8 +50,15 @@ struct Options {
   bool bAgainst = false;
   std::string strAgainst;
   double dMinShared = 0.0;  // with --all-pairs: pairs whose shares are both below it are left out
-  bool bQuiet = false;      // no table, no report path, no progress, advice or summary: errors only
-  bool bNoReport = false;   // no report file; the table, JSON or page only
+  // The collection index: --build-index INDEX (from DIRECTORY or a list),
+  // --update-index INDEX, or --index INDEX to query it with SOURCE....
+  IndexMode eIndexMode = IndexMode::kNone;
+  std::string strIndex;
+  std::vector<std::string> astrSources;  // with --index: every SOURCE, in order
+  bool bListUnshared = false;            // with --index --json: a line per file sharing nothing
+  bool bWindowGiven = false;             // --window was given
+  bool bQuiet = false;     // no table, no report path, no progress, advice or summary: errors only
+  bool bNoReport = false;  // no report file; the table, JSON or page only
 };
 
 // The range of --min-shared and the message that refuses a value outside it.

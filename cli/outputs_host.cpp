@@ -89,7 +89,12 @@ void COutputsHost::RowWritten(long nIndex, long nCount, const BatchRow& row) {
     }
   }
   if (m_pHtml) m_pHtml->AddRow(row, m_runs, m_spans, row.bSourceItself);
-  if (m_options.bJson) WriteOut(JsonRow(row));
+  if (m_options.bJson) {
+    const std::string strRow = JsonRow(row);
+    WriteOut(m_strRowSource.empty()
+                 ? strRow
+                 : "{\"source\":" + JsonString(m_strRowSource) + "," + strRow.substr(1));
+  }
   m_runs.clear();
   m_spans.clear();
 }

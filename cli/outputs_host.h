@@ -34,6 +34,10 @@ class COutputsHost : public CTerminalHost {
                std::vector<SharedSpan>& spans) override;
   void RowWritten(long nIndex, long nCount, const BatchRow& row) override;
 
+  // With several sources in one call: the JSON rows begin with "source",
+  // the source they belong to.
+  void SetRowSource(const std::string& strSource) { m_strRowSource = strSource; }
+
   // Writes the text to standard output and hands it on at once; a failure
   // is handled as above. Nothing more is written once one failed.
   void WriteOut(const std::string& strText);
@@ -67,6 +71,7 @@ class COutputsHost : public CTerminalHost {
   std::vector<SharedSpan> m_spans;  // of the row about to be written
   bool m_bFailed = false;
   std::uint32_t m_nSourceLength = 0;
+  std::string m_strRowSource;
 };
 
 }  // namespace zentor::cli

@@ -10,11 +10,13 @@
 #include "cli/candidates.h"
 #include "cli/error_line.h"
 #include "cli/help_text.h"
+#include "cli/index_command.h"
 #include "cli/interrupt.h"
 #include "cli/job_count.h"
 #include "cli/manual_command.h"
 #include "cli/outputs_host.h"
 #include "cli/run_notes.h"
+#include "cli/run_results.h"
 #include "cli/source_stream.h"
 #include "platform/file_system.h"
 #include "platform/terminal.h"
@@ -50,56 +52,6 @@ bool ReadStreamSource(Options& options, BatchJob& job, std::FILE* pErr) {
     return false;
   }
   options.job.pSourceBytes = job.pSourceBytes;
-  return true;
-}
-
-// Whether the run reached its comparisons, so that its rows are worth showing.
-bool RowsBegan(BatchOutcome outcome) {
-  return outcome == BatchOutcome::kCompleted || outcome == BatchOutcome::kStopped ||
-         outcome == BatchOutcome::kWriteFailed;
-}
-
-// What goes to the terminal after the run: with standard output free, the
-// report's path and the table (as wide as a terminal it goes to); with
-// standard output taken by the rows as data, the report's path on standard
-// error; with --quiet, nothing.
-void ShowResults(const Options& options, BatchOutcome outcome, COutputsHost& host, std::FILE* pOut,
-                 std::FILE* pErr) {
-  if (options.bQuiet || !RowsBegan(outcome)) return;
-  const std::string& strReport = host.ReportPath();
-  const bool bReportFile = !strReport.empty() && options.job.strReportPath != kStandardStream;
-  if (StandardOutputTaken(options)) {
-    if (bReportFile) std::fprintf(pErr, "Report: %s\n", strReport.c_str());
-    return;
-  }
-  const int nColumns = IsTerminal(pOut) ? TerminalColumns(pOut) : 0;
-  host.WriteOut((bReportFile ? strReport + "\n" : std::string()) +
-                FormatTable(host.Rows(), nColumns));
-}
-
-int ExitStatus(BatchOutcome outcome, Gathered gathered, const std::vector<BatchRow>& rows) {
-  switch (outcome) {
-    case BatchOutcome::kStoppedEarly:
-    case BatchOutcome::kStopped:
-      return kExitStopped;
-    case BatchOutcome::kCompleted:
-      break;
-    default:
-      return kExitFailed;
-  }
-  const bool bRowFailed = std::any_of(rows.begin(), rows.end(), [](const BatchRow& row) {
-    return row.status == RowStatus::kFailed;
-  });
-  return gathered == Gathered::kIncomplete || bRowFailed ? kExitIncomplete : kExitCompleted;
-}
-
-// Names on pErr a source that cannot be read, with the system's reason;
-// true when there is one. The run would find the same, but only after the
-// outputs were claimed and the targets listed, and without the reason.
-bool SourceIsUnreadable(const Options& options, std::FILE* pErr) {
-  const std::string strProblem = zentor::FileProblem(options.job.strSourceFile.c_str());
-  if (strProblem.empty()) return false;
-  PrintError(pErr, "Unable to open file: " + options.job.strSourceFile + " (" + strProblem + ")");
   return true;
 }
 
@@ -202,6 +154,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, s
       break;
   }
   if (parsed.options.bAllPairs) return RunAllPairsCommand(parsed.options, pOut, pErr);
+  if (parsed.options.eIndexMode != IndexMode::kNone) {
+    return RunIndexCommand(parsed.options, pOut, pErr);
+  }
   return RunJob(parsed.options, pOut, pErr);
 }
 

@@ -86,4 +86,19 @@ std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets,
   return strLine + "\n";
 }
 
+std::string IndexSummaryLine(std::uint64_t nIndexed, const std::vector<BatchRow>& rows,
+                             std::size_t nUnshared, std::size_t nChanged, std::size_t nMissing) {
+  const auto nSharing =
+      static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const BatchRow& row) {
+        return row.status == RowStatus::kCompared && SharesNothing(row);
+      }));
+  std::string strLine = std::to_string(nIndexed) +
+                        (nIndexed == 1 ? " file in the index: " : " files in the index: ") +
+                        std::to_string(rows.size()) + " compared, " +
+                        std::to_string(nUnshared + nSharing) + " share nothing";
+  if (nChanged > 0) strLine += "; " + std::to_string(nChanged) + " changed since indexed";
+  if (nMissing > 0) strLine += "; " + std::to_string(nMissing) + " missing";
+  return strLine + "\n";
+}
+
 }  // namespace zentor::cli

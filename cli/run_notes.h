@@ -40,4 +40,12 @@ std::string WindowAdvice(const std::vector<BatchRow>& rows, WindowSize window,
 // "7 targets: 7 compared; 10 files left out by --filter".
 std::string SummaryLine(const std::vector<BatchRow>& rows, std::size_t nTargets, long nLeftOut = 0);
 
+// The summary of a query of a collection index, line end included: "1000
+// files in the index: 12 compared, 990 share nothing", then "; 2 changed
+// since indexed" and "; 1 missing" when there are any. Share nothing: the
+// files that the anchors ruled out, and the compared ones that share no
+// stretch of the window's length.
+std::string IndexSummaryLine(std::uint64_t nIndexed, const std::vector<BatchRow>& rows,
+                             std::size_t nUnshared, std::size_t nChanged, std::size_t nMissing);
+
 }  // namespace zentor::cli

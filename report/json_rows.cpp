@@ -88,4 +88,11 @@ std::string JsonRow(const BatchRow& row) {
   return strLine;
 }
 
+std::string JsonUnsharedRow(std::string_view file, std::uint64_t nLength) {
+  return "{\"File\":" + JsonString(file) + ",\"Len\":" + std::to_string(nLength) +
+         ",\"cc\":0,\"src_shared\":0,\"tgt_shared\":0,\"cc_quick\":null,\"time_ms\":null,"
+         "\"nseg\":0,\"max_seg\":0,\"min_seg\":0,\"med_seg\":0,\"msg\":\"\","
+         "\"status\":\"unshared\",\"partial\":false}\n";
+}
+
 }  // namespace zentor

@@ -31,4 +31,10 @@ std::string JsonNumber(float fValue);
 // One row as a line of JSON, line end included.
 std::string JsonRow(const BatchRow& row);
 
+// The line of a file that a collection index shows to share no window of n
+// bytes with the source, without comparing it: the keys of a row, cc, both
+// shares and the runs' count 0, the runs' lengths 0, cc_quick and time_ms
+// null, status "unshared".
+std::string JsonUnsharedRow(std::string_view file, std::uint64_t nLength);
+
 }  // namespace zentor

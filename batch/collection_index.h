@@ -1,0 +1,132 @@
+// The collection index file: what a folder or a list of files held when it
+// was indexed (per file its name, size, modification time and content hash)
+// and, for every anchor value (engine/collection_anchors.h), the files that
+// hold it. Written whole by EncodeIndex; read in place from its bytes (a
+// memory map) by CIndexReader, which checks the header, the checksum over the
+// whole body and every offset and count before it trusts them, so a damaged,
+// truncated, foreign or newer file is refused and never read out of bounds.
+// The layout is in docs/collection_index.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/mapped_file.h"
+
+namespace zentor {
+
+inline constexpr char kIndexMagic[8] = {'Z', 'E', 'N', 'T', 'I', 'D', 'X', '\x1A'};
+inline constexpr std::uint32_t kIndexVersion = 1;
+inline constexpr std::uint32_t kIndexHeaderSize = 80;
+// Keys per block of the key table; the directory holds each block's first
+// key and where it begins.
+inline constexpr std::uint32_t kIndexBlockKeys = 64;
+
+// How the indexed files were gathered, so that an update lists them again
+// the same way: a directory with its filter and subfolders, or a list.
+struct IndexGathering {
+  std::string strDirectory;  // as written; empty with a list
+  std::string strFilter = "*";
+  bool bSubfolders = false;
+  bool bFromList = false;
+  std::string strList;  // the list's path; "-" is standard input
+  bool bNullSeparated = false;
+};
+
+// One indexed file as recorded.
+struct IndexedFile {
+  std::string strName;  // as listed: relative to the directory, or as the list gave it
+  std::uint64_t nSize = 0;
+  std::int64_t nModifiedNs = 0;
+  std::uint64_t nHash = 0;
+};
+
+// What an index holds. pairs: (anchor << 32 | file number), ascending, each
+// once; file numbers index files.
+struct IndexContents {
+  std::uint32_t nWindow = 0;
+  std::uint32_t nPiece = 0;
+  IndexGathering gathering;
+  std::vector<IndexedFile> files;
+  std::vector<std::uint64_t> pairs;
+};
+
+// The bytes of the index file; false when there is no memory for them.
+bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes);
+
+enum class IndexProblem : std::uint8_t {
+  kNone,
+  kForeign,    // not a collection index (no magic)
+  kNewer,      // a later format version than this program reads
+  kTruncated,  // shorter than its header says
+  kDamaged,    // checksum, offsets or counts do not hold
+};
+
+// The words for a problem, to follow the index's path ("is damaged").
+const char* IndexProblemText(IndexProblem eProblem);
+
+// A file's record in the index, read in place.
+struct IndexedFileView {
+  std::string_view name;
+  std::uint64_t nSize = 0;
+  std::int64_t nModifiedNs = 0;
+  std::uint64_t nHash = 0;
+};
+
+class CIndexReader {
+ public:
+  // Checks and takes the bytes, which must stay alive and unchanged while
+  // the reader is used.
+  IndexProblem Open(const std::uint8_t* pBytes, std::uint64_t nLength);
+  // The version a kNewer file declares.
+  std::uint32_t Version() const { return m_nVersion; }
+
+  std::uint32_t Window() const { return m_nWindow; }
+  std::uint32_t Piece() const { return m_nPiece; }
+  const IndexGathering& Gathering() const { return m_gathering; }
+  std::uint64_t FileCount() const { return m_nFiles; }
+  std::uint64_t KeyCount() const { return m_nKeys; }
+  IndexedFileView File(std::uint64_t nFile) const;
+
+  // Adds to ids the numbers of the files that hold the anchor (ascending,
+  // each once); false when its block does not decode (a damaged file).
+  bool Lookup(std::uint32_t nAnchor, std::vector<std::uint32_t>& ids) const;
+  // Every (anchor << 32 | file number) in ascending order, to pairs; false
+  // when a block does not decode.
+  bool AllPairs(std::vector<std::uint64_t>& pairs) const;
+
+ private:
+  template <typename Visit>
+  bool DecodeBlock(std::uint64_t nBlock, const Visit& visit) const;
+
+  const std::uint8_t* m_pBody = nullptr;
+  std::uint64_t m_nBody = 0;
+  std::uint32_t m_nVersion = 0;
+  std::uint32_t m_nWindow = 0;
+  std::uint32_t m_nPiece = 0;
+  IndexGathering m_gathering;
+  std::uint64_t m_nFiles = 0;
+  std::uint64_t m_nKeys = 0;
+  std::uint64_t m_nFileTable = 0;  // offsets within the body
+  std::uint64_t m_nNames = 0;
+  std::uint64_t m_nNamesEnd = 0;
+  std::uint64_t m_nDirectory = 0;
+  std::uint64_t m_nStream = 0;
+};
+
+// An index file opened read only through a memory map.
+class CCollectionIndex {
+ public:
+  // False with the whole message ("Cannot open index x.zidx: No such file or
+  // directory", "x.zidx is not a collection index").
+  bool Open(const std::string& strPath, std::string& strMessage);
+  const CIndexReader& Reader() const { return m_reader; }
+
+ private:
+  CMappedFile m_map;
+  CIndexReader m_reader;
+};
+
+}  // namespace zentor

@@ -1,0 +1,131 @@
+// Reading the listed files one at a time into anchors, and the anchors into
+// an index.
+#include "batch/index_build.h"
+
+#include <new>
+#include <string_view>
+#include <unordered_map>
+
+#include "batch/file_listing.h"
+#include "engine/collection_anchors.h"
+#include "platform/mapped_file.h"
+
+namespace zentor {
+
+namespace {
+
+// The previous index's files by name.
+std::unordered_map<std::string_view, std::uint32_t> FilesByName(const CIndexReader& index) {
+  std::unordered_map<std::string_view, std::uint32_t> byName;
+  byName.reserve(static_cast<std::size_t>(index.FileCount()));
+  for (std::uint64_t i = 0; i < index.FileCount(); ++i) {
+    byName.emplace(index.File(i).name, static_cast<std::uint32_t>(i));
+  }
+  return byName;
+}
+
+constexpr std::uint32_t kNotKept = 0xFFFFFFFFu;
+
+}  // namespace
+
+void RadixSortFrom(std::vector<std::uint64_t>& values, unsigned nFromBit) {
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::uint64_t> other(values.size());
+  for (unsigned nShift = nFromBit; nShift < 64; nShift += kDigitBits) {
+    std::vector<std::size_t> counts(kDigits + 1, 0);
+    for (const std::uint64_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
+    if (counts[1] == values.size()) continue;  // one digit throughout: nothing moves
+    for (std::size_t d = 1; d <= kDigits; ++d) counts[d] += counts[d - 1];
+    for (const std::uint64_t v : values) other[counts[(v >> nShift) & (kDigits - 1)]++] = v;
+    values.swap(other);
+  }
+}
+
+IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags,
+                            CIndexBuildHost& host, IndexBuildCounts& counts,
+                            std::vector<std::uint8_t>& bytes) {
+  counts = IndexBuildCounts();
+  try {
+    IndexContents contents;
+    contents.nWindow = job.nWindow;
+    contents.nPiece = AnchorPieceLength(job.nWindow);
+    contents.gathering = job.gathering;
+    std::unordered_map<std::string_view, std::uint32_t> previousByName;
+    std::vector<std::uint32_t> anKept;  // previous file number -> new one
+    if (job.pPrevious != nullptr) {
+      previousByName = FilesByName(*job.pPrevious);
+      anKept.assign(static_cast<std::size_t>(job.pPrevious->FileCount()), kNotKept);
+      contents.nPiece = job.pPrevious->Piece();
+    }
+    std::vector<std::uint32_t> anchors;
+    const auto nNames = static_cast<long>(job.astrNames.size());
+    for (long i = 0; i < nNames; ++i) {
+      if (flags.IsStopRequested()) return IndexBuildOutcome::kStopped;
+      const std::string& strName = job.astrNames[static_cast<std::size_t>(i)];
+      host.FileStarted(i, nNames, strName);
+      const std::string strPath = JoinName(job.gathering.strDirectory, strName.c_str());
+      FileStamp stamp;
+      const bool bStamped = GetFileStamp(strPath.c_str(), stamp);
+      const auto newNumber = static_cast<std::uint32_t>(contents.files.size());
+      if (job.pPrevious != nullptr) {
+        const auto it = previousByName.find(strName);
+        if (it != previousByName.end()) {
+          const IndexedFileView old = job.pPrevious->File(it->second);
+          if (bStamped && old.nSize == stamp.nSize && old.nModifiedNs == stamp.nModifiedNs &&
+              anKept[it->second] == kNotKept) {
+            anKept[it->second] = newNumber;
+            contents.files.push_back({strName, old.nSize, old.nModifiedNs, old.nHash});
+            ++counts.nKept;
+            counts.nIndexedBytes += old.nSize;
+            continue;
+          }
+          ++counts.nRefreshed;
+        } else {
+          ++counts.nAdded;
+        }
+      }
+      CFileBytes file;
+      const FileLoad load = LoadFile(strPath.c_str(), file, &flags);
+      if (load.eProblem == LoadProblem::kStopped) return IndexBuildOutcome::kStopped;
+      if (load.eProblem != LoadProblem::kNone || !bStamped) {
+        host.FileFailed(
+            strName, strPath,
+            load.eProblem == LoadProblem::kNone ? LoadProblem::kCannotOpen : load.eProblem);
+        ++counts.nFailed;
+        continue;
+      }
+      CollectAnchors(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece, anchors);
+      contents.files.push_back(
+          {strName, stamp.nSize, stamp.nModifiedNs, ContentHash(file.Bytes(), file.Length())});
+      for (const std::uint32_t nAnchor : anchors) {
+        contents.pairs.push_back((static_cast<std::uint64_t>(nAnchor) << 32) | newNumber);
+      }
+      ++counts.nAnchored;
+      counts.nBytesRead += file.Length();
+      counts.nIndexedBytes += file.Length();
+    }
+    unsigned nFromBit = 32;  // pairs come in file order: sorting by anchor keeps it
+    if (job.pPrevious != nullptr) {
+      std::vector<std::uint64_t> previousPairs;
+      if (!job.pPrevious->AllPairs(previousPairs)) return IndexBuildOutcome::kDamaged;
+      for (const std::uint64_t nPair : previousPairs) {
+        const std::uint32_t nNew = anKept[static_cast<std::uint32_t>(nPair)];
+        if (nNew != kNotKept) contents.pairs.push_back((nPair & ~0xFFFFFFFFull) | nNew);
+      }
+      nFromBit = 0;
+      for (const std::uint32_t nNew : anKept) {
+        if (nNew == kNotKept) ++counts.nRemoved;
+      }
+      counts.nRemoved -= counts.nRefreshed;
+    }
+    RadixSortFrom(contents.pairs, nFromBit);
+    counts.nIndexed = static_cast<long>(contents.files.size());
+    if (!EncodeIndex(contents, bytes)) return IndexBuildOutcome::kNoMemory;
+    return IndexBuildOutcome::kMade;
+  } catch (const std::bad_alloc&) {
+    return IndexBuildOutcome::kNoMemory;
+  }
+}
+
+}  // namespace zentor
