@@ -28,7 +28,7 @@ enum HeaderOffset : std::uint64_t {
   kFilesAt = 24,
   kKeysAt = 32,
   kBodyLengthAt = 40,
-  kChecksumAt = 48,
+  kChecksumAt = kIndexChecksumAt,
   kFileTableAt = 56,
   kDirectoryAt = 64,
   kStreamAt = 72,
@@ -177,15 +177,27 @@ bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes
     Set64(bytes, kFilesAt, contents.files.size());
     Set64(bytes, kKeysAt, nKeys);
     Set64(bytes, kBodyLengthAt, nBody);
-    Set64(bytes, kChecksumAt, ContentHash(bytes.data() + kIndexHeaderSize, nBody));
     Set64(bytes, kFileTableAt, nFileTable);
     Set64(bytes, kDirectoryAt, nDirectory);
     Set64(bytes, kStreamAt, nStream);
+    Set64(bytes, kChecksumAt, IndexChecksum(bytes.data(), bytes.size()));
     return true;
   } catch (const std::bad_alloc&) {
     bytes.clear();
     return false;
   }
+}
+
+std::uint64_t IndexChecksum(const std::uint8_t* pBytes, std::uint64_t nLength) {
+  std::uint8_t header[kIndexHeaderSize];
+  std::memcpy(header, pBytes, kIndexHeaderSize);
+  std::memset(header + kChecksumAt, 0, 8);
+  const std::uint64_t sums[2] = {
+      ContentHash(header, kIndexHeaderSize),
+      ContentHash(pBytes + kIndexHeaderSize, nLength - kIndexHeaderSize)};
+  std::uint8_t both[16];
+  std::memcpy(both, sums, sizeof both);
+  return ContentHash(both, sizeof both);
 }
 
 const char* IndexProblemText(IndexProblem eProblem) {
@@ -216,7 +228,7 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   if (m_nBody > nLength - kIndexHeaderSize) return IndexProblem::kTruncated;
   if (m_nBody != nLength - kIndexHeaderSize) return IndexProblem::kDamaged;
   m_pBody = pBytes + kIndexHeaderSize;
-  if (ContentHash(m_pBody, m_nBody) != Get64(pBytes + kChecksumAt)) return IndexProblem::kDamaged;
+  if (IndexChecksum(pBytes, nLength) != Get64(pBytes + kChecksumAt)) return IndexProblem::kDamaged;
 
   m_nWindow = Get32(pBytes + kWindowAt);
   m_nPiece = Get32(pBytes + kPieceAt);

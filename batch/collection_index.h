@@ -53,6 +53,11 @@ struct IndexContents {
   std::vector<std::uint64_t> pairs;
 };
 
+// The checksum of an index file of nLength bytes (at least the header): over
+// the header, its own field taken as zero, and the whole body.
+std::uint64_t IndexChecksum(const std::uint8_t* pBytes, std::uint64_t nLength);
+inline constexpr std::uint64_t kIndexChecksumAt = 48;
+
 // The bytes of the index file; false when there is no memory for them.
 bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes);
 

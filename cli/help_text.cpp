@@ -22,6 +22,8 @@ constexpr char kUsage[] = R"(Usage: zentor [OPTION]... SOURCE DIRECTORY
   or:  zentor --all-pairs [OPTION]... DIRECTORY
   or:  zentor --all-pairs [OPTION]... --targets-from FILE
   or:  zentor --all-pairs [OPTION]... --against LIST2 DIRECTORY
+  or:  zentor --build-index INDEX [OPTION]... DIRECTORY
+  or:  zentor --index INDEX [OPTION]... SOURCE...
 Measure how much content the file SOURCE shares with each file of DIRECTORY,
 with the file TARGET, or with each file that the list FILE names; with
 --all-pairs, how much every file of DIRECTORY (or of the list) shares with
@@ -59,16 +61,14 @@ constexpr char kShortOptions[] = R"(Options:
   --all-pairs           compare every file with every other
   --min-shared X        with --all-pairs: list only the pairs that share X
   --against LIST2       with --all-pairs: only the pairs with LIST2's files
+  --build-index INDEX   index the files of DIRECTORY (or a list) into INDEX
+  --update-index INDEX  bring INDEX up to date: read only what changed
+  --index INDEX         compare SOURCE... with the indexed files that share
   --manual              write the desktop program's manual (RTF) and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
-Exit status: 0 every target compared, 1 failure, 2 wrong usage, 3 stopped,
-4 finished, but some target could not be compared.
-
-Examples:
-  zentor -w 64 draft.txt archive
-  zentor --all-pairs -w 64 --html pairs.html archive
+Exit status: 0 done, 1 failure, 2 wrong usage, 3 stopped, 4 some file failed.
 
 Every option, column, output and exit status: man zentor (the manual page).
 )";
@@ -233,6 +233,28 @@ Options:
                       for. The files of a DIRECTORY are then named by their
                       paths (DIRECTORY joined with the name), as LIST2's,
                       and the order is the run's files, then LIST2's others.
+  --build-index INDEX
+                      read every file of DIRECTORY that the filter selects
+                      (with --subfolders, and below it), or every path of the
+                      list of --targets-from, and write the collection index
+                      INDEX for the window of --window; see "A collection
+                      indexed once" below. --filter, --subfolders,
+                      --targets-from, --null, --window and --quiet apply.
+  --update-index INDEX
+                      list the files again as INDEX records (the directory
+                      with its filter and subfolders, or the list), keep the
+                      entries whose size and modification time still match,
+                      read the new and changed files, drop the files that
+                      are gone, and write INDEX anew. --quiet applies.
+  --index INDEX       compare each SOURCE with the files of INDEX that may
+                      share a stretch of n bytes with it, with the window
+                      INDEX was built for (--window, if given, must be the
+                      same), instead of listing a DIRECTORY. --quick-filter,
+                      --output, --no-report, --open, --jobs, --segments,
+                      --json, --html and --quiet apply; with --json,
+                      --list-unshared also gives each indexed file that
+                      shares nothing a line: cc, src_shared, tgt_shared and
+                      nseg 0, cc_quick and time_ms null, "status":"unshared".
   --manual            write the manual (RTF, with a worked example) as
                       )" ZENTOR_MANUAL_FILE_NAME R"( into the settings folder, as the
                       desktop program does, unless it is there already, show
@@ -324,6 +346,34 @@ pair. The outputs are claimed before the run as for a single-source run, and
 the run ends with a summary on standard error, for example "7 files: 5
 compared, 1 too short, 1 failed; 4 pairs, 1 identical" (not with --quiet).
 
+A collection indexed once (--build-index, --index):
+An index records, for every file it was built from, its name, size,
+modification time and a hash of its bytes, and for every file a sample of
+anchors: for each stretch of n bytes, the smallest fingerprint of its
+shorter pieces, so two files that share any stretch of n bytes share an
+anchor. A query reads SOURCE, looks its anchors up and compares SOURCE with
+the files that hold one (the candidates), by the same comparison as a run
+over the directory: their rows, shares and runs are those of "zentor SOURCE
+DIRECTORY" with the same options, in its order. Every other file shares no
+stretch of n bytes with SOURCE (cc and both shares 0) and is not read; the
+summary counts them ("1000 files in the index: 12 compared, 990 share
+nothing"). Nothing is answered from stale entries: each indexed file's size
+and time are examined, a file that changed is compared as well (a candidate
+is also checked by the hash of its bytes once read) and named on standard
+error ("zentor: changed since indexed, compared anew: PATH"); a file that is
+gone is named ("zentor: indexed file is missing: PATH") and makes the exit
+status 4. A file rewritten with the same size and time is caught only when
+it is a candidate. With no candidate and no changed file nothing is compared
+and no report is written. With several SOURCEs the index is read once and
+each SOURCE is its own run with its own report, table and summary (the
+table after a line "Source: PATH"); --output, --segments and --html then
+take only "-", and each JSON row begins with "source". INDEX is written to
+a new file beside it and renamed over it, so a stopped or failed build
+leaves the old one whole; it is read through a memory map, and one that is
+damaged, truncated, not an index or from a newer zentor is refused (exit
+status 1). Paths in an index are as they were given: a relative DIRECTORY
+or list path is taken from the current folder at the time of the query.
+
 Files:
 A file that you name (--output, --segments, --html, and the pairs file of
 --all-pairs) is created with the usual mode, 0666 less the umask, as other
@@ -370,6 +420,10 @@ compares draft.txt with every file below archive whose name ends with ".txt".
   zentor --all-pairs --window 64 --min-shared 0.5 --html pairs.html archive
 lists every pair of files of archive of which one lies at least half in the
 other, and writes the page pairs.html.
+  zentor --build-index archive.zidx --window 64 --subfolders archive
+  zentor --index archive.zidx --json draft.txt notes.txt
+index the files below archive once, then compare each of draft.txt and
+notes.txt with the files of archive that share a stretch of 64 bytes with it.
 )";
 
 }  // namespace

@@ -58,7 +58,8 @@ void CollectAnchors(const std::uint8_t* pBytes, std::uint64_t nLength, std::uint
   const std::uint64_t nBlocks = BlocksPerSlice(w);
   // A slice's windows start in nBlocks blocks; their pieces reach one block
   // further.
-  const std::uint64_t nSliceStarts = (nBlocks + 1) * w;
+  const std::uint64_t nSliceStarts =
+      std::min<std::uint64_t>((nBlocks + 1) * w, nLength - nPiece + 1);
   std::vector<std::uint32_t> values(nSliceStarts), fromLeft(nSliceStarts), fromRight(nSliceStarts);
   std::uint32_t nLast = 0;
   bool bAny = false;

@@ -17,7 +17,7 @@ seconds=${1:-20}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_comparison fuzz_text_string fuzz_wildcard fuzz_report_row fuzz_profile fuzz_xdg)
+  targets=(fuzz_comparison fuzz_index_reader fuzz_text_string fuzz_wildcard fuzz_report_row fuzz_profile fuzz_xdg)
 fi
 corpora=${ZENTOR_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/zentor-fuzz}
 
