@@ -1,78 +1,125 @@
 #!/usr/bin/env bash
-# The collection index on a real tree: building it (MB/s of the tree's bytes,
-# peak memory per input byte, the index's size as a share of the tree) at
-# windows 1000 and 64, then a query of a 4 KiB file against it beside the
-# directory run that answers the same question, in rounds that alternate the
-# two, with the rows of every file that shares checked equal. The tree is
-# read once first so that every run finds it in the page cache.
-# Usage: bench/collection_index.sh [TREE [ZENTOR]]
-#   TREE    default /usr/lib/x86_64-linux-gnu; bench/make_collection.py makes
-#           a generated one of 100,000 files
-#   ZENTOR  default build-bench/bin/zentor (built in Release when missing)
-# ZENTOR_BENCH_REPEAT: rounds of the query comparison (default 3).
+# Whole-program timings of the collection index: building it (time, MB/s of
+# wall time and per core of processor time, peak memory, size beside the
+# collection) and asking it about 4 KiB files, beside the directory run that
+# answers the same question by reading every file. Checks that the rows of
+# the files that share are those of the directory run and prints Markdown
+# tables.
+#
+#   bash bench/collection_index.sh [--quick]
+#
+# The collections: the generated one of bench/make_collection.py (100,000
+# files, about 2.3 GB, with queries of a family, of text and of nothing) and
+# a real tree (default /usr/share, asked about the first 4 KiB of a licence
+# text that the tree holds copies of).
+# --quick    10,000 generated files and one run of each measurement
+# Environment:
+#   ZENTOR_BENCH_FILES        files of the generated collection (default 100000)
+#   ZENTOR_BENCH_DATA         where it is written (default build-bench/collection-FILES)
+#   ZENTOR_BENCH_TREE         the real tree (default /usr/share; "" leaves it out)
+#   ZENTOR_BENCH_WINDOWS      windows (default "64 1000")
+#   ZENTOR_BENCH_REPEAT       runs of each query, the least time kept (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=${1:-/usr/lib/x86_64-linux-gnu}
-zentor=${2:-build-bench/bin/zentor}
-rounds=${ZENTOR_BENCH_REPEAT:-3}
-if [ ! -x "$zentor" ]; then
-  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTOR_BENCH=ON >/dev/null
-  cmake --build build-bench --target zentor >/dev/null
-fi
+export LC_ALL=C
+root=$PWD
+
+usage() { sed -n '9,22p' "$0" | sed 's/^# \{0,1\}//'; }
+
+files=${ZENTOR_BENCH_FILES:-100000}
+repeat=${ZENTOR_BENCH_REPEAT:-3}
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) files=${ZENTOR_BENCH_FILES:-10000}; repeat=1 ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+  shift
+done
+windows=${ZENTOR_BENCH_WINDOWS:-64 1000}
+tree=${ZENTOR_BENCH_TREE-/usr/share}
+data=${ZENTOR_BENCH_DATA:-$root/build-bench/collection-$files}
+
+bash scripts/setup.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTOR_TESTS=OFF \
+  -DZENTOR_BENCH=ON >/dev/null
+cmake --build build-bench --target zentor >/dev/null
+zentor=$root/build-bench/bin/zentor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-. bench/measure.sh
+source bench/measure.sh
 
-bytes=$(find "$tree" -type f -not -path '*/.*' -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { print s }')
-files=$(find "$tree" -type f -not -path '*/.*' 2>/dev/null | wc -l)
-find "$tree" -type f -not -path '*/.*' -print0 2>/dev/null | xargs -0 cat >/dev/null 2>&1 || true
-echo "tree $tree: $files files, $((bytes / 1000000)) MB"
-echo
-# cpu: the processor seconds (user and system) of the last measure.
+if [ ! -d "$data/queries" ]; then
+  echo "writing the collection of $files files to $data" >&2
+  python3 bench/make_collection.py "$data" "$files" >&2
+fi
+
+# cpu: the processor time (user and system) of the last measure.
 cpu() {
   awk -F': ' '/User time|System time/ { s += $NF } END { printf "%.2f\n", s }' "$work/time"
 }
 
-echo "| window | build s | CPU s | MB/s | MB per CPU second | peak MiB | peak bytes per input byte | index MB | index % of tree |"
-echo "|---|---|---|---|---|---|---|---|---|"
-for n in 1000 64; do
-  measure 3600 "$zentor" --build-index "$work/tree$n.zidx" -w "$n" -r -q "$tree"
-  size=$(stat -c %s "$work/tree$n.zidx")
-  awk -v n="$n" -v s="$secs" -v c="$(cpu)" -v k="$kib" -v b="$bytes" -v z="$size" 'BEGIN {
-    printf "| %d | %.2f | %.2f | %.0f | %.0f | %.0f | %.3f | %.1f | %.2f |\n", n, s, c, b / s / 1e6,
-      b / c / 1e6, k / 1024, k * 1024 / b, z / 1e6, 100 * z / b }'
-done
+# The rows of the files that share, without the run's time, from JSON rows.
+sharing() {
+  grep -v '"src_shared":0,' "$1" | sed 's/"time_ms":[0-9]*,//' || true
+}
 
-# A 4 KiB source cut from one of the tree's files (it shares with that file
-# at least), and one of random bytes (shares nothing).
-big=$(find "$tree" -type f -size +8k -not -path '*/.*' 2>/dev/null | sort | awk 'NR == 100')
-dd if="$big" of="$work/cut.bin" bs=4096 skip=1 count=1 status=none
-head -c 4096 /dev/urandom >"$work/random.bin"
-echo
-echo "4 KiB sources: cut.bin from $big, random.bin"
-echo
-echo "| window | source | index query s | its CPU s | directory run s | directory / index | candidates compared | rows equal |"
-echo "|---|---|---|---|---|---|---|---|"
-for n in 1000 64; do
-  for source in cut.bin random.bin; do
-    q_total=0
-    q_cpu=0
-    d_total=0
-    for ((r = 0; r < rounds; r++)); do
-      measure 600 "$zentor" --index "$work/tree$n.zidx" --json --no-report "$work/$source"
-      q_total=$(awk -v a="$q_total" -v b="$secs" 'BEGIN { print a + b }')
-      q_cpu=$(awk -v a="$q_cpu" -v b="$(cpu)" 'BEGIN { print a + b }')
-      { grep -v '"nseg":0,\|"nseg":null' "$work/out" || true; } | sed 's/"time_ms":[0-9]*,//' >"$work/index_rows"
-      compared=$(sed -n 's/.*files in the index: \([0-9]*\) compared.*/\1/p' "$work/err")
-      measure 3600 "$zentor" -w "$n" -r --json --no-report -q "$work/$source" "$tree"
-      d_total=$(awk -v a="$d_total" -v b="$secs" 'BEGIN { print a + b }')
-      { grep -v '"nseg":0,\|"nseg":null' "$work/out" || true; } | sed 's/"time_ms":[0-9]*,//' >"$work/dir_rows"
+# bench_collection NAME DIR QUERY...: one table row per window and build,
+# one per window and query.
+bench_collection() {
+  local name=$1 dir=$2 bytes count w q best secs_dir
+  shift 2
+  bytes=$(find "$dir" -type f -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
+  count=$(find "$dir" -type f 2>/dev/null | wc -l)
+  for w in $windows; do
+    measure 3600 "$zentor" --build-index "$work/$name-$w.zidx" --window "$w" --subfolders --quiet "$dir"
+    local size
+    size=$(stat -c %s "$work/$name-$w.zidx" 2>/dev/null || echo 0)
+    printf '| %s | %d | %d MB | %d | %.1f | %.0f | %.0f | %d | %.2f | %.1f %% |\n' "$name" "$count" \
+      $((bytes / 1000000)) "$w" "$secs" "$(awk -v b="$bytes" -v s="$secs" 'BEGIN { print b / 1e6 / s }')" \
+      "$(awk -v b="$bytes" -v s="$(cpu)" 'BEGIN { print (s > 0 ? b / 1e6 / s : 0) }')" $((kib / 1024)) \
+      "$(awk -v k="$kib" -v b="$bytes" 'BEGIN { print k * 1024 / b }')" \
+      "$(awk -v z="$size" -v b="$bytes" 'BEGIN { print 100 * z / b }')" >> "$work/build.md"
+    for q in "$@"; do
+      best=
+      for _ in $(seq "$repeat"); do
+        measure 600 "$zentor" --index "$work/$name-$w.zidx" --quiet --no-report --json "$q"
+        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$secs; fi
+      done
+      cp "$work/out" "$work/index-rows"
+      local shared candidates
+      shared=$(sharing "$work/index-rows" | grep -c . || true)
+      candidates=$(grep -c . "$work/index-rows" || true)
+      measure 3600 "$zentor" --window "$w" --subfolders --quiet --no-report --json "$q" "$dir"
+      secs_dir=$secs
+      local rows=equal
+      diff -q <(sharing "$work/index-rows") <(sharing "$work/out") >/dev/null || rows=DIFFERENT
+      printf '| %s | %s | %d | %d | %d | %.3f | %.1f | %s | %s |\n' "$name" "$(basename "$q")" "$w" \
+        "$shared" "$candidates" "$best" "$secs_dir" "$(ratio "$secs_dir" "$best")" "$rows" >> "$work/query.md"
     done
-    equal=no
-    cmp -s "$work/index_rows" "$work/dir_rows" && equal="yes ($(wc -l <"$work/dir_rows") sharing)"
-    awk -v n="$n" -v src="$source" -v q="$q_total" -v qc="$q_cpu" -v d="$d_total" -v r="$rounds" \
-      -v c="$compared" -v e="$equal" 'BEGIN {
-      printf "| %d | %s | %.3f | %.3f | %.2f | %.0f | %s | %s |\n", n, src, q / r, qc / r, d / r, d / q,
-        c, e }'
   done
-done
+}
+
+{
+  echo '| collection | files | bytes | window | build s | MB/s | MB/s per core | peak MiB | bytes per input byte | index size |'
+  echo '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|'
+} > "$work/build.md"
+{
+  echo '| collection | query (4 KiB) | window | files that share | files compared | index query s | directory run s | ratio | rows |'
+  echo '|---|---|---:|---:|---:|---:|---:|---:|---|'
+} > "$work/query.md"
+
+bench_collection generated "$data/collection" "$data/queries/family.bin" "$data/queries/text.bin" \
+  "$data/queries/none.bin"
+if [ -n "$tree" ] && [ -d "$tree" ]; then
+  licence=$(find /usr/share/common-licenses -name 'GPL-3*' -type f | head -n 1)
+  if [ -n "$licence" ]; then
+    head -c 4096 "$licence" > "$work/licence-start.txt"
+    bench_collection "$(basename "$tree")" "$tree" "$work/licence-start.txt"
+  fi
+fi
+echo "Building the index:"
+cat "$work/build.md"
+echo
+echo "Asking it (least of $repeat runs) beside the directory run (one run):"
+cat "$work/query.md"

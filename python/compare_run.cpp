@@ -6,42 +6,11 @@
 #include <utility>
 
 #include "batch/batch_run.h"
+#include "python/collecting_host.h"
 
 namespace zentor::python {
 
 namespace {
-
-class CCollectingHost : public CRunHost {
- public:
-  CCollectingHost(CRunControl& control, CompareResult& result, std::size_t nTargets)
-      : m_control(control), m_result(result) {
-    m_result.rows.reserve(nTargets);
-    m_pendingRuns.resize(nTargets);
-  }
-
-  void ShowProgress(const RunProgress& progress) override { (void)progress; }
-  void ShowMessage(const char* pszText) override { m_result.strMessage = pszText; }
-  void SourceFailed(SourceFailure eFailure) override { m_result.eSourceFailure = eFailure; }
-  void OpenReport(const char* pszPath) override { (void)pszPath; }
-  void RunFinished() override {}
-  void RowRuns(long nIndex, const BatchRow& row, std::vector<SharedRun>& runs,
-               std::vector<SharedSpan>& spans) override {
-    (void)row, (void)spans;
-    m_pendingRuns[static_cast<std::size_t>(nIndex)] = std::move(runs);
-  }
-  void RowWritten(long nIndex, long nCount, const BatchRow& row) override {
-    (void)nCount;
-    RowFields fields = RowFieldsOf(row);
-    fields.runs = std::move(m_pendingRuns[static_cast<std::size_t>(nIndex)]);
-    m_result.rows.push_back(std::move(fields));
-    m_control.Step(static_cast<long>(m_result.rows.size()));
-  }
-
- private:
-  CRunControl& m_control;
-  CompareResult& m_result;
-  std::vector<std::vector<SharedRun>> m_pendingRuns;
-};
 
 // The job's targets that are bytes in memory.
 class CJobTargets : public CTargetSource {
@@ -59,6 +28,11 @@ class CJobTargets : public CTargetSource {
 };
 
 }  // namespace
+
+void TakeOutcome(BatchOutcome eOutcome, CompareResult& result) {
+  result.bSourceStopped = eOutcome == BatchOutcome::kStoppedEarly;
+  result.bStopped = eOutcome == BatchOutcome::kStopped;
+}
 
 CompareResult RunComparison(const CompareJob& job, CRunControl& control) {
   const CJobTargets targets(job.targets);
@@ -78,17 +52,7 @@ CompareResult RunComparison(const CompareJob& job, CRunControl& control) {
   CompareResult result;
   CCollectingHost host(control, result, job.targets.size());
   control.SetTotal(static_cast<long>(job.targets.size()));
-  const BatchOutcome outcome = RunBatch(batch, control.Flags(), host);
-  switch (outcome) {
-    case BatchOutcome::kStoppedEarly:
-      result.bSourceStopped = true;
-      break;
-    case BatchOutcome::kStopped:
-      result.bStopped = true;
-      break;
-    default:
-      break;
-  }
+  TakeOutcome(RunBatch(batch, control.Flags(), host), result);
   return result;
 }
 

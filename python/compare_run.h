@@ -10,4 +10,8 @@ namespace zentor::python {
 
 CompareResult RunComparison(const CompareJob& job, CRunControl& control);
 
+// Notes in result whether a stop ended the run, before or after the source
+// was ready.
+void TakeOutcome(BatchOutcome eOutcome, CompareResult& result);
+
 }  // namespace zentor::python

@@ -14,9 +14,11 @@
 #include <optional>
 #include <thread>
 
+#include "batch/collection_index.h"
 #include "batch/job_rules.h"
 #include "python/compare_job.h"
 #include "python/compare_run.h"
+#include "python/index_run.h"
 #include "python/pairs_run.h"
 #include "python/run_control.h"
 
@@ -204,6 +206,56 @@ py::tuple Compare(const py::object& source, bool bSourceIsPath, const py::list& 
   return py::make_tuple(rows, result.bStopped || result.bSourceStopped);
 }
 
+py::list NameList(const std::vector<std::string>& astrNames) {
+  py::list names;
+  for (const std::string& strName : astrNames) names.append(py::bytes(strName));
+  return names;
+}
+
+// A collection index opened read only (through a memory map) for queries.
+class CPyIndex {
+ public:
+  explicit CPyIndex(const std::string& strPath) {
+    std::string strMessage;
+    if (!m_index.Open(strPath, strMessage)) throw py::value_error(strMessage);
+  }
+
+  std::uint32_t Window() const { return m_index.Reader().Window(); }
+  std::uint64_t Files() const { return m_index.Reader().FileCount(); }
+
+  // (rows as tuples, stopped, unshared names, changed names, missing names)
+  py::tuple Query(const py::object& source, bool bSourceIsPath, double dQuickFilter, int nJobs,
+                  bool bSegments, const py::object& progress) const {
+    IndexQueryJob job;
+    if (const char* pszProblem = QuickFilterProblem(dQuickFilter))
+      throw py::value_error(pszProblem);
+    job.dQuickFilter = dQuickFilter;
+    job.nJobs = TakeJobs(nJobs);
+    job.bSegments = bSegments;
+    HeldBuffers held;
+    job.source = TakeInput(source, bSourceIsPath, "<source>", held);
+    CRunControl control(!progress.is_none());
+    bool bStopAsked = false;
+    const IndexQueryOutput output = RunWatched<IndexQueryOutput>(
+        control, progress, bStopAsked,
+        [&] { return RunIndexComparison(m_index.Reader(), job, control); });
+    if (!output.strSourceProblem.empty()) {
+      PyErr_SetString(PyExc_OSError, output.strSourceProblem.c_str());
+      throw py::error_already_set();
+    }
+    if (output.bDamaged) throw py::value_error("The index is damaged.");
+    RaiseSourceProblem(output.result);
+    py::list rows;
+    for (const RowFields& row : output.result.rows) rows.append(RowTuple(row));
+    return py::make_tuple(rows, output.result.bStopped || output.result.bSourceStopped,
+                          NameList(output.astrUnshared), NameList(output.astrChanged),
+                          NameList(output.astrMissing));
+  }
+
+ private:
+  CCollectionIndex m_index;
+};
+
 // (pairs as tuples, failures as (file number, message, reason), stopped)
 py::tuple AllPairs(const std::vector<std::string>& astrFiles, const std::string& strDirectory,
                    std::int32_t nWindow, double dMinShared, int nJobs, const py::object& progress) {
@@ -251,4 +303,12 @@ PYBIND11_MODULE(_zentor, module) {
   module.def("all_pairs", &AllPairs, py::arg("files"), py::arg("directory"), py::arg("window"),
              py::arg("min_shared"), py::arg("jobs"), py::arg("progress"),
              "Compares every file with every other; gives (pairs, failures, stopped).");
+  py::class_<CPyIndex>(module, "Index")
+      .def(py::init<const std::string&>(), py::arg("path"))
+      .def_property_readonly("window", &CPyIndex::Window)
+      .def_property_readonly("files", &CPyIndex::Files)
+      .def("query", &CPyIndex::Query, py::arg("source"), py::arg("source_is_path"),
+           py::arg("quick_filter"), py::arg("jobs"), py::arg("segments"), py::arg("progress"),
+           "Compares the source with the indexed files its anchors meet; gives (rows, stopped, "
+           "unshared, changed, missing).");
 }

@@ -12,6 +12,13 @@ engine, and give rows as objects:
     Every file against every other: one :class:`Pair` per pair of files that
     share at least one window, with ``a_in_b`` and ``b_in_a``.
 
+``Index(path).query(source, quick_filter=0.0, jobs=0, segments=False, progress=None)``
+    The source against a collection index written by ``zentor --build-index``:
+    one :class:`Row` for each indexed file that may share a window with the
+    source (and each that changed since it was indexed), the rows of a
+    comparison with the whole collection for every file that shares; the
+    files that share nothing are named, not read.
+
 Sources and targets are paths (``str``, ``bytes`` paths are not accepted as
 paths: ``bytes`` is content) or ``bytes``-like objects: ``bytes``,
 ``bytearray``, ``memoryview``, ``mmap`` and any C-contiguous buffer, which is
@@ -42,7 +49,7 @@ if TYPE_CHECKING:
     Source = Union[str, "os.PathLike[str]", bytes, bytearray, memoryview, Any]
     Progress = Callable[[int, int], Optional[bool]]
 
-__all__ = ["compare", "all_pairs", "Row", "Pair", "Pairs", "Run"]
+__all__ = ["compare", "all_pairs", "Index", "Matches", "Row", "Pair", "Pairs", "Run"]
 
 DEFAULT_WINDOW = 1000
 _INT32_MIN, _INT32_MAX = -(2**31), 2**31 - 1
@@ -206,6 +213,19 @@ class Pairs(list):
     stopped: bool
 
 
+class Matches(list):
+    """The rows of :meth:`Index.query`, in the index's order, with what the
+    index said of the other files: ``unshared`` (unchanged since indexed and
+    sharing no window with the source), ``changed`` (compared files whose
+    size, time or content differ from the index's record) and ``missing``
+    (indexed files that are gone), all as names."""
+
+    unshared: List[str]
+    changed: List[str]
+    missing: List[str]
+    stopped: bool
+
+
 def _is_path(value: Any) -> bool:
     return isinstance(value, (str, os.PathLike))
 
@@ -355,3 +375,60 @@ def all_pairs(paths: Union[str, "os.PathLike[str]", Sequence[Union[str, "os.Path
                      for n, message, reason in failures]
     result.stopped = stopped
     return result
+
+
+class Index:
+    """A collection index written by ``zentor --build-index``, opened read
+    only through a memory map; its window is the index's.
+
+    Raises:
+        FileNotFoundError, PermissionError: the file cannot be read.
+        ValueError: the file is no collection index, is of a later format
+            or is damaged.
+    """
+
+    def __init__(self, path: Union[str, "os.PathLike[str]"]) -> None:
+        _check_readable(path)
+        self._native = _zentor.Index(_path_bytes(path))
+
+    @property
+    def window(self) -> int:
+        """The window size n that the index was built for."""
+        return self._native.window
+
+    def __len__(self) -> int:
+        return self._native.files
+
+    def query(self, source: Source, quick_filter: float = 0.0, jobs: int = 0,
+              segments: bool = False, progress: Optional[Progress] = None) -> Matches:
+        """Compares the source with the indexed files that its anchors meet.
+
+        Args:
+            source: a path, or bytes-like content (read in place, not copied).
+            quick_filter, jobs, segments, progress: as for :func:`compare`;
+                the total of progress is the number of files compared.
+
+        Gives a Matches list: a Row for each file compared (those that may
+        share a window with the source, and those changed since indexed),
+        equal to the row of :func:`compare` with the whole collection.
+
+        Raises:
+            FileNotFoundError, PermissionError: the source cannot be read.
+            ValueError: quick_filter out of range, a source not longer than
+                the window, or an index found damaged.
+            KeyboardInterrupt: Ctrl-C; the run has stopped when it is raised.
+        """
+        source_is_path = _is_path(source)
+        if source_is_path:
+            source_arg: Any = _path_bytes(source)
+            _check_readable(source)
+        else:
+            source_arg = source
+        rows, stopped, unshared, changed, missing = self._native.query(
+            source_arg, source_is_path, float(quick_filter), int(jobs), bool(segments), progress)
+        result = Matches(_row(values) for values in rows)
+        result.unshared = [os.fsdecode(name) for name in unshared]
+        result.changed = [os.fsdecode(name) for name in changed]
+        result.missing = [os.fsdecode(name) for name in missing]
+        result.stopped = stopped
+        return result

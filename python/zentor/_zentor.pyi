@@ -14,3 +14,11 @@ def compare(source: Any, source_is_path: bool, targets: List[Any], target_is_pat
 def all_pairs(files: Sequence[bytes], directory: bytes, window: int, min_shared: float, jobs: int,
               progress: Optional[Callable[[int, int], Optional[bool]]]
               ) -> Tuple[List[PairTuple], List[Tuple[int, bytes, bytes]], bool]: ...
+
+class Index:
+    window: int
+    files: int
+    def __init__(self, path: bytes) -> None: ...
+    def query(self, source: Any, source_is_path: bool, quick_filter: float, jobs: int,
+              segments: bool, progress: Optional[Callable[[int, int], Optional[bool]]]
+              ) -> Tuple[List[RowTuple], bool, List[bytes], List[bytes], List[bytes]]: ...
