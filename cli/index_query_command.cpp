@@ -84,12 +84,8 @@ int QueryOne(const Options& options, const CIndexReader& index, bool bSeveral, s
   if (OutputIsComparedFile(options, strSource, index.Gathering().strDirectory, astrNames, pErr)) {
     return kExitUsage;
   }
-  BatchJob job = MakeBatchJob(options, {});
+  BatchJob job = MakeBatchJob(options, {}, pOut);
   job.pSourceBytes = source.pStream;
-  if (job.strReportPath == kStandardStream) {
-    job.pReportStream = pOut;
-    job.strReportPath = "standard output";
-  }
   const bool bProgress = ShowsProgress(options, pErr);
   CRequestFlags flags;
   COutputsHost host(options, flags, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);

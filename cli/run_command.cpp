@@ -73,16 +73,12 @@ int RunClaimed(Options& options, const std::vector<std::string>& astrNewOutputs,
   // before is a target, and the run refuses to replace it below.
   LeaveOutOutputs(astrNames, options.bTargetsFrom ? std::string() : options.job.strDirectory,
                   astrNewOutputs);
-  BatchJob job = MakeBatchJob(options, std::move(astrNames));
+  BatchJob job = MakeBatchJob(options, std::move(astrNames), pOut);
   if (OutputIsComparedFile(options, job.strSourceFile, job.strDirectory, job.astrSelectedFiles,
                            pErr)) {
     return kExitUsage;
   }
   if (!ReadStreamSource(options, job, pErr)) return kExitFailed;
-  if (job.strReportPath == kStandardStream) {
-    job.pReportStream = pOut;
-    job.strReportPath = "standard output";
-  }
   const bool bProgress = ShowsProgress(options, pErr);
   CRequestFlags flags;
   COutputsHost host(options, flags, pOut, pErr, bProgress, bProgress ? TerminalColumns(pErr) : 0);
@@ -105,7 +101,7 @@ int RunClaimed(Options& options, const std::vector<std::string>& astrNewOutputs,
 
 }  // namespace
 
-BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames) {
+BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames, std::FILE* pOut) {
   BatchJob job = options.job;
   job.astrSelectedFiles = std::move(astrNames);
   // With a list, the empty directory makes the run take each path whole.
@@ -114,6 +110,10 @@ BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames
   job.bKeepRuns = !options.strSegments.empty() || !options.strHtml.empty();
   job.bWriteReport = !options.bNoReport;
   job.bOnceEachFile = true;
+  if (job.strReportPath == kStandardStream) {
+    job.pReportStream = pOut;
+    job.strReportPath = "standard output";
+  }
   return job;
 }
 

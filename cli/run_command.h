@@ -18,8 +18,9 @@ namespace zentor::cli {
 int RunCommandLine(const std::vector<std::string>& arguments, std::FILE* pOut, std::FILE* pErr);
 
 // The batch job of a parsed command line with its targets; the number of
-// jobs resolved (0 becomes the number of cores).
-BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames);
+// jobs resolved (0 becomes the number of cores), and a report to "-" written
+// to pOut.
+BatchJob MakeBatchJob(const Options& options, std::vector<std::string> astrNames, std::FILE* pOut);
 
 // Runs a parsed job; gives the exit status.
 int RunJob(const Options& options, std::FILE* pOut, std::FILE* pErr);

@@ -252,6 +252,15 @@ def _check_readable(path: Any) -> None:
         raise ValueError(f"Not a regular file: {os.fspath(path)}")
 
 
+def _source(source: Source) -> Tuple[Any, bool]:
+    """The source as the native part takes it, and whether it is a path (checked
+    readable: the system's error is raised here)."""
+    if not _is_path(source):
+        return source, False
+    _check_readable(source)
+    return _path_bytes(source), True
+
+
 def _sort_key(name: bytes) -> Tuple[bytes, bytes]:
     return (name.lower(), name)
 
@@ -307,12 +316,7 @@ def compare(source: Source, targets: Union[Source, Sequence[Source]], window: in
     status "failed" and says why.
     """
     window = _window(window)
-    source_is_path = _is_path(source)
-    if source_is_path:
-        source_arg: Any = _path_bytes(source)
-        _check_readable(source)
-    else:
-        source_arg = source
+    source_arg, source_is_path = _source(source)
     directory = b""
     if _is_path(targets) and os.path.isdir(targets):
         directory = _path_bytes(targets)
@@ -418,12 +422,7 @@ class Index:
                 the window, or an index found damaged.
             KeyboardInterrupt: Ctrl-C; the run has stopped when it is raised.
         """
-        source_is_path = _is_path(source)
-        if source_is_path:
-            source_arg: Any = _path_bytes(source)
-            _check_readable(source)
-        else:
-            source_arg = source
+        source_arg, source_is_path = _source(source)
         rows, stopped, unshared, changed, missing = self._native.query(
             source_arg, source_is_path, float(quick_filter), int(jobs), bool(segments), progress)
         result = Matches(_row(values) for values in rows)

@@ -27,12 +27,12 @@ TEST(MakeBatchJob, CarriesTheResolvedJobCountAndTheListsPaths) {
   zentor::cli::Options options;
   options.job.strSourceFile = "src";
   options.nJobs = 3;
-  EXPECT_EQ(zentor::cli::MakeBatchJob(options, {}).nJobs, 3);
+  EXPECT_EQ(zentor::cli::MakeBatchJob(options, {}, stdout).nJobs, 3);
 
   options.nJobs = 0;
   options.bTargetsFrom = true;
   options.strTargetsFrom = "list.txt";
-  const BatchJob job = zentor::cli::MakeBatchJob(options, {"b/x", "a"});
+  const BatchJob job = zentor::cli::MakeBatchJob(options, {"b/x", "a"}, stdout);
   const unsigned nCores = std::thread::hardware_concurrency();
   EXPECT_EQ(job.nJobs, nCores == 0 ? 1 : static_cast<int>(std::min(nCores, 256u)));
   EXPECT_EQ(job.strDirectory, "") << "each listed path is taken whole";
