@@ -69,7 +69,7 @@ sharing() {
 bench_collection() {
   local name=$1 dir=$2 bytes count w q best secs_dir
   shift 2
-  bytes=$(find "$dir" -type f -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
+  bytes=$(find "$dir" -type f -printf '%s\n' 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }')
   count=$(find "$dir" -type f 2>/dev/null | wc -l)
   for w in $windows; do
     measure 3600 "$zentor" --build-index "$work/$name-$w.zidx" --window "$w" --subfolders --quiet "$dir"
