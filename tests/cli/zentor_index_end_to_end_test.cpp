@@ -196,6 +196,17 @@ TEST_F(ZentorIndexTest, ChangedRemovedAndAddedFilesAreNeverAnsweredFromTheIndex)
   }
 }
 
+// A path as it stands inside a JSON string: a backslash (Windows' folder
+// separator) and a quote escaped; the tests' paths hold no control characters.
+std::string JsonEscaped(const std::string& strPath) {
+  std::string strOut;
+  for (const char c : strPath) {
+    if (c == '\\' || c == '"') strOut += '\\';
+    strOut += c;
+  }
+  return strOut;
+}
+
 TEST_F(ZentorIndexTest, SeveralSourcesShareTheIndexAndNameTheirRows) {
   const std::string strFolder = MakeCollection("several", 64);
   const std::string strIndex = m_folder / "several.zidx";
@@ -206,7 +217,7 @@ TEST_F(ZentorIndexTest, SeveralSourcesShareTheIndexAndNameTheirRows) {
   for (const std::string& strSource : {m_strQuery, strOther}) {
     for (const std::string& strRow :
          JsonRows({"--index", strIndex, "--json", "--no-report", "-q", strSource})) {
-      expected.push_back("{\"source\":\"" + strSource + "\"," + strRow.substr(1));
+      expected.push_back("{\"source\":\"" + JsonEscaped(strSource) + "\"," + strRow.substr(1));
     }
   }
   EXPECT_EQ(JsonRows({"--index", strIndex, "--json", "--no-report", "-q", m_strQuery, strOther}),
