@@ -264,18 +264,19 @@ bool TakeListOperand(const std::vector<std::string>& operands, Options& options,
   return false;
 }
 
-// With --all-pairs: DIRECTORY alone, or nothing with --targets-from.
-bool TakeAllPairsOperands(const std::vector<std::string>& operands, Options& options,
-                          std::string& strMessage) {
+// With a mode that takes a folder (--all-pairs, --build-index, named by
+// pszMode): DIRECTORY alone, or nothing with --targets-from.
+bool TakeFolderOperand(const std::vector<std::string>& operands, const char* pszMode,
+                       Options& options, std::string& strMessage) {
   if (options.bTargetsFrom && !operands.empty()) {
-    strMessage = "extra operand '" + operands[0] +
-                 "': with --all-pairs and --targets-from the list names the files";
+    strMessage = "extra operand '" + operands[0] + "': with " + pszMode +
+                 " and --targets-from the list names the files";
   } else if (options.bTargetsFrom) {
     return true;
   } else if (operands.empty()) {
     strMessage = "missing operand DIRECTORY";
   } else if (operands.size() > 1) {
-    strMessage = "extra operand '" + operands[1] + "': with --all-pairs there is no SOURCE";
+    strMessage = "extra operand '" + operands[1] + "': with " + pszMode + " there is no SOURCE";
   } else {
     options.job.strDirectory = operands[0];
     return true;
@@ -283,26 +284,13 @@ bool TakeAllPairsOperands(const std::vector<std::string>& operands, Options& opt
   return false;
 }
 
-// With --build-index: DIRECTORY alone, or nothing with --targets-from; with
-// --update-index nothing; with --index one SOURCE or more.
+// With --build-index: as --all-pairs; with --update-index nothing; with
+// --index one SOURCE or more.
 bool TakeIndexOperands(const std::vector<std::string>& operands, Options& options,
                        std::string& strMessage) {
   switch (options.eIndexMode) {
     case IndexMode::kBuild:
-      if (options.bTargetsFrom && !operands.empty()) {
-        strMessage = "extra operand '" + operands[0] +
-                     "': with --build-index and --targets-from the list names the files";
-      } else if (options.bTargetsFrom) {
-        return true;
-      } else if (operands.empty()) {
-        strMessage = "missing operand DIRECTORY";
-      } else if (operands.size() > 1) {
-        strMessage = "extra operand '" + operands[1] + "': with --build-index there is no SOURCE";
-      } else {
-        options.job.strDirectory = operands[0];
-        return true;
-      }
-      return false;
+      return TakeFolderOperand(operands, "--build-index", options, strMessage);
     case IndexMode::kUpdate:
       if (operands.empty()) return true;
       strMessage = "extra operand '" + operands[0] +
@@ -331,7 +319,7 @@ bool TakeOperands(const std::vector<std::string>& operands, Options& options,
   if (options.eIndexMode != IndexMode::kNone) {
     return TakeIndexOperands(operands, options, strMessage);
   }
-  if (options.bAllPairs) return TakeAllPairsOperands(operands, options, strMessage);
+  if (options.bAllPairs) return TakeFolderOperand(operands, "--all-pairs", options, strMessage);
   if (options.bTargetsFrom) return TakeListOperand(operands, options, strMessage);
   if (operands.empty()) {
     strMessage = "missing operands SOURCE and DIRECTORY";
