@@ -23,15 +23,17 @@ enum class FileState : std::uint8_t { kAsIndexed, kChanged, kMissing };
 
 // Each indexed file's size and time against the recorded ones, the files
 // split among up to nThreads threads (examining a file mostly waits on the
-// system).
+// system); the index holds a folder's files in a row, so each thread's
+// stamper walks a folder's path about once.
 std::vector<FileState> ExamineFiles(const CIndexReader& index, int nThreads) {
   const auto nFiles = static_cast<std::uint32_t>(index.FileCount());
   std::vector<FileState> states(nFiles, FileState::kAsIndexed);
   const auto examine = [&](std::uint32_t nBegin, std::uint32_t nEnd) {
+    CFileStamper stamper;
     for (std::uint32_t nFile = nBegin; nFile < nEnd; ++nFile) {
       const IndexedFileView recorded = index.File(nFile);
       FileStamp stamp;
-      if (!GetFileStamp(IndexedPath(index, nFile).c_str(), stamp)) {
+      if (!stamper.Stamp(IndexedPath(index, nFile).c_str(), stamp)) {
         states[nFile] = FileState::kMissing;
       } else if (stamp.nSize != recorded.nSize || stamp.nModifiedNs != recorded.nModifiedNs) {
         states[nFile] = FileState::kChanged;

@@ -1,7 +1,8 @@
 // A file read through a memory map, read only, and a file written whole under
 // a temporary name beside its place and then renamed over it, so that a
 // reader sees the old file or the new one, never half of one. Together they
-// keep files that are written once and read many times (the collection index).
+// keep files that are written once and read many times (the collection index);
+// the stamps (size and time) tell whether such a file's entries still hold.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,25 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 bool GetFileStamp(const char* pszPath, FileStamp& stamp);
+
+// Examines many files one after another as GetFileStamp does, holding the
+// folder of the last one open, so that files of one folder examined in a row
+// cost one walk of the folder's path instead of one walk each. One stamper
+// serves one thread.
+class CFileStamper {
+ public:
+  CFileStamper() = default;
+  ~CFileStamper() { Close(); }
+  CFileStamper(const CFileStamper&) = delete;
+  CFileStamper& operator=(const CFileStamper&) = delete;
+
+  bool Stamp(const char* pszPath, FileStamp& stamp);
+
+ private:
+  void Close();
+  std::string m_strFolder;  // the folder held open, as the paths spell it
+  int m_nFolder = -1;       // its descriptor (-1: none held)
+};
 
 // Writes the bytes to a new file beside pszPath (same folder, a name of its
 // own), flushes it to the disk and renames it to pszPath, replacing what was

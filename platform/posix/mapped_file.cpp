@@ -1,4 +1,5 @@
-// Memory maps, file stamps and replacing writes on Linux: mmap, stat, and a
+// Memory maps, file stamps and replacing writes on Linux: mmap, stat (fstatat
+// through a held folder), and a
 // temporary file made with mkstemp beside the target, fsync-ed and renamed.
 #include "platform/mapped_file.h"
 
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -79,13 +81,42 @@ void CMappedFile::Close() {
   m_nLength = 0;
 }
 
-bool GetFileStamp(const char* pszPath, FileStamp& stamp) {
-  struct stat st {};
-  if (stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+
+bool StampOf(const struct stat& st, FileStamp& stamp) {
+  if (!S_ISREG(st.st_mode)) return false;
   stamp.nSize = static_cast<std::uint64_t>(st.st_size);
   stamp.nModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
                       static_cast<std::int64_t>(st.st_mtim.tv_nsec);
   return true;
+}
+
+}  // namespace
+
+bool GetFileStamp(const char* pszPath, FileStamp& stamp) {
+  struct stat st {};
+  return stat(pszPath, &st) == 0 && StampOf(st, stamp);
+}
+
+bool CFileStamper::Stamp(const char* pszPath, FileStamp& stamp) {
+  const char* pszSlash = std::strrchr(pszPath, '/');
+  if (pszSlash == nullptr || pszSlash[1] == '\0') return GetFileStamp(pszPath, stamp);
+  const std::string_view folder(pszPath, static_cast<std::size_t>(pszSlash - pszPath) + 1);
+  if (m_nFolder < 0 || folder != m_strFolder) {
+    Close();
+    m_strFolder.assign(folder);
+    m_nFolder = open(m_strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be held is examined path by path.
+    if (m_nFolder < 0) return GetFileStamp(pszPath, stamp);
+  }
+  struct stat st {};
+  return fstatat(m_nFolder, pszSlash + 1, &st, 0) == 0 && StampOf(st, stamp);
+}
+
+void CFileStamper::Close() {
+  if (m_nFolder >= 0) close(m_nFolder);
+  m_nFolder = -1;
+  m_strFolder.clear();
 }
 
 bool WriteFileReplacing(const char* pszPath, const void* pData, std::uint64_t nSize,

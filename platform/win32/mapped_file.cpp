@@ -84,6 +84,14 @@ bool GetFileStamp(const char* pszPath, FileStamp& stamp) {
   return true;
 }
 
+// Windows finds a file's attributes by its whole path; the stamper holds no
+// folder there.
+bool CFileStamper::Stamp(const char* pszPath, FileStamp& stamp) {
+  return GetFileStamp(pszPath, stamp);
+}
+
+void CFileStamper::Close() {}
+
 bool WriteFileReplacing(const char* pszPath, const void* pData, std::uint64_t nSize,
                         std::string& strReason) {
   const std::string strTemp =
