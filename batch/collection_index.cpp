@@ -28,7 +28,7 @@ enum HeaderOffset : std::uint64_t {
   kFilesAt = 24,
   kKeysAt = 32,
   kBodyLengthAt = 40,
-  kChecksumAt = kIndexChecksumAt,
+  kChecksumAt = 48,
   kFileTableAt = 56,
   kDirectoryAt = 64,
   kStreamAt = 72,
@@ -180,7 +180,7 @@ bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes
     Set64(bytes, kFileTableAt, nFileTable);
     Set64(bytes, kDirectoryAt, nDirectory);
     Set64(bytes, kStreamAt, nStream);
-    Set64(bytes, kChecksumAt, IndexChecksum(bytes.data(), bytes.size()));
+    SealIndex(bytes.data(), bytes.size());
     return true;
   } catch (const std::bad_alloc&) {
     bytes.clear();
@@ -188,16 +188,61 @@ bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes
   }
 }
 
-std::uint64_t IndexChecksum(const std::uint8_t* pBytes, std::uint64_t nLength) {
+namespace {
+
+// The header's checksum: over the header, its own field taken as zero, and
+// the body's first nCovered bytes.
+std::uint64_t HeaderChecksum(const std::uint8_t* pBytes, std::uint64_t nCovered) {
   std::uint8_t header[kIndexHeaderSize];
   std::memcpy(header, pBytes, kIndexHeaderSize);
   std::memset(header + kChecksumAt, 0, 8);
-  const std::uint64_t sums[2] = {
-      ContentHash(header, kIndexHeaderSize),
-      ContentHash(pBytes + kIndexHeaderSize, nLength - kIndexHeaderSize)};
+  const std::uint64_t sums[2] = {ContentHash(header, kIndexHeaderSize),
+                                 ContentHash(pBytes + kIndexHeaderSize, nCovered)};
   std::uint8_t both[16];
   std::memcpy(both, sums, sizeof both);
   return ContentHash(both, sizeof both);
+}
+
+// The body bytes the header's checksum covers: all of them in version 1,
+// those before the key stream (as far as the body reaches) later.
+std::uint64_t HeaderCovers(const std::uint8_t* pBytes, std::uint64_t nLength) {
+  const std::uint64_t nBody = nLength - kIndexHeaderSize;
+  if (Get32(pBytes + kVersionAt) == 1) return nBody;
+  return std::min(Get64(pBytes + kStreamAt), nBody);
+}
+
+std::uint32_t BlockChecksum(const std::uint8_t* p, const std::uint8_t* pEnd) {
+  return static_cast<std::uint32_t>(ContentHash(p, static_cast<std::uint64_t>(pEnd - p)));
+}
+
+// Writes each key block's checksum into its directory entry, where the
+// directory lies inside the body and its offsets ascend inside the stream.
+void SealBlocks(std::uint8_t* pBytes, std::uint64_t nLength) {
+  std::uint8_t* pBody = pBytes + kIndexHeaderSize;
+  const std::uint64_t nBody = nLength - kIndexHeaderSize;
+  const std::uint64_t nDirectory = Get64(pBytes + kDirectoryAt);
+  const std::uint64_t nStream = Get64(pBytes + kStreamAt);
+  if (nDirectory > nStream || nStream > nBody) return;
+  const std::uint64_t nBlocks = (nStream - nDirectory) / kDirectoryEntrySize;
+  const std::uint64_t nStreamLength = nBody - nStream;
+  for (std::uint64_t b = 0; b < nBlocks; ++b) {
+    std::uint8_t* pEntry = pBody + nDirectory + b * kDirectoryEntrySize;
+    const std::uint64_t nBegin = Get64(pEntry + 8);
+    const std::uint64_t nEnd =
+        b + 1 < nBlocks ? Get64(pEntry + kDirectoryEntrySize + 8) : nStreamLength;
+    if (nBegin > nEnd || nEnd > nStreamLength) return;
+    const std::uint32_t nSum = BlockChecksum(pBody + nStream + nBegin, pBody + nStream + nEnd);
+    for (unsigned i = 0; i < 4; ++i) pEntry[4 + i] = static_cast<std::uint8_t>(nSum >> (8 * i));
+  }
+}
+
+}  // namespace
+
+void SealIndex(std::uint8_t* pBytes, std::uint64_t nLength) {
+  if (Get32(pBytes + kVersionAt) != 1) SealBlocks(pBytes, nLength);
+  const std::uint64_t nSum = HeaderChecksum(pBytes, HeaderCovers(pBytes, nLength));
+  for (unsigned i = 0; i < 8; ++i)
+    pBytes[kChecksumAt + i] = static_cast<std::uint8_t>(nSum >> (8 * i));
 }
 
 const char* IndexProblemText(IndexProblem eProblem) {
@@ -223,12 +268,14 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   if (nLength < kIndexHeaderSize) return IndexProblem::kTruncated;
   m_nVersion = Get32(pBytes + kVersionAt);
   if (m_nVersion > kIndexVersion) return IndexProblem::kNewer;
-  if (m_nVersion != kIndexVersion) return IndexProblem::kDamaged;
+  if (m_nVersion == 0) return IndexProblem::kDamaged;
   m_nBody = Get64(pBytes + kBodyLengthAt);
   if (m_nBody > nLength - kIndexHeaderSize) return IndexProblem::kTruncated;
   if (m_nBody != nLength - kIndexHeaderSize) return IndexProblem::kDamaged;
   m_pBody = pBytes + kIndexHeaderSize;
-  if (IndexChecksum(pBytes, nLength) != Get64(pBytes + kChecksumAt)) return IndexProblem::kDamaged;
+  if (HeaderChecksum(pBytes, HeaderCovers(pBytes, nLength)) != Get64(pBytes + kChecksumAt)) {
+    return IndexProblem::kDamaged;
+  }
 
   m_nWindow = Get32(pBytes + kWindowAt);
   m_nPiece = Get32(pBytes + kPieceAt);
@@ -276,7 +323,8 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   for (std::uint64_t b = 0; b < nBlocks; ++b) {
     const std::uint8_t* pEntry = m_pBody + m_nDirectory + b * kDirectoryEntrySize;
     const std::uint64_t nOffset = Get64(pEntry + 8);
-    if (Get32(pEntry + 4) != 0 || nOffset > nStreamLength || (b == 0 && nOffset != 0)) {
+    if ((m_nVersion == 1 && Get32(pEntry + 4) != 0) || nOffset > nStreamLength ||
+        (b == 0 && nOffset != 0)) {
       return IndexProblem::kDamaged;
     }
     if (b > 0) {
@@ -285,6 +333,13 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
         return IndexProblem::kDamaged;
       }
     }
+  }
+  m_anCheckedBlocks.reset();
+  if (m_nVersion >= 2) {
+    const std::uint64_t nWords = (nBlocks + 63) / 64;
+    m_anCheckedBlocks.reset(new (std::nothrow) std::atomic<std::uint64_t>[nWords]);
+    if (!m_anCheckedBlocks) return IndexProblem::kDamaged;
+    for (std::uint64_t w = 0; w < nWords; ++w) m_anCheckedBlocks[w].store(0);
   }
   return IndexProblem::kNone;
 }
@@ -302,8 +357,23 @@ IndexedFileView CIndexReader::File(std::uint64_t nFile) const {
   return view;
 }
 
+// Whether block nBlock's bytes (p to pEnd) match its checksum; each block is
+// hashed once, then remembered.
+bool CIndexReader::BlockIntact(std::uint64_t nBlock, const std::uint8_t* p,
+                               const std::uint8_t* pEnd) const {
+  if (m_nVersion == 1) return true;
+  std::atomic<std::uint64_t>& word = m_anCheckedBlocks[nBlock / 64];
+  const std::uint64_t nBit = std::uint64_t{1} << (nBlock % 64);
+  if ((word.load(std::memory_order_relaxed) & nBit) != 0) return true;
+  const std::uint8_t* pEntry = m_pBody + m_nDirectory + nBlock * kDirectoryEntrySize;
+  if (BlockChecksum(p, pEnd) != Get32(pEntry + 4)) return false;
+  word.fetch_or(nBit, std::memory_order_relaxed);
+  return true;
+}
+
 // Decodes block nBlock, calling visit(key, file) for each pair and stopping
-// when it gives false; false when the block does not decode: a varint runs
+// when it gives false; false when the block fails its checksum or does not
+// decode: a varint runs
 // past the block, a key leaves the block's range or repeats, a file number
 // is out of range or repeats within its key.
 template <typename Visit>
@@ -318,6 +388,7 @@ bool CIndexReader::DecodeBlock(std::uint64_t nBlock, const Visit& visit) const {
       std::min<std::uint64_t>(kIndexBlockKeys, m_nKeys - nBlock * kIndexBlockKeys);
   const std::uint64_t nNextFirst =
       nBlock + 1 < nBlocks ? Get32(pEntry + kDirectoryEntrySize) : (std::uint64_t{1} << 32);
+  if (!BlockIntact(nBlock, p, pEnd)) return false;
   std::uint64_t nKey = Get32(pEntry);
   for (std::uint64_t k = 0; k < nKeysHere; ++k) {
     std::uint64_t nTag = 0;

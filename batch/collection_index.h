@@ -2,13 +2,17 @@
 // was indexed (per file its name, size, modification time and content hash)
 // and, for every anchor value (engine/collection_anchors.h), the files that
 // hold it. Written whole by EncodeIndex; read in place from its bytes (a
-// memory map) by CIndexReader, which checks the header, the checksum over the
-// whole body and every offset and count before it trusts them, so a damaged,
-// truncated, foreign or newer file is refused and never read out of bounds.
+// memory map) by CIndexReader, which checks the header, a checksum over
+// everything before the keys and every offset and count before it trusts
+// them, and each block of keys against its own checksum when it is first
+// read, so a damaged, truncated, foreign or newer file is refused and never
+// read out of bounds, while a query reads only the blocks it looks up.
 // The layout is in docs/collection_index.md.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +23,9 @@
 namespace zentor {
 
 inline constexpr char kIndexMagic[8] = {'Z', 'E', 'N', 'T', 'I', 'D', 'X', '\x1A'};
-inline constexpr std::uint32_t kIndexVersion = 1;
+// Version 1 kept one checksum over the whole file; version 2 checks the keys
+// by blocks. Both are read.
+inline constexpr std::uint32_t kIndexVersion = 2;
 inline constexpr std::uint32_t kIndexHeaderSize = 80;
 // Keys per block of the key table; the directory holds each block's first
 // key and where it begins.
@@ -54,10 +60,14 @@ struct IndexContents {
   LargeVector<std::uint64_t> pairs;
 };
 
-// The checksum of an index file of nLength bytes (at least the header): over
-// the header, its own field taken as zero, and the whole body.
-std::uint64_t IndexChecksum(const std::uint8_t* pBytes, std::uint64_t nLength);
-inline constexpr std::uint64_t kIndexChecksumAt = 48;
+// Writes the checksums of an index file of nLength bytes (at least the
+// header), as its version asks: the header's (over the header, its own field
+// taken as zero, and the body before the key stream; in version 1 the whole
+// body) and each key block's, in its directory entry (over the block's
+// bytes). Block checksums are written only where the directory and its
+// offsets hold. The encoder seals what it wrote; a test seals bytes it
+// changed so that the change reaches the checks behind the checksums.
+void SealIndex(std::uint8_t* pBytes, std::uint64_t nLength);
 
 // The bytes of the index file; false when there is no memory for them.
 bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes);
@@ -97,7 +107,8 @@ class CIndexReader {
   IndexedFileView File(std::uint64_t nFile) const;
 
   // Adds to ids the numbers of the files that hold the anchor (ascending,
-  // each once); false when its block does not decode (a damaged file).
+  // each once); false when its block fails its checksum or does not decode
+  // (a damaged file). Safe to call from several threads.
   bool Lookup(std::uint32_t nAnchor, std::vector<std::uint32_t>& ids) const;
   // Every (anchor << 32 | file number) in ascending order, to pairs; false
   // when a block does not decode.
@@ -106,6 +117,7 @@ class CIndexReader {
  private:
   template <typename Visit>
   bool DecodeBlock(std::uint64_t nBlock, const Visit& visit) const;
+  bool BlockIntact(std::uint64_t nBlock, const std::uint8_t* p, const std::uint8_t* pEnd) const;
 
   const std::uint8_t* m_pBody = nullptr;
   std::uint64_t m_nBody = 0;
@@ -120,6 +132,9 @@ class CIndexReader {
   std::uint64_t m_nNamesEnd = 0;
   std::uint64_t m_nDirectory = 0;
   std::uint64_t m_nStream = 0;
+  // Blocks whose checksum held, a bit each (version 2), so each is checked
+  // once however often it is looked up.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> m_anCheckedBlocks;
 };
 
 // An index file opened read only through a memory map.

@@ -42,13 +42,19 @@ std::vector<std::uint8_t> Encoded(const IndexContents& contents) {
   return bytes;
 }
 
-// Makes the checksum fit the body again, so that a change reaches the
-// checks behind it.
+// Makes the checksums fit the bytes again, so that a change reaches the
+// checks behind them.
 void FixChecksum(std::vector<std::uint8_t>& bytes) {
-  const std::uint64_t nSum = IndexChecksum(bytes.data(), bytes.size());
-  for (unsigned i = 0; i < 8; ++i) {
-    bytes[kIndexChecksumAt + i] = static_cast<std::uint8_t>(nSum >> (8 * i));
-  }
+  SealIndex(bytes.data(), bytes.size());
+}
+
+// Opens the bytes and reads every block: what a file is found to be by the
+// time all of it was used.
+IndexProblem ReadWhole(CIndexReader& reader, const std::vector<std::uint8_t>& bytes) {
+  const IndexProblem eProblem = reader.Open(bytes.data(), bytes.size());
+  if (eProblem != IndexProblem::kNone) return eProblem;
+  LargeVector<std::uint64_t> pairs;
+  return reader.AllPairs(pairs) ? IndexProblem::kNone : IndexProblem::kDamaged;
 }
 
 TEST(CollectionIndexTest, WhatIsWrittenReadsBack) {
@@ -102,9 +108,9 @@ TEST(CollectionIndexTest, ForeignNewerAndTruncatedFilesAreRefused) {
             IndexProblem::kForeign);
   EXPECT_EQ(reader.Open(bytes.data(), 0), IndexProblem::kForeign);
   std::vector<std::uint8_t> newer = bytes;
-  newer[8] = 2;
+  newer[8] = kIndexVersion + 1;
   EXPECT_EQ(reader.Open(newer.data(), newer.size()), IndexProblem::kNewer);
-  EXPECT_EQ(reader.Version(), 2u);
+  EXPECT_EQ(reader.Version(), kIndexVersion + 1);
   for (std::size_t n = 8; n < bytes.size(); ++n) {
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
     EXPECT_EQ(reader.Open(cut.data(), cut.size()), IndexProblem::kTruncated) << n;
@@ -114,8 +120,9 @@ TEST(CollectionIndexTest, ForeignNewerAndTruncatedFilesAreRefused) {
   EXPECT_EQ(reader.Open(longer.data(), longer.size()), IndexProblem::kDamaged);
 }
 
-// Any byte changed is caught by the checksum; with the checksum made to fit,
-// by the checks of the sections, or when a block is decoded.
+// Any byte changed is caught by a checksum: the header's when the file is
+// opened, a key block's when the block is read. With the checksums made to
+// fit, by the checks of the sections, or when a block is decoded.
 TEST(CollectionIndexTest, EveryDamagedByteIsRefused) {
   const std::vector<std::uint8_t> bytes = Encoded(SampleContents(6, 200, 5));
   CIndexReader reader;
@@ -124,21 +131,58 @@ TEST(CollectionIndexTest, EveryDamagedByteIsRefused) {
     if (i >= 48 && i < 56) continue;  // the checksum itself
     std::vector<std::uint8_t> damaged = bytes;
     damaged[i] ^= 0x41;
-    EXPECT_NE(reader.Open(damaged.data(), damaged.size()), IndexProblem::kNone) << i;
+    EXPECT_NE(ReadWhole(reader, damaged), IndexProblem::kNone) << i;
     FixChecksum(damaged);
-    if (reader.Open(damaged.data(), damaged.size()) != IndexProblem::kNone) {
+    if (ReadWhole(reader, damaged) != IndexProblem::kNone) {
       ++nCaughtBehindChecksum;
       continue;
     }
     // Accepted: the names, sizes, times, hashes and counts of a structure
-    // that still holds; every block still decodes within its bounds.
-    LargeVector<std::uint64_t> pairs;
-    reader.AllPairs(pairs);
+    // that still holds, every block decoded within its bounds.
     for (std::uint64_t f = 0; f < reader.FileCount(); ++f) (void)reader.File(f);
   }
   // The header's numbers and the directory are checked whatever the sum says;
   // changes within the key stream may still decode.
   EXPECT_GT(nCaughtBehindChecksum, bytes.size() / 8);
+}
+
+// A damaged key block is caught when it is read, and only then: the blocks
+// a query does not look up are not read at all. A file of the first version
+// (one checksum over everything, no block checksums) still reads the same.
+TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
+  const IndexContents contents = SampleContents(30, 2000, 6);
+  const std::vector<std::uint8_t> bytes = Encoded(contents);
+  const std::uint32_t nFirst = static_cast<std::uint32_t>(contents.pairs.front() >> 32);
+  const std::uint32_t nLast = static_cast<std::uint32_t>(contents.pairs.back() >> 32);
+  std::vector<std::uint8_t> damaged = bytes;
+  damaged[damaged.size() - 1] ^= 0x01;  // inside the last key block
+  CIndexReader reader;
+  ASSERT_EQ(reader.Open(damaged.data(), damaged.size()), IndexProblem::kNone);
+  std::vector<std::uint32_t> found;
+  EXPECT_TRUE(reader.Lookup(nFirst, found));
+  EXPECT_FALSE(found.empty());
+  EXPECT_FALSE(reader.Lookup(nLast, found));
+  EXPECT_FALSE(reader.Lookup(nLast, found)) << "a block that failed is not remembered as sound";
+
+  std::vector<std::uint8_t> older = bytes;
+  older[8] = 1;
+  const std::uint64_t nDirectory =
+      kIndexHeaderSize + older[64] + (older[65] << 8) + (older[66] << 16);
+  const std::uint64_t nStream = kIndexHeaderSize + older[72] + (older[73] << 8) + (older[74] << 16);
+  for (std::uint64_t at = nDirectory; at < nStream; at += 16) {
+    std::fill(older.begin() + static_cast<long>(at + 4), older.begin() + static_cast<long>(at + 8),
+              0);
+  }
+  EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged)
+      << "the first version's checksum covers the whole file";
+  FixChecksum(older);
+  ASSERT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kNone);
+  EXPECT_EQ(reader.Version(), 1u);
+  LargeVector<std::uint64_t> pairs;
+  ASSERT_TRUE(reader.AllPairs(pairs));
+  EXPECT_EQ(pairs, contents.pairs);
+  older[older.size() - 1] ^= 0x01;
+  EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged);
 }
 
 TEST(CollectionIndexTest, ProblemsHaveWords) {

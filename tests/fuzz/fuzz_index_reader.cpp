@@ -1,6 +1,7 @@
 // The collection index reader under any bytes: whatever the file holds, it is
-// refused or read within its bounds. The checksum is made to fit before the
-// reader sees the bytes, so that changes reach the checks behind it: the
+// refused or read within its bounds. The checksums are made to fit before the
+// reader sees the bytes (the header's and, where the directory holds, each
+// key block's), so that changes reach the checks behind them: the
 // header's numbers, the sections, the names and every block of the key
 // stream, which a refused file never gets to and an accepted one is read
 // through whole (every file, every pair, and a look-up of each anchor).
@@ -19,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
   // fuzzer need not find it.
   if (bytes.size() >= kIndexHeaderSize) {
     std::memcpy(bytes.data(), kIndexMagic, sizeof kIndexMagic);
-    const std::uint64_t nSum = IndexChecksum(bytes.data(), bytes.size());
-    for (unsigned i = 0; i < 8; ++i) {
-      bytes[kIndexChecksumAt + i] = static_cast<std::uint8_t>(nSum >> (8 * i));
-    }
+    SealIndex(bytes.data(), bytes.size());
   }
   CIndexReader reader;
   if (reader.Open(bytes.data(), bytes.size()) != IndexProblem::kNone) return 0;
