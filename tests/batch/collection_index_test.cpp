@@ -155,7 +155,7 @@ TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
   const std::uint32_t nFirst = static_cast<std::uint32_t>(contents.pairs.front() >> 32);
   const std::uint32_t nLast = static_cast<std::uint32_t>(contents.pairs.back() >> 32);
   std::vector<std::uint8_t> damaged = bytes;
-  damaged[damaged.size() - 1] ^= 0x01;  // inside the last key block
+  damaged.back() ^= 0x01;  // inside the last key block
   CIndexReader reader;
   ASSERT_EQ(reader.Open(damaged.data(), damaged.size()), IndexProblem::kNone);
   std::vector<std::uint32_t> found;
@@ -165,13 +165,15 @@ TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
   EXPECT_FALSE(reader.Lookup(nLast, found)) << "a block that failed is not remembered as sound";
 
   std::vector<std::uint8_t> older = bytes;
-  older[8] = 1;
-  const std::uint64_t nDirectory =
-      kIndexHeaderSize + older[64] + (older[65] << 8) + (older[66] << 16);
-  const std::uint64_t nStream = kIndexHeaderSize + older[72] + (older[73] << 8) + (older[74] << 16);
-  for (std::uint64_t at = nDirectory; at < nStream; at += 16) {
-    std::fill(older.begin() + static_cast<long>(at + 4), older.begin() + static_cast<long>(at + 8),
-              0);
+  older.at(8) = 1;
+  const auto offset = [&](std::size_t at) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 8; i-- > 0;) v = (v << 8) | older.at(at + i);
+    return kIndexHeaderSize + v;
+  };
+  // The directory's entries lose their block checksums.
+  for (std::uint64_t at = offset(64); at < offset(72); at += 16) {
+    for (std::uint64_t i = at + 4; i < at + 8; ++i) older.at(i) = 0;
   }
   EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged)
       << "the first version's checksum covers the whole file";
@@ -181,7 +183,7 @@ TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
   LargeVector<std::uint64_t> pairs;
   ASSERT_TRUE(reader.AllPairs(pairs));
   EXPECT_EQ(pairs, contents.pairs);
-  older[older.size() - 1] ^= 0x01;
+  older.back() ^= 0x01;
   EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged);
 }
 
