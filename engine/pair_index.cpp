@@ -109,75 +109,6 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
 
 }  // namespace
 
-void CDiagonalEnds::NextGeneration() {
-  m_nUsed = 0;
-  if (++m_nGeneration != 0) return;
-  for (Slot& slot : m_slots) slot.nGeneration = 0;
-  m_nGeneration = 1;
-}
-
-// Makes the table nSlots long (a power of two), empty.
-bool CDiagonalEnds::Use(std::size_t nSlots) {
-  if (m_slots.size() < nSlots) {
-    try {
-      m_slots.resize(nSlots, Slot{0, 0, 0});
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-  NextGeneration();
-  m_nActive = nSlots;
-  return true;
-}
-
-bool CDiagonalEnds::Clear() {
-  return Use(64);
-}
-
-std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
-  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  const std::size_t nMask = m_nActive - 1;
-  std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
-  while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
-    i = (i + 1) & nMask;
-  }
-  return i;
-}
-
-void CDiagonalEnds::Prefetch(std::int64_t nDiagonal) const {
-  if (m_nActive == 0) return;
-  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  __builtin_prefetch(&m_slots[static_cast<std::size_t>(nMixed >> 32) & (m_nActive - 1)]);
-}
-
-bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
-  if (m_nActive == 0) return false;
-  const Slot& slot = m_slots[SlotOf(nDiagonal)];
-  return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
-}
-
-bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
-  if ((m_nUsed + 1) * 2 > m_nActive) {
-    std::vector<Slot> kept;
-    try {
-      for (std::size_t i = 0; i < m_nActive; ++i) {
-        if (m_slots[i].nGeneration == m_nGeneration) kept.push_back(m_slots[i]);
-      }
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    if (!Use(std::max<std::size_t>(m_nActive * 2, 64))) return false;
-    for (const Slot& slot : kept) {
-      m_slots[SlotOf(slot.nDiagonal)] = {slot.nDiagonal, slot.nEnd, m_nGeneration};
-      ++m_nUsed;
-    }
-  }
-  Slot& slot = m_slots[SlotOf(nDiagonal)];
-  if (slot.nGeneration != m_nGeneration) ++m_nUsed;
-  slot = {nDiagonal, nEnd, m_nGeneration};
-  return true;
-}
-
 bool CPairIndex::AddFile(std::uint32_t nFile, FileAnchors anchors) {
   try {
     m_added.push_back({nFile, std::move(anchors)});
@@ -360,36 +291,40 @@ bool CPairIndex::CoverStretch(std::uint32_t nFileB, CoveredStretch inA, CoveredS
   return true;
 }
 
-// The key of a partner's diagonal (A's offset minus B's offset) in the table
-// of match ends: files are under 2 GiB, so the diagonal fits the top half.
 namespace {
-std::int64_t DiagonalKey(std::uint32_t nA, std::uint32_t nB, std::uint32_t nFileB) {
-  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(nDiagonal) << 32) | nFileB);
+
+// The slot of diagonal nDiagonal among a partner's matches.
+PairWork::Partner::Match& MatchSlot(PairWork::Partner& partner, std::int64_t nDiagonal) {
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  return partner.aMatches[nMixed >> 61];
 }
+
+// Whether anchor nA of A lies inside a match already followed with the
+// partner file nFileB on the diagonal of nA and nB. A class pair found so is
+// passed over before it enters the ring: the class pairs ahead of it in the
+// ring come no later in A, so none of them can follow a new match on that
+// diagonal that would change the answer.
+bool InFollowedMatch(PairWork& work, std::uint32_t nA, std::uint32_t nB, std::uint32_t nFileB) {
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  const PairWork::Partner::Match& match = MatchSlot(work.partners[nFileB], nDiagonal);
+  return match.nGeneration == work.nGeneration && match.nDiagonal == nDiagonal && nA < match.nEnd;
+}
+
 }  // namespace
 
 // The whole exact match around the anchors of two classes that occur once
 // each, added to both files' stretches when it holds a window; passed over
-// when an earlier match on the same diagonal holds the anchor, since every
-// window around the anchor that both files hold lies inside that match.
+// when a match already followed on the same diagonal holds the anchor, since
+// every window around the anchor that both files hold lies inside that match.
 bool CPairIndex::FollowMatch(std::uint32_t nA, const Entry& partner, const FileView& a,
                              const FileView& b, PairWork& work) const {
   const std::uint32_t nB = partner.nAnchor;
-  const std::int64_t nKey = DiagonalKey(nA, nB, partner.nFile);
-  PairWork::Partner& last = work.partners[partner.nFile];
-  if (last.nGeneration == work.nGeneration && last.nLastKey == nKey) {
-    if (nA < last.nLastEnd) return true;
-  } else if (work.diagonals.Covers(nKey, nA)) {
-    return true;
-  }
+  if (InFollowedMatch(work, nA, nB, partner.nFile)) return true;
   const std::uint32_t nAfter =
       CommonForward(a.pBytes + nA, b.pBytes + nB, std::min(a.nLength - nA, b.nLength - nB));
   if (nAfter == 0) return true;
-  if (!work.diagonals.Set(nKey, nA + nAfter)) return false;
-  last.nGeneration = work.nGeneration;
-  last.nLastKey = nKey;
-  last.nLastEnd = nA + nAfter;
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  MatchSlot(work.partners[partner.nFile], nDiagonal) = {nDiagonal, nA + nAfter, work.nGeneration};
   const std::uint32_t nBefore = CommonBackward(a.pBytes + nA, b.pBytes + nB, std::min(nA, nB));
   if (nBefore + nAfter < m_nWindow) return true;
   return CoverStretch(partner.nFile, {nA - nBefore, nA + nAfter}, {nB - nBefore, nB + nAfter},
@@ -485,14 +420,15 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!work.diagonals.Clear()) return false;
   for (const std::uint32_t nFileB : work.anFound) {
     work.partners[nFileB].stretchesA.clear();
     work.partners[nFileB].stretchesB.clear();
   }
   work.anFound.clear();
   if (++work.nGeneration == 0) {
-    for (PairWork::Partner& partner : work.partners) partner.nGeneration = 0;
+    for (PairWork::Partner& partner : work.partners) {
+      for (PairWork::Partner::Match& match : partner.aMatches) match.nGeneration = 0;
+    }
     work.nGeneration = 1;
   }
   const FileView& a = files[nFile];
@@ -523,6 +459,10 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
       const std::uint16_t nLow = std::max(start.nLow, y.nLow),
                           nHigh = std::min(start.nHigh, y.nHigh);
       if (nLow > nHigh) continue;
+      if (start.nChains == kSingle && y.nChains == kSingle &&
+          InFollowedMatch(work, start.nAnchor, y.nAnchor, y.nFile)) {
+        continue;
+      }
       if (nIn - nOut == kRing && !check(ring[nOut++ % kRing])) {
         bDone = false;
         break;
@@ -530,8 +470,6 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
       __builtin_prefetch(files[y.nFile].pBytes + y.nAnchor);
       if (y.nChains != kSingle) {
         __builtin_prefetch(&m_chains[y.nChains]);
-      } else if (start.nChains == kSingle) {
-        work.diagonals.Prefetch(DiagonalKey(start.nAnchor, y.nAnchor, y.nFile));
       }
       ring[nIn++ % kRing] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), nLow,
                              nHigh};

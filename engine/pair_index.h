@@ -64,38 +64,6 @@ inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
          ((nSetsA & kSecondSet) != 0 && (nSetsB & kFirstSet) != 0);
 }
 
-// For one file and its partners, the end (in A) of the last exact match
-// found on each diagonal (A's offset minus B's offset) of each partner, by a
-// key that holds both; a table that is emptied in one step by moving on to
-// the next generation. Each file uses only as much of it as its matches need
-// (it starts small and grows), so a small file after a large one stays in
-// the cache.
-class CDiagonalEnds {
- public:
-  // Empties the table, and makes it small again. False without memory.
-  bool Clear();
-  // Fetches the slot of nDiagonal into the cache ahead of a look-up.
-  void Prefetch(std::int64_t nDiagonal) const;
-  // True when offset nA of A lies inside the last match on diagonal nDiagonal.
-  bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
-  // The last match on nDiagonal ends at nEnd. False without memory.
-  bool Set(std::int64_t nDiagonal, std::uint32_t nEnd);
-
- private:
-  struct Slot {
-    std::int64_t nDiagonal;
-    std::uint32_t nEnd;
-    std::uint32_t nGeneration;
-  };
-  std::size_t SlotOf(std::int64_t nDiagonal) const;
-  void NextGeneration();
-  bool Use(std::size_t nSlots);
-  std::vector<Slot> m_slots;
-  std::size_t m_nActive = 0;  // the table is m_slots[0 .. m_nActive), a power of two
-  std::size_t m_nUsed = 0;
-  std::uint32_t m_nGeneration = 1;
-};
-
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
   // An entry of A with partners: its anchor, chains and range, and the first
@@ -108,13 +76,19 @@ struct PairWork {
     std::uint16_t nHigh;
   };
   // The covered stretches found so far with one partner, in A and in B,
-  // and the diagonal and end of the last match followed with it (valid in
-  // generation nGeneration only).
+  // and the ends (in A) of the last matches followed with it on a few of its
+  // diagonals (A's offset minus B's offset), a diagonal in one slot of eight
+  // by its hash: a match pushed out of its slot is at worst followed again.
+  // A slot holds in generation nGeneration only.
   struct Partner {
+    struct Match {
+      std::int64_t nDiagonal;
+      std::uint32_t nEnd;
+      std::uint32_t nGeneration;
+    };
+    static constexpr std::size_t kMatches = 8;
     std::vector<CoveredStretch> stretchesA, stretchesB;
-    std::int64_t nLastKey = 0;
-    std::uint32_t nLastEnd = 0;
-    std::uint32_t nGeneration = 0;
+    Match aMatches[kMatches] = {};
   };
   // A class pair waiting to be checked while what it reads is fetched: the
   // start's number, the partner entry's, and their common range of r.
@@ -129,8 +103,6 @@ struct PairWork {
   std::vector<std::uint32_t> anFound;  // the partners with stretches, in the order found
   std::vector<CoveredStretch> scratch;
   std::uint32_t nGeneration = 0;
-  // The end of the last match followed with each partner on each diagonal.
-  CDiagonalEnds diagonals;
 };
 
 class CPairIndex {
