@@ -109,75 +109,6 @@ std::uint32_t MergeStretches(std::vector<CoveredStretch>& stretches,
 
 }  // namespace
 
-void CDiagonalEnds::NextGeneration() {
-  m_nUsed = 0;
-  if (++m_nGeneration != 0) return;
-  for (Slot& slot : m_slots) slot.nGeneration = 0;
-  m_nGeneration = 1;
-}
-
-// Makes the table nSlots long (a power of two), empty.
-bool CDiagonalEnds::Use(std::size_t nSlots) {
-  if (m_slots.size() < nSlots) {
-    try {
-      m_slots.resize(nSlots, Slot{0, 0, 0});
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
-  NextGeneration();
-  m_nActive = nSlots;
-  return true;
-}
-
-bool CDiagonalEnds::Clear() {
-  return Use(64);
-}
-
-std::size_t CDiagonalEnds::SlotOf(std::int64_t nDiagonal) const {
-  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  const std::size_t nMask = m_nActive - 1;
-  std::size_t i = static_cast<std::size_t>(nMixed >> 32) & nMask;
-  while (m_slots[i].nGeneration == m_nGeneration && m_slots[i].nDiagonal != nDiagonal) {
-    i = (i + 1) & nMask;
-  }
-  return i;
-}
-
-void CDiagonalEnds::Prefetch(std::int64_t nDiagonal) const {
-  if (m_nActive == 0) return;
-  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
-  __builtin_prefetch(&m_slots[static_cast<std::size_t>(nMixed >> 32) & (m_nActive - 1)]);
-}
-
-bool CDiagonalEnds::Covers(std::int64_t nDiagonal, std::uint32_t nA) const {
-  if (m_nActive == 0) return false;
-  const Slot& slot = m_slots[SlotOf(nDiagonal)];
-  return slot.nGeneration == m_nGeneration && nA < slot.nEnd;
-}
-
-bool CDiagonalEnds::Set(std::int64_t nDiagonal, std::uint32_t nEnd) {
-  if ((m_nUsed + 1) * 2 > m_nActive) {
-    std::vector<Slot> kept;
-    try {
-      for (std::size_t i = 0; i < m_nActive; ++i) {
-        if (m_slots[i].nGeneration == m_nGeneration) kept.push_back(m_slots[i]);
-      }
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    if (!Use(std::max<std::size_t>(m_nActive * 2, 64))) return false;
-    for (const Slot& slot : kept) {
-      m_slots[SlotOf(slot.nDiagonal)] = {slot.nDiagonal, slot.nEnd, m_nGeneration};
-      ++m_nUsed;
-    }
-  }
-  Slot& slot = m_slots[SlotOf(nDiagonal)];
-  if (slot.nGeneration != m_nGeneration) ++m_nUsed;
-  slot = {nDiagonal, nEnd, m_nGeneration};
-  return true;
-}
-
 bool CPairIndex::AddFile(std::uint32_t nFile, FileAnchors anchors) {
   try {
     m_added.push_back({nFile, std::move(anchors)});
@@ -297,15 +228,10 @@ bool CPairIndex::Finish(std::uint32_t nFiles) {
   return true;
 }
 
-// The class pairs of nFile with every later file (across the sets, when they
-// are kept apart): for each run of nFile's entries under one key, every entry
-// of a later file under the same key whose range of r meets. They are counted
-// by partner in the order of the keys, then put in place by partner in the
-// order of the anchors in nFile.
-void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
+// The entries of nFile that have partners (entries of later files, or of
+// files across the sets, under the same key), by ascending anchor.
+void CPairIndex::CollectStarts(std::uint32_t nFile, PairWork& work) const {
   work.starts.clear();
-  const std::size_t nFiles = m_anFileStart.size() - 1;
-  work.anPerFile.assign(nFiles + 1, 0);
   const std::uint32_t nBegin = m_anFileStart[nFile], nEnd = m_anFileStart[nFile + 1];
   const std::size_t nEntries = m_entries.size();
   // The file's entries lie apart in the index: each is fetched ahead.
@@ -322,14 +248,6 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
            m_entries[nRunEnd].nFile == nFile) {
       ++nRunEnd;
     }
-    for (std::uint32_t j = nRunEnd; j < nEntries && m_entries[j].nKey == nKey; ++j) {
-      const Entry& y = m_entries[j];
-      if (!Partners(nFile, y.nFile)) continue;
-      for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
-        const Entry& x = m_entries[i];
-        if (std::max(x.nLow, y.nLow) <= std::min(x.nHigh, y.nHigh)) ++work.anPerFile[y.nFile + 1];
-      }
-    }
     if (nRunEnd < nEntries && m_entries[nRunEnd].nKey == nKey) {
       for (std::uint32_t i = nFirst; i < nRunEnd; ++i) {
         const Entry& x = m_entries[i];
@@ -338,28 +256,9 @@ void CPairIndex::CollectItems(std::uint32_t nFile, PairWork& work) const {
     }
     k += nRunEnd - nFirst;
   }
-  for (std::size_t f = 0; f < nFiles; ++f) work.anPerFile[f + 1] += work.anPerFile[f];
-  work.items.resize(work.anPerFile[nFiles]);
-  work.anNext.assign(work.anPerFile.begin(), work.anPerFile.end() - 1);
   std::sort(
       work.starts.begin(), work.starts.end(),
       [](const PairWork::Start& x, const PairWork::Start& y) { return x.nAnchor < y.nAnchor; });
-  for (std::size_t i = 0; i < work.starts.size(); ++i) {
-    if (i + kAhead < work.starts.size()) {
-      __builtin_prefetch(&m_entries[work.starts[i + kAhead].nPartners]);
-    }
-    const PairWork::Start& start = work.starts[i];
-    const std::uint64_t nKey = m_entries[start.nPartners].nKey;
-    for (std::uint32_t j = start.nPartners; j < nEntries && m_entries[j].nKey == nKey; ++j) {
-      const Entry& y = m_entries[j];
-      if (!Partners(nFile, y.nFile)) continue;
-      const std::uint16_t nLow = std::max(start.nLow, y.nLow),
-                          nHigh = std::min(start.nHigh, y.nHigh);
-      if (nLow > nHigh) continue;
-      work.items[work.anNext[y.nFile]++] = {start.nAnchor, y.nAnchor, start.nChains,
-                                            y.nChains,     nLow,      nHigh};
-    }
-  }
 }
 
 // The stretches covered by the windows anchor - r, r from nLow to nHigh, at
@@ -377,86 +276,136 @@ void CPairIndex::AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std:
   }
 }
 
+// Adds a stretch of A and one of B to the partner's, noting the partner the
+// first time. False without memory.
+bool CPairIndex::CoverStretch(std::uint32_t nFileB, CoveredStretch inA, CoveredStretch inB,
+                              PairWork& work) const {
+  PairWork::Partner& partner = work.partners[nFileB];
+  try {
+    if (partner.stretchesA.empty()) work.anFound.push_back(nFileB);
+    partner.stretchesA.push_back(inA);
+    partner.stretchesB.push_back(inB);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The slot of diagonal nDiagonal among a partner's matches.
+PairWork::Partner::Match& MatchSlot(PairWork::Partner& partner, std::int64_t nDiagonal) {
+  const std::uint64_t nMixed = static_cast<std::uint64_t>(nDiagonal) * 0x9E3779B97F4A7C15ull;
+  return partner.aMatches[nMixed >> 61];
+}
+
+// Whether anchor nA of A lies inside a match already followed with the
+// partner file nFileB on the diagonal of nA and nB. A class pair found so is
+// passed over before it enters the ring: the class pairs ahead of it in the
+// ring come no later in A, so none of them can follow a new match on that
+// diagonal that would change the answer.
+bool InFollowedMatch(PairWork& work, std::uint32_t nA, std::uint32_t nB, std::uint32_t nFileB) {
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  const PairWork::Partner::Match& match = MatchSlot(work.partners[nFileB], nDiagonal);
+  return match.nGeneration == work.nGeneration && match.nDiagonal == nDiagonal && nA < match.nEnd;
+}
+
+}  // namespace
+
 // The whole exact match around the anchors of two classes that occur once
 // each, added to both files' stretches when it holds a window; passed over
-// when an earlier match on the same diagonal holds the anchor, since every
-// window around the anchor that both files hold lies inside that match.
-bool CPairIndex::FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
-                             PairWork& work) const {
-  const std::uint32_t nA = item.nAnchorA, nB = item.nAnchorB;
-  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
-  if (work.diagonals.Covers(nDiagonal, nA)) return true;
+// when a match already followed on the same diagonal holds the anchor, since
+// every window around the anchor that both files hold lies inside that match.
+bool CPairIndex::FollowMatch(std::uint32_t nA, const Entry& partner, const FileView& a,
+                             const FileView& b, PairWork& work) const {
+  const std::uint32_t nB = partner.nAnchor;
+  if (InFollowedMatch(work, nA, nB, partner.nFile)) return true;
   const std::uint32_t nAfter =
       CommonForward(a.pBytes + nA, b.pBytes + nB, std::min(a.nLength - nA, b.nLength - nB));
   if (nAfter == 0) return true;
-  if (!work.diagonals.Set(nDiagonal, nA + nAfter)) return false;
+  const std::int64_t nDiagonal = std::int64_t{nA} - std::int64_t{nB};
+  MatchSlot(work.partners[partner.nFile], nDiagonal) = {nDiagonal, nA + nAfter, work.nGeneration};
   const std::uint32_t nBefore = CommonBackward(a.pBytes + nA, b.pBytes + nB, std::min(nA, nB));
   if (nBefore + nAfter < m_nWindow) return true;
-  work.stretchesA.push_back({nA - nBefore, nA + nAfter});
-  work.stretchesB.push_back({nB - nBefore, nB + nAfter});
-  return true;
+  return CoverStretch(partner.nFile, {nA - nBefore, nA + nAfter}, {nB - nBefore, nB + nAfter},
+                      work);
 }
 
-// What the check of a class pair will read, fetched a few items ahead: the
-// table slot of its diagonal or the heads of its chains, and its bytes.
-void CPairIndex::Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
-                          const PairWork& work) const {
-  if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
-    work.diagonals.Prefetch(std::int64_t{item.nAnchorA} - std::int64_t{item.nAnchorB});
-  } else {
-    if (item.nChainsA != kSingle) __builtin_prefetch(&m_chains[item.nChainsA]);
-    if (item.nChainsB != kSingle) __builtin_prefetch(&m_chains[item.nChainsB]);
+// One class pair whose ranges of r meet in nLow to nHigh. Classes that occur
+// once each are followed to their whole match; for the others, the range of
+// r where the windows around the two anchors are equal, found by comparing
+// the bytes before and after the anchors, marks the stretches of every
+// occurrence. False without memory.
+bool CPairIndex::CheckClassPair(const PairWork::Start& start, const Entry& partner,
+                                std::uint32_t nLow, std::uint32_t nHigh, const FileView& a,
+                                const FileView& b, PairWork& work) const {
+  if (start.nChains == kSingle && partner.nChains == kSingle) {
+    return FollowMatch(start.nAnchor, partner, a, b, work);
   }
-  __builtin_prefetch(a.pBytes + item.nAnchorA);
-  __builtin_prefetch(b.pBytes + item.nAnchorB);
-}
-
-// One pair from its class pairs items[nBegin .. nEnd), taken by ascending
-// anchor in A. Classes that occur once each are followed to their whole
-// match; for the others, the range of r where the windows around the two
-// anchors are equal, found by comparing the bytes before and after the
-// anchors, marks the stretches of every occurrence. Then the covered
-// stretches of both files are merged and counted.
-bool CPairIndex::CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin,
-                           std::size_t nEnd, const FileView& a, const FileView& b, PairWork& work,
-                           PairShares& pair) const {
   const std::uint32_t n = m_nWindow;
-  work.stretchesA.clear();
-  work.stretchesB.clear();
-  if (!work.diagonals.Clear()) return false;
+  const std::uint32_t nAfter =
+      CommonForward(a.pBytes + start.nAnchor, b.pBytes + partner.nAnchor, n - nLow);
+  if (nAfter < n - nHigh) return true;
+  const std::uint32_t nBefore =
+      CommonBackward(a.pBytes + start.nAnchor, b.pBytes + partner.nAnchor, nHigh);
+  const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
+  if (nFrom > nTo) return true;
+  PairWork::Partner& found = work.partners[partner.nFile];
   try {
-    for (std::size_t k = nBegin; k < nEnd; ++k) {
-      if (k + kItemsAhead < nEnd) Prefetch(items[k + kItemsAhead], a, b, work);
-      const PairWork::Item& item = items[k];
-      if (item.nChainsA == kSingle && item.nChainsB == kSingle) {
-        if (!FollowMatch(item, a, b, work)) return false;
-        continue;
-      }
-      const std::uint32_t nLow = item.nLow, nHigh = item.nHigh;
-      const std::uint32_t nAfter =
-          CommonForward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, n - nLow);
-      if (nAfter < n - nHigh) continue;
-      const std::uint32_t nBefore =
-          CommonBackward(a.pBytes + item.nAnchorA, b.pBytes + item.nAnchorB, nHigh);
-      const std::uint32_t nFrom = std::max(nLow, n - nAfter), nTo = std::min(nHigh, nBefore);
-      if (nFrom > nTo) continue;
-      AddStretches(item.nAnchorA, item.nChainsA, nFrom, nTo, work.stretchesA);
-      AddStretches(item.nAnchorB, item.nChainsB, nFrom, nTo, work.stretchesB);
-    }
+    if (found.stretchesA.empty()) work.anFound.push_back(partner.nFile);
+    AddStretches(start.nAnchor, start.nChains, nFrom, nTo, found.stretchesA);
+    AddStretches(partner.nAnchor, partner.nChains, nFrom, nTo, found.stretchesB);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  try {
-    pair.nCoveredA = MergeStretches(work.stretchesA, work.scratch);
-    pair.nCoveredB = MergeStretches(work.stretchesB, work.scratch);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  pair.nStretchesA = static_cast<std::uint32_t>(work.stretchesA.size());
-  pair.nStretchesB = static_cast<std::uint32_t>(work.stretchesB.size());
   return true;
 }
 
+// The pairs found, by ascending partner: each partner's stretches merged and
+// counted, then emptied for the next file (their room given back when large).
+bool CPairIndex::HandOn(std::uint32_t nFile, PairWork& work, std::vector<PairShares>& pairs,
+                        std::vector<CoveredStretch>* pStretches) const {
+  constexpr std::size_t kKeptRoom = std::size_t{1} << 16;
+  std::sort(work.anFound.begin(), work.anFound.end());
+  bool bDone = true;
+  for (const std::uint32_t nFileB : work.anFound) {
+    PairWork::Partner& partner = work.partners[nFileB];
+    if (bDone) {
+      try {
+        PairShares pair;
+        pair.nFileA = nFile;
+        pair.nFileB = nFileB;
+        pair.nCoveredA = MergeStretches(partner.stretchesA, work.scratch);
+        pair.nCoveredB = MergeStretches(partner.stretchesB, work.scratch);
+        pair.nStretchesA = static_cast<std::uint32_t>(partner.stretchesA.size());
+        pair.nStretchesB = static_cast<std::uint32_t>(partner.stretchesB.size());
+        pairs.push_back(pair);
+        if (pStretches != nullptr) {
+          pStretches->insert(pStretches->end(), partner.stretchesA.begin(),
+                             partner.stretchesA.end());
+          pStretches->insert(pStretches->end(), partner.stretchesB.begin(),
+                             partner.stretchesB.end());
+        }
+      } catch (const std::bad_alloc&) {
+        bDone = false;
+      }
+    }
+    partner.stretchesA.clear();
+    partner.stretchesB.clear();
+    if (partner.stretchesA.capacity() > kKeptRoom) partner.stretchesA.shrink_to_fit();
+    if (partner.stretchesB.capacity() > kKeptRoom) partner.stretchesB.shrink_to_fit();
+  }
+  work.anFound.clear();
+  if (work.scratch.capacity() > kKeptRoom) std::vector<CoveredStretch>().swap(work.scratch);
+  return bDone;
+}
+
+// Walks nFile's entries with partners by ascending anchor and checks each
+// class pair with a later file (across the sets, when they are kept apart)
+// as it comes, straight from the key's run of entries: nothing is collected
+// per pair first. A partner's class pairs are thus taken by ascending anchor
+// in A, so a match followed on a diagonal holds every later anchor on it
+// that it covers.
 bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files,
                          const CRequestFlags* pFlags, PairWork& work,
                          std::vector<PairShares>& pairs,
@@ -464,39 +413,77 @@ bool CPairIndex::PairsOf(std::uint32_t nFile, const std::vector<FileView>& files
   pairs.clear();
   if (pStretches != nullptr) pStretches->clear();
   if (nFile + 1 >= m_anFileStart.size()) return true;
+  const std::size_t nFiles = m_anFileStart.size() - 1;
   try {
-    CollectItems(nFile, work);
+    CollectStarts(nFile, work);
+    if (work.partners.size() < nFiles) work.partners.resize(nFiles);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const std::vector<PairWork::Item>& items = work.items;
-  std::size_t nSinceCheck = 0;
-  const auto nFiles = static_cast<std::uint32_t>(m_anFileStart.size() - 1);
-  for (std::uint32_t nFileB = nFile + 1; nFileB < nFiles; ++nFileB) {
-    const std::size_t k = work.anPerFile[nFileB], nEnd = work.anPerFile[nFileB + 1];
-    if (k == nEnd) continue;
-    PairShares pair;
-    pair.nFileA = nFile;
-    pair.nFileB = nFileB;
-    if (!CoverPair(items, k, nEnd, files[nFile], files[nFileB], work, pair)) return false;
-    if (pair.nCoveredA > 0) {
-      try {
-        pairs.push_back(pair);
-        if (pStretches != nullptr) {
-          pStretches->insert(pStretches->end(), work.stretchesA.begin(), work.stretchesA.end());
-          pStretches->insert(pStretches->end(), work.stretchesB.begin(), work.stretchesB.end());
-        }
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
+  for (const std::uint32_t nFileB : work.anFound) {
+    work.partners[nFileB].stretchesA.clear();
+    work.partners[nFileB].stretchesB.clear();
+  }
+  work.anFound.clear();
+  if (++work.nGeneration == 0) {
+    for (PairWork::Partner& partner : work.partners) {
+      for (PairWork::Partner::Match& match : partner.aMatches) match.nGeneration = 0;
     }
-    nSinceCheck += nEnd - k;
+    work.nGeneration = 1;
+  }
+  const FileView& a = files[nFile];
+  const std::size_t nEntries = m_entries.size();
+  // The class pairs pass through a ring, checked kRing - 1 pairs after their
+  // reads were fetched; the ring keeps their order.
+  constexpr std::size_t kAhead = 8, kRing = 16;
+  PairWork::Pending ring[kRing];
+  std::size_t nIn = 0, nOut = 0;
+  const auto check = [&](const PairWork::Pending& pending) {
+    const Entry& y = m_entries[pending.nEntry];
+    return CheckClassPair(work.starts[pending.nStart], y, pending.nLow, pending.nHigh, a,
+                          files[y.nFile], work);
+  };
+  std::size_t nSinceCheck = 0;
+  bool bDone = true;
+  for (std::size_t i = 0; i < work.starts.size() && bDone; ++i) {
+    if (i + kAhead < work.starts.size()) {
+      __builtin_prefetch(&m_entries[work.starts[i + kAhead].nPartners]);
+    }
+    const PairWork::Start& start = work.starts[i];
+    __builtin_prefetch(a.pBytes + start.nAnchor);
+    const std::uint64_t nKey = m_entries[start.nPartners].nKey;
+    std::size_t j = start.nPartners;
+    for (; j < nEntries && m_entries[j].nKey == nKey; ++j) {
+      const Entry& y = m_entries[j];
+      if (!Partners(nFile, y.nFile)) continue;
+      const std::uint16_t nLow = std::max(start.nLow, y.nLow),
+                          nHigh = std::min(start.nHigh, y.nHigh);
+      if (nLow > nHigh) continue;
+      if (start.nChains == kSingle && y.nChains == kSingle &&
+          InFollowedMatch(work, start.nAnchor, y.nAnchor, y.nFile)) {
+        continue;
+      }
+      if (nIn - nOut == kRing && !check(ring[nOut++ % kRing])) {
+        bDone = false;
+        break;
+      }
+      __builtin_prefetch(files[y.nFile].pBytes + y.nAnchor);
+      if (y.nChains != kSingle) {
+        __builtin_prefetch(&m_chains[y.nChains]);
+      }
+      ring[nIn++ % kRing] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), nLow,
+                             nHigh};
+    }
+    nSinceCheck += j - start.nPartners + 1;
     if (nSinceCheck >= 4096) {
       nSinceCheck = 0;
-      if (StopRequested(pFlags)) return false;
+      if (StopRequested(pFlags)) bDone = false;
     }
   }
-  return true;
+  while (bDone && nOut < nIn) bDone = check(ring[nOut++ % kRing]);
+  // Partial work is left for the next call to empty.
+  if (!bDone) return false;
+  return HandOn(nFile, work, pairs, pStretches);
 }
 
 }  // namespace zentor

@@ -4,18 +4,19 @@
 //
 // Every file's window classes (engine/window_anchors.h) go into one array
 // ordered by key. Equal windows share a key, so the files that hold a key are
-// the only ones that can share the windows behind it: for a file a, the other
-// files in its keys' groups are its candidates, and each class pair under one
-// key is checked by its bytes around the two anchors. The check gives the
+// the only ones that can share the windows behind it. For a file a, its
+// entries that have partners (entries of later files under the same key) are
+// walked by ascending anchor, and each class pair is checked by its bytes
+// around the two anchors as it comes off the key's run, the reads of the next
+// few fetched ahead; nothing is gathered per pair first. The check gives the
 // range of r for which the windows of the two classes are equal; the chains
 // of both classes then mark the stretches they cover. Two classes that occur
 // once each are instead followed, in both directions, to the whole exact
-// match around their anchors; the class pairs of a file pair are taken in the
-// order of their anchors in A, and one whose anchor lies inside a match
-// already found on its diagonal is passed over, so each shared stretch is
-// compared once. The work thus follows what the pair shares, not the sizes of
-// the two files. The covered bytes
-// equal those of ComputeWindowShares (engine/window_shares.h) on the pair.
+// match around their anchors; one whose anchor in A lies inside a match
+// already found with the same partner on its diagonal is passed over, so each
+// shared stretch is compared once. The work thus follows what the pair
+// shares, not the sizes of the two files. The covered bytes equal those of
+// ComputeWindowShares (engine/window_shares.h) on the pair.
 #pragma once
 
 #include <cstddef>
@@ -63,49 +64,8 @@ inline bool PairCrossesSets(std::uint8_t nSetsA, std::uint8_t nSetsB) {
          ((nSetsA & kSecondSet) != 0 && (nSetsB & kFirstSet) != 0);
 }
 
-// For one pair, the end (in A) of the last exact match found on each
-// diagonal (A's offset minus B's offset); a table that is emptied in one step
-// by moving on to the next generation. Each pair uses only as much of it as
-// its matches need (it starts small and grows), so a small pair after a
-// large one stays in the cache.
-class CDiagonalEnds {
- public:
-  // Empties the table, and makes it small again. False without memory.
-  bool Clear();
-  // Fetches the slot of nDiagonal into the cache ahead of a look-up.
-  void Prefetch(std::int64_t nDiagonal) const;
-  // True when offset nA of A lies inside the last match on diagonal nDiagonal.
-  bool Covers(std::int64_t nDiagonal, std::uint32_t nA) const;
-  // The last match on nDiagonal ends at nEnd. False without memory.
-  bool Set(std::int64_t nDiagonal, std::uint32_t nEnd);
-
- private:
-  struct Slot {
-    std::int64_t nDiagonal;
-    std::uint32_t nEnd;
-    std::uint32_t nGeneration;
-  };
-  std::size_t SlotOf(std::int64_t nDiagonal) const;
-  void NextGeneration();
-  bool Use(std::size_t nSlots);
-  std::vector<Slot> m_slots;
-  std::size_t m_nActive = 0;  // the table is m_slots[0 .. m_nActive), a power of two
-  std::size_t m_nUsed = 0;
-  std::uint32_t m_nGeneration = 1;
-};
-
 // What PairsOf needs from call to call; one per thread.
 struct PairWork {
-  // A class pair whose ranges of r meet: the two anchors, the chains of each
-  // class (kSingle: it occurs once), and the common range.
-  struct Item {
-    std::uint32_t nAnchorA;
-    std::uint32_t nAnchorB;
-    std::uint32_t nChainsA;
-    std::uint32_t nChainsB;
-    std::uint16_t nLow;
-    std::uint16_t nHigh;
-  };
   // An entry of A with partners: its anchor, chains and range, and the first
   // entry after A's run under its key.
   struct Start {
@@ -115,11 +75,34 @@ struct PairWork {
     std::uint16_t nLow;
     std::uint16_t nHigh;
   };
+  // The covered stretches found so far with one partner, in A and in B,
+  // and the ends (in A) of the last matches followed with it on a few of its
+  // diagonals (A's offset minus B's offset), a diagonal in one slot of eight
+  // by its hash: a match pushed out of its slot is at worst followed again.
+  // A slot holds in generation nGeneration only.
+  struct Partner {
+    struct Match {
+      std::int64_t nDiagonal;
+      std::uint32_t nEnd;
+      std::uint32_t nGeneration;
+    };
+    static constexpr std::size_t kMatches = 8;
+    std::vector<CoveredStretch> stretchesA, stretchesB;
+    Match aMatches[kMatches] = {};
+  };
+  // A class pair waiting to be checked while what it reads is fetched: the
+  // start's number, the partner entry's, and their common range of r.
+  struct Pending {
+    std::uint32_t nStart;
+    std::uint32_t nEntry;
+    std::uint16_t nLow;
+    std::uint16_t nHigh;
+  };
   std::vector<Start> starts;
-  std::vector<Item> items;  // by partner: file f's from anPerFile[f] to anPerFile[f + 1]
-  std::vector<std::uint32_t> anPerFile, anNext;
-  std::vector<CoveredStretch> stretchesA, stretchesB, scratch;
-  CDiagonalEnds diagonals;
+  std::vector<Partner> partners;       // by file
+  std::vector<std::uint32_t> anFound;  // the partners with stretches, in the order found
+  std::vector<CoveredStretch> scratch;
+  std::uint32_t nGeneration = 0;
 };
 
 class CPairIndex {
@@ -143,7 +126,7 @@ class CPairIndex {
   // ascending b, with its covered bytes; files[i] holds the bytes that file i
   // was added with. With pStretches, each pair's covered stretches of both
   // files are appended to it, pair after pair. False without memory, or when
-  // a stop is requested (pairs then holds what was found so far).
+  // a stop is requested (pairs is then empty).
   bool PairsOf(std::uint32_t nFile, const std::vector<FileView>& files, const CRequestFlags* pFlags,
                PairWork& work, std::vector<PairShares>& pairs,
                std::vector<CoveredStretch>* pStretches = nullptr) const;
@@ -162,18 +145,18 @@ class CPairIndex {
   bool Partners(std::uint32_t nFileA, std::uint32_t nFileB) const {
     return m_anSets.empty() || PairCrossesSets(m_anSets[nFileA], m_anSets[nFileB]);
   }
-  // How many class pairs ahead CoverPair fetches what it will read.
-  static constexpr std::size_t kItemsAhead = 8;
-
-  void CollectItems(std::uint32_t nFile, PairWork& work) const;
-  void Prefetch(const PairWork::Item& item, const FileView& a, const FileView& b,
-                const PairWork& work) const;
-  bool FollowMatch(const PairWork::Item& item, const FileView& a, const FileView& b,
+  void CollectStarts(std::uint32_t nFile, PairWork& work) const;
+  bool CheckClassPair(const PairWork::Start& start, const Entry& partner, std::uint32_t nLow,
+                      std::uint32_t nHigh, const FileView& a, const FileView& b,
+                      PairWork& work) const;
+  bool FollowMatch(std::uint32_t nA, const Entry& partner, const FileView& a, const FileView& b,
                    PairWork& work) const;
-  bool CoverPair(const std::vector<PairWork::Item>& items, std::size_t nBegin, std::size_t nEnd,
-                 const FileView& a, const FileView& b, PairWork& work, PairShares& pair) const;
+  bool CoverStretch(std::uint32_t nFileB, CoveredStretch inA, CoveredStretch inB,
+                    PairWork& work) const;
   void AddStretches(std::uint32_t nAnchor, std::uint32_t nChains, std::uint32_t nLow,
                     std::uint32_t nHigh, std::vector<CoveredStretch>& stretches) const;
+  bool HandOn(std::uint32_t nFile, PairWork& work, std::vector<PairShares>& pairs,
+              std::vector<CoveredStretch>* pStretches) const;
 
   // Files' classes as they are added, until Finish puts them in order.
   struct Added {
