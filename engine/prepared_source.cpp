@@ -264,8 +264,10 @@ struct FillPart {
 
 bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<TableEntry>& deferred,
                      const CRequestFlags* pFlags, CProgressSink* pProgress) {
-  constexpr std::size_t kChunk = std::size_t{1} << 16;
-  constexpr unsigned kRegionBits = 10;
+  // Chunks of a million windows over 16384 regions: the inserts of one
+  // region then fall close together in the table.
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  constexpr unsigned kRegionBits = 14;
   std::vector<TableEntry> chunk, sorted;
   chunk.reserve(std::min<std::size_t>(kChunk, part.nCount));
   std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
