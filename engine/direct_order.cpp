@@ -1,11 +1,11 @@
 // The visiting order from the window sums: the windows are counted by sum and
 // placed by sum in offset order (two threads take one half of the offsets
-// each), then every sum's windows are sorted by their first eight bytes read
-// as one big-endian number, which orders them as memcmp does. Windows whose
-// first eight bytes agree are compared from there on; the bytes those
-// comparisons read are counted, and past a budget of a few bytes per window
-// the work is given up: many long shared stretches are the suffix order's
-// case.
+// each), each with its first four bytes read as one big-endian number, which
+// orders windows as memcmp does; then every sum's windows are sorted by those
+// numbers. Windows whose first four bytes agree are compared from there on;
+// the bytes those comparisons read are counted, and past a budget of a few
+// bytes per window the work is given up: many long shared stretches are the
+// suffix order's case.
 #include "engine/direct_order.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the leading bytes are read as words");
 
-// Bytes compared beyond the first eight, per window, before the work is
+// Bytes compared beyond the first four, per window, before the work is
 // given up; and a floor for small files.
 constexpr std::uint64_t kBudgetPerWindow = 64;
 constexpr std::uint64_t kBudgetFloor = std::uint64_t{1} << 22;
@@ -45,17 +45,18 @@ constexpr std::uint64_t kOrdered = 750;
 // The sample of sums ordered first: every this many-th.
 constexpr std::size_t kSampleStep = 16;
 
-// The first eight bytes of a window (its n bytes followed by zeros when it is
+// The first four bytes of a window (its n bytes followed by zeros when it is
 // shorter) as a number that compares as memcmp compares the bytes.
-std::uint64_t LeadingBytes(const std::uint8_t* p, std::uint32_t nWindow) {
-  if (nWindow >= 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, 8);
-    return __builtin_bswap64(x);
+constexpr std::uint32_t kKeyBytes = 4;
+std::uint32_t LeadingBytes(const std::uint8_t* p, std::uint32_t nWindow) {
+  if (nWindow >= kKeyBytes) {
+    std::uint32_t x = 0;
+    std::memcpy(&x, p, kKeyBytes);
+    return __builtin_bswap32(x);
   }
-  std::uint64_t x = 0;
+  std::uint32_t x = 0;
   for (std::uint32_t k = 0; k < nWindow; ++k) x = x << 8 | p[k];
-  return x << (8 * (8 - nWindow));
+  return x << (8 * (kKeyBytes - nWindow));
 }
 
 void SetShared(std::uint64_t* pBits, std::uint32_t k) {
@@ -76,17 +77,14 @@ class CSumOrderer {
         m_pSame(pSame),
         m_pRepeat(pRepeat) {}
 
-  // Orders pVisit[nFirst, nEnd); false when the budget ran out.
-  bool Order(std::uint32_t* pVisit, std::uint32_t nFirst, std::uint32_t nEnd) {
+  // Orders pVisit[nFirst, nEnd), whose leading bytes are pKeys[nFirst,
+  // nEnd); false when the budget ran out.
+  bool Order(std::uint32_t* pVisit, const std::uint32_t* pKeys, std::uint32_t nFirst,
+             std::uint32_t nEnd) {
     const std::uint32_t m = nEnd - nFirst;
     if (m < 2) return true;
     m_keyed.resize(m);
-    constexpr std::uint32_t kAhead = 16;  // the windows lie all over the file
-    for (std::uint32_t i = 0; i < m; ++i) {
-      if (i + kAhead < m) __builtin_prefetch(m_pBytes + pVisit[nFirst + i + kAhead]);
-      const std::uint32_t p = pVisit[nFirst + i];
-      m_keyed[i] = {LeadingBytes(m_pBytes + p, m_nWindow), p};
-    }
+    for (std::uint32_t i = 0; i < m; ++i) m_keyed[i] = {pKeys[nFirst + i], pVisit[nFirst + i]};
     SortByKey();
     for (std::uint32_t i = 0; i < m;) {
       std::uint32_t j = i + 1;
@@ -100,7 +98,7 @@ class CSumOrderer {
 
  private:
   struct Keyed {
-    std::uint64_t nKey;
+    std::uint32_t nKey;
     std::uint32_t nOffset;
   };
 
@@ -110,7 +108,7 @@ class CSumOrderer {
   void SortByKey() {
     const auto m = static_cast<std::uint32_t>(m_keyed.size());
     const unsigned nBits = std::min(16u, static_cast<unsigned>(std::bit_width(m)) + 1u);
-    const unsigned nShift = 64 - nBits;
+    const unsigned nShift = 32 - nBits;
     m_bins.assign((std::size_t{1} << nBits) + 1, 0);
     for (const Keyed& e : m_keyed) ++m_bins[(e.nKey >> nShift) + 1];
     for (std::size_t b = 1; b < m_bins.size(); ++b) m_bins[b] += m_bins[b - 1];
@@ -138,21 +136,21 @@ class CSumOrderer {
     }
   }
 
-  // memcmp of two windows from byte 8 on, counting the bytes read.
+  // memcmp of two windows from byte 4 on, counting the bytes read.
   int CompareRest(std::uint32_t p, std::uint32_t q) {
     const std::uint8_t* a = m_pBytes + p;
     const std::uint8_t* b = m_pBytes + q;
-    std::uint32_t k = 8;
+    std::uint32_t k = kKeyBytes;
     for (; k + 8 <= m_nWindow; k += 8) {
       std::uint64_t x = 0, y = 0;
       std::memcpy(&x, a + k, 8);
       std::memcpy(&y, b + k, 8);
       if (x != y) {
-        m_nScanned += k;
+        m_nScanned += k + 8 - kKeyBytes;
         return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
       }
     }
-    m_nScanned += k;
+    m_nScanned += k - kKeyBytes;
     for (; k < m_nWindow; ++k) {
       if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
     }
@@ -164,10 +162,10 @@ class CSumOrderer {
     SetShared(m_pRepeat, m_keyed[i].nOffset);
   }
 
-  // The windows m_keyed[i, j) share their first eight bytes (and are in
+  // The windows m_keyed[i, j) share their first four bytes (and are in
   // offset order): orders them by the rest of their bytes, then offset.
   bool SettleTies(std::uint32_t nFirst, std::uint32_t i, std::uint32_t j) {
-    if (m_nWindow <= 8) {  // the eight bytes are the whole window
+    if (m_nWindow <= kKeyBytes) {  // the four bytes are the whole window
       for (std::uint32_t k = i + 1; k < j; ++k) MarkSame(nFirst, k);
       return true;
     }
@@ -217,10 +215,12 @@ void Report(CProgressSink* pProgress, std::uint64_t nDone) {
 }
 
 // Counts the windows by sum and places their offsets by sum into visit, each
-// sum's windows in offset order; lists the sums. False when one sum holds
-// too many windows (visit is then left empty).
+// sum's windows in offset order, and their leading bytes beside them into
+// keys; lists the sums. False when one sum holds too many windows (visit is
+// then left empty).
 bool PlaceBySum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow,
-                SumRange range, unsigned nThreads, VisitingOrder& order) {
+                SumRange range, unsigned nThreads, VisitingOrder& order,
+                LargeVector<std::uint32_t>& keys) {
   const std::size_t nSums = std::size_t{range.nMax - range.nMin} + 1;
   const unsigned nParts = nThreads >= 2 && nSums <= kSplitSums ? 2 : 1;
   // The counters of the lower half of the offsets, then those of the upper.
@@ -251,12 +251,16 @@ bool PlaceBySum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t 
   }
   if (nLargest > std::max(nCount / kLargestSumShare, std::uint32_t{1} << 16)) return false;
   order.visit.resize(nCount);
+  keys.resize(nCount);
   std::uint32_t* pVisit = order.visit.data();
+  std::uint32_t* pKeys = keys.data();
   SplitWork(nCount, nParts, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
     std::uint32_t* pAt = countersOf(nBegin);
     ForEachWindowSum(pBytes + nBegin, nEnd - nBegin, nWindow,
-                     [pAt, pVisit, nMin, nBegin](std::uint32_t k, std::uint32_t nSum) {
-                       pVisit[pAt[nSum - nMin]++] = nBegin + k;
+                     [=](std::uint32_t k, std::uint32_t nSum) {
+                       const std::uint32_t nAt = pAt[nSum - nMin]++;
+                       pVisit[nAt] = nBegin + k;
+                       pKeys[nAt] = LeadingBytes(pBytes + nBegin + k, nWindow);
                      });
   });
   return true;
@@ -280,7 +284,8 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
   order = VisitingOrder();
   const std::uint32_t nCount = nLength - nWindow;
   Report(pProgress, 0);
-  if (!PlaceBySum(pBytes, nCount, nWindow, range, nThreads, order)) return TooCostly(order);
+  LargeVector<std::uint32_t> keys;
+  if (!PlaceBySum(pBytes, nCount, nWindow, range, nThreads, order, keys)) return TooCostly(order);
   if (StopRequested(pFlags)) return Stopped(order);
   Report(pProgress, kPlaced);
   const std::size_t nWords = (std::size_t{nCount} + 63) / 64;
@@ -310,7 +315,8 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
       if (StopRequested(pFlags)) return Stopped(order);
       nNextPoll = sumStarts[i] + kStopBlock;
     }
-    if (!sampler.Order(pVisit, sumStarts[i], sumStarts[i + 1])) return TooCostly(order);
+    if (!sampler.Order(pVisit, keys.data(), sumStarts[i], sumStarts[i + 1]))
+      return TooCostly(order);
   }
   // Each sum's windows are ordered by the thread whose half of the visit
   // ranks holds the first of them; the bits are set with atomic writes, as a
@@ -333,7 +339,7 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
         nNext = sumStarts[i] + kStopBlock;
       }
       if (i % kSampleStep == 0) continue;
-      if (!orderer.Order(pVisit, sumStarts[i], sumStarts[i + 1])) {
+      if (!orderer.Order(pVisit, keys.data(), sumStarts[i], sumStarts[i + 1])) {
         bGiveUp.store(true, std::memory_order_relaxed);
         return;
       }
