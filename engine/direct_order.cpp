@@ -158,6 +158,7 @@ class CSumOrderer {
   }
 
   void MarkSame(std::uint32_t nFirst, std::uint32_t i) {
+    if (m_pSame == nullptr) return;  // a trial: the cost alone counts
     SetShared(m_pSame, nFirst + i);
     SetShared(m_pRepeat, m_keyed[i].nOffset);
   }
@@ -214,56 +215,106 @@ void Report(CProgressSink* pProgress, std::uint64_t nDone) {
   ReportProgress(pProgress, {WorkStage::kPreparing, nDone, kSteps});
 }
 
-// Counts the windows by sum and places their offsets by sum into visit, each
-// sum's windows in offset order, and their leading bytes beside them into
-// keys; lists the sums. False when one sum holds too many windows (visit is
-// then left empty).
-bool PlaceBySum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow,
-                SumRange range, unsigned nThreads, VisitingOrder& order,
-                LargeVector<std::uint32_t>& keys) {
+// The windows' counters by sum: those of the lower half of the offsets, then
+// (when two threads count) those of the upper.
+struct SumCounters {
+  LargeVector<std::uint32_t> counts;
+  std::size_t nSums = 0;
+  bool bSplit = false;
+  std::uint32_t* Of(std::uint32_t nBegin) { return counts.data() + (nBegin == 0 ? 0 : nSums); }
+};
+
+// Counts the windows by sum, lists the sums and turns the counters into
+// where each half's windows of a sum go. False when one sum holds too many
+// windows.
+bool CountBySum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow,
+                SumRange range, unsigned nThreads, SumCounters& counters,
+                std::vector<SumCount>& sums) {
   const std::size_t nSums = std::size_t{range.nMax - range.nMin} + 1;
   const unsigned nParts = nThreads >= 2 && nSums <= kSplitSums ? 2 : 1;
-  // The counters of the lower half of the offsets, then those of the upper.
-  LargeVector<std::uint32_t> counts(nSums * nParts, 0);
-  std::uint32_t* pCounts = counts.data();
+  counters.nSums = nSums;
+  counters.counts.assign(nSums * nParts, 0);
+  counters.bSplit = nParts == 2 && nCount >= kSplitFrom && nCount >= 128;
   const std::uint32_t nMin = range.nMin;
-  const auto countersOf = [pCounts, nSums](std::uint32_t nBegin) {
-    return pCounts + (nBegin == 0 ? 0 : nSums);
-  };
-  SplitWork(nCount, nParts, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
-    std::uint32_t* pMine = countersOf(nBegin);
+  SplitWork(nCount, nParts, kSplitFrom, [&](std::uint32_t nBegin, std::uint32_t nEnd) {
+    std::uint32_t* pMine = counters.Of(nBegin);
     ForEachWindowSum(pBytes + nBegin, nEnd - nBegin, nWindow,
                      [pMine, nMin](std::uint32_t, std::uint32_t nSum) { ++pMine[nSum - nMin]; });
   });
-  // Both halves' counters of a sum become where each half's windows go.
-  const bool bSplit = nParts == 2 && nCount >= kSplitFrom && nCount >= 128;
-  std::uint32_t* pHigh = bSplit ? pCounts + nSums : nullptr;
+  std::uint32_t* pLow = counters.counts.data();
+  std::uint32_t* pHigh = counters.bSplit ? pLow + nSums : nullptr;
   std::uint32_t nStart = 0, nLargest = 0;
   for (std::size_t v = 0; v < nSums; ++v) {
-    const std::uint32_t nLow = pCounts[v];
+    const std::uint32_t nLow = pLow[v];
     const std::uint32_t nHere = nLow + (pHigh != nullptr ? pHigh[v] : 0);
     if (nHere == 0) continue;
-    order.sums.push_back({static_cast<std::uint32_t>(v + nMin), nHere});
+    sums.push_back({static_cast<std::uint32_t>(v + nMin), nHere});
     nLargest = std::max(nLargest, nHere);
-    pCounts[v] = nStart;
+    pLow[v] = nStart;
     if (pHigh != nullptr) pHigh[v] = nStart + nLow;
     nStart += nHere;
   }
-  if (nLargest > std::max(nCount / kLargestSumShare, std::uint32_t{1} << 16)) return false;
+  return nLargest <= std::max(nCount / kLargestSumShare, std::uint32_t{1} << 16);
+}
+
+// Places the windows' offsets by sum into visit, each sum's windows in
+// offset order, and their leading bytes beside them into keys.
+void PlaceBySum(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow,
+                SumRange range, SumCounters& counters, VisitingOrder& order,
+                LargeVector<std::uint32_t>& keys) {
   order.visit.resize(nCount);
   keys.resize(nCount);
   std::uint32_t* pVisit = order.visit.data();
   std::uint32_t* pKeys = keys.data();
-  SplitWork(nCount, nParts, kSplitFrom, [=](std::uint32_t nBegin, std::uint32_t nEnd) {
-    std::uint32_t* pAt = countersOf(nBegin);
-    ForEachWindowSum(pBytes + nBegin, nEnd - nBegin, nWindow,
-                     [=](std::uint32_t k, std::uint32_t nSum) {
-                       const std::uint32_t nAt = pAt[nSum - nMin]++;
-                       pVisit[nAt] = nBegin + k;
-                       pKeys[nAt] = LeadingBytes(pBytes + nBegin + k, nWindow);
-                     });
+  const std::uint32_t nMin = range.nMin;
+  SplitWork(nCount, counters.bSplit ? 2 : 1, kSplitFrom,
+            [&](std::uint32_t nBegin, std::uint32_t nEnd) {
+              std::uint32_t* pAt = counters.Of(nBegin);
+              ForEachWindowSum(pBytes + nBegin, nEnd - nBegin, nWindow,
+                               [=](std::uint32_t k, std::uint32_t nSum) {
+                                 const std::uint32_t nAt = pAt[nSum - nMin]++;
+                                 pVisit[nAt] = nBegin + k;
+                                 pKeys[nAt] = LeadingBytes(pBytes + nBegin + k, nWindow);
+                               });
+            });
+}
+
+enum class Trial : std::uint8_t { kCheap, kCostly, kStopped };
+
+// Orders a sample of the sums, every kSampleStep-th, apart and before
+// anything else: it tells early and at a small cost when the windows are too
+// much alike.
+Trial TrySample(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow,
+                SumRange range, const std::vector<SumCount>& sums, const CRequestFlags* pFlags) {
+  constexpr std::uint32_t kOut = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> at(std::size_t{range.nMax - range.nMin} + 1, kOut);
+  std::vector<std::uint32_t> starts;
+  std::uint32_t nSampled = 0;
+  for (std::size_t i = 0; i < sums.size(); i += kSampleStep) {
+    at[sums[i].nSum - range.nMin] = nSampled;
+    starts.push_back(nSampled);
+    nSampled += sums[i].nCount;
+  }
+  starts.push_back(nSampled);
+  LargeVector<std::uint32_t> visit(nSampled), keys(nSampled);
+  ForEachWindowSum(pBytes, nCount, nWindow, [&](std::uint32_t k, std::uint32_t nSum) {
+    std::uint32_t& nAt = at[nSum - range.nMin];
+    if (nAt == kOut) return;
+    visit[nAt] = k;
+    keys[nAt++] = LeadingBytes(pBytes + k, nWindow);
   });
-  return true;
+  CSumOrderer sampler(pBytes, nWindow,
+                      std::uint64_t{nSampled} * kBudgetPerWindow + kBudgetFloor / kSampleStep,
+                      nullptr, nullptr);
+  std::uint32_t nNextPoll = 0;
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    if (starts[i] >= nNextPoll) {
+      if (StopRequested(pFlags)) return Trial::kStopped;
+      nNextPoll = starts[i] + kStopBlock;
+    }
+    if (!sampler.Order(visit.data(), keys.data(), starts[i], starts[i + 1])) return Trial::kCostly;
+  }
+  return Trial::kCheap;
 }
 
 DirectOrder Stopped(VisitingOrder& order) {
@@ -284,8 +335,20 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
   order = VisitingOrder();
   const std::uint32_t nCount = nLength - nWindow;
   Report(pProgress, 0);
+  SumCounters counters;
+  if (!CountBySum(pBytes, nCount, nWindow, range, nThreads, counters, order.sums))
+    return TooCostly(order);
+  switch (TrySample(pBytes, nCount, nWindow, range, order.sums, pFlags)) {
+    case Trial::kStopped:
+      return Stopped(order);
+    case Trial::kCostly:
+      return TooCostly(order);
+    case Trial::kCheap:
+      break;
+  }
   LargeVector<std::uint32_t> keys;
-  if (!PlaceBySum(pBytes, nCount, nWindow, range, nThreads, order, keys)) return TooCostly(order);
+  PlaceBySum(pBytes, nCount, nWindow, range, counters, order, keys);
+  counters = SumCounters();
   if (StopRequested(pFlags)) return Stopped(order);
   Report(pProgress, kPlaced);
   const std::size_t nWords = (std::size_t{nCount} + 63) / 64;
@@ -302,22 +365,6 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
   std::uint32_t* pVisit = order.visit.data();
   std::uint64_t* pSame = order.sameAsPrevious.data();
   std::uint64_t* pRepeat = order.firstOfContent.data();
-  // A sample of the sums first, every kSampleStep-th, tells early and at a
-  // small cost when the windows are too much alike; the sums after it skip
-  // those.
-  std::uint64_t nSampled = 0;
-  for (std::size_t i = 0; i < order.sums.size(); i += kSampleStep) nSampled += order.sums[i].nCount;
-  CSumOrderer sampler(pBytes, nWindow, nSampled * kBudgetPerWindow + kBudgetFloor / kSampleStep,
-                      pSame, pRepeat);
-  std::uint32_t nNextPoll = 0;
-  for (std::size_t i = 0; i < order.sums.size(); i += kSampleStep) {
-    if (sumStarts[i] >= nNextPoll) {
-      if (StopRequested(pFlags)) return Stopped(order);
-      nNextPoll = sumStarts[i] + kStopBlock;
-    }
-    if (!sampler.Order(pVisit, keys.data(), sumStarts[i], sumStarts[i + 1]))
-      return TooCostly(order);
-  }
   // Each sum's windows are ordered by the thread whose half of the visit
   // ranks holds the first of them; the bits are set with atomic writes, as a
   // sum may reach into the other half.
@@ -338,7 +385,6 @@ DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std
                  kPlaced + (kOrdered - kPlaced) * (sumStarts[i] - nBegin) / (nEnd - nBegin));
         nNext = sumStarts[i] + kStopBlock;
       }
-      if (i % kSampleStep == 0) continue;
       if (!orderer.Order(pVisit, keys.data(), sumStarts[i], sumStarts[i + 1])) {
         bGiveUp.store(true, std::memory_order_relaxed);
         return;

@@ -260,25 +260,31 @@ struct FillPart {
   unsigned nHalf;
   std::uint32_t nBegin = 0;  // the first window offset to look at
   CFillHandOver* pHandOver = nullptr;
+  // Chunks of 2^nChunkBits windows: large ones (16 MiB of entries and as
+  // much to sort them) fill faster, small ones keep the memory down where
+  // the fill runs beside the ordering.
+  unsigned nChunkBits = 16;
 };
+
+constexpr unsigned kLargeChunkBits = 20;
 
 bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<TableEntry>& deferred,
                      const CRequestFlags* pFlags, CProgressSink* pProgress) {
-  // Chunks of a million windows over 16384 regions: the inserts of one
-  // region then fall close together in the table.
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
-  constexpr unsigned kRegionBits = 14;
+  // A region's inserts fall closer together in the table the larger the
+  // chunk; about 64 windows per region and chunk.
+  const std::size_t nChunk = std::size_t{1} << part.nChunkBits;
+  const unsigned nRegionBits = part.nChunkBits - 6;
   std::vector<TableEntry> chunk, sorted;
-  chunk.reserve(std::min<std::size_t>(kChunk, part.nCount));
-  std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
+  chunk.reserve(std::min<std::size_t>(nChunk, part.nCount));
+  std::vector<std::uint32_t> starts((1u << nRegionBits) + 1);
   unsigned nHalf = part.nHalf;
   const auto flush = [&] {
     std::fill(starts.begin(), starts.end(), 0u);
-    for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, kRegionBits) + 1];
+    for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, nRegionBits) + 1];
     for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
     sorted.resize(chunk.size());
     for (const TableEntry& e : chunk)
-      sorted[starts[CContentTable::Region(e.nMixed, kRegionBits)]++] = e;
+      sorted[starts[CContentTable::Region(e.nMixed, nRegionBits)]++] = e;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       if (i + 32 < sorted.size()) table.PrefetchInsert(sorted[i + 32].nMixed);
       if (nHalf == 2) {
@@ -303,7 +309,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     if (TestBit(part.pIsFirst, k)) {
       const std::uint64_t nMixed = MixFingerprint(h);
       if (nHalf == 2 || CContentTable::Half(nMixed) == nHalf) chunk.push_back({nMixed, k});
-      if (chunk.size() == kChunk) {
+      if (chunk.size() == nChunk) {
         flush();
         if (StopRequested(pFlags)) return false;
         ReportStep(pProgress, 800 + std::uint64_t{k} * (kSteps - 800) / part.nCount);
@@ -338,6 +344,7 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst, unsig
   if (!AllocateTable(isFirst)) return false;
   if (nCount == 0) return true;
   FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), 2};
+  part.nChunkBits = kLargeChunkBits;
   std::vector<TableEntry> deferred;
   if (nThreads < 2 || !FillsInHalves())
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
