@@ -146,6 +146,18 @@ bool GroupedBySuffixes(const Bytes& source, std::uint32_t n, unsigned nThreads) 
   return prepared.GroupedBySuffixes();
 }
 
+// One random block of 3000 bytes over and over, now and then with a byte
+// changed: too many windows alike for the direct ordering.
+Bytes OneBlockOverAndOver(std::mt19937& rng) {
+  const Bytes block = RandomBytes(rng, 3000, 256);
+  Bytes repeated;
+  while (repeated.size() < 120000) {
+    repeated.insert(repeated.end(), block.begin(), block.end());
+    if (rng() % 4 == 0) repeated[repeated.size() - 1 - rng() % 100] ^= 1;
+  }
+  return repeated;
+}
+
 TEST(PreparedComparison, BothWaysOfOrderingMatchTheIndexes) {
   // Random bytes are ordered straight from their sums and leading bytes, and
   // so are windows that open alike (a header before short tails of a small
@@ -153,12 +165,7 @@ TEST(PreparedComparison, BothWaysOfOrderingMatchTheIndexes) {
   // too many windows alike for that and is grouped through the suffix order.
   std::mt19937 rng(53);
   const Bytes random = RandomBytes(rng, 120000, 256);
-  const Bytes block = RandomBytes(rng, 3000, 256);
-  Bytes repeated;
-  while (repeated.size() < 120000) {
-    repeated.insert(repeated.end(), block.begin(), block.end());
-    if (rng() % 4 == 0) repeated[repeated.size() - 1 - rng() % 100] ^= 1;
-  }
+  const Bytes repeated = OneBlockOverAndOver(rng);
   const Bytes header = RandomBytes(rng, 40, 256);
   Bytes headed;
   while (headed.size() < 60000) {
@@ -183,6 +190,34 @@ TEST(PreparedComparison, BothWaysOfOrderingMatchTheIndexes) {
       EXPECT_EQ(GroupedBySuffixes(source, c.n, nThreads), c.bBySuffixes);
       ExpectSameAsIndexes(source, edited, c.n, nThreads);
       ExpectSameAsIndexes(source, small, c.n, nThreads);
+    }
+  }
+}
+
+TEST(PreparedComparison, AStopDuringThePreparationEndsIt) {
+  // A stop requested once the preparation has reported a step of its own,
+  // whichever way it orders the windows.
+  class CStopAtStep : public CProgressSink {
+   public:
+    explicit CStopAtStep(CRequestFlags& flags) : m_flags(flags) {}
+    void OnProgress(const WorkProgress& progress) override {
+      if (progress.eStage == WorkStage::kPreparing && progress.nDone > 0) m_flags.RequestStop();
+    }
+
+   private:
+    CRequestFlags& m_flags;
+  };
+  std::mt19937 rng(59);
+  const Bytes random = RandomBytes(rng, 120000, 256);
+  const Bytes repeated = OneBlockOverAndOver(rng);
+  for (const Bytes* pSource : {&random, &repeated}) {
+    for (unsigned nThreads : {1u, 2u}) {
+      CRequestFlags flags;
+      CStopAtStep sink(flags);
+      CPreparedSource prepared;
+      EXPECT_FALSE(prepared.Prepare(pSource->data(), static_cast<std::uint32_t>(pSource->size()),
+                                    1000, &flags, nThreads, &sink));
+      EXPECT_TRUE(flags.IsStopRequested());
     }
   }
 }
