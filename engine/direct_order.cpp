@@ -12,8 +12,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <new>
-#include <utility>
+#include <vector>
 
 #include "engine/split_work.h"
 #include "engine/window_bits.h"

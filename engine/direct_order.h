@@ -44,9 +44,11 @@ enum class DirectOrder : std::uint8_t {
 };
 
 // Orders the windows at offsets 0 to L - n - 1 of the L bytes at pBytes
-// (L > n), whose sums lie in range. nThreads threads share the passes. Throws
-// std::bad_alloc when its memory cannot be had. pProgress hears of the steps
-// as thousandths from nProgressFrom to nProgressTo.
+// (L > n), whose sums lie in range. A sample of every sixteenth sum is tried
+// first, apart, so that a file this does not suit costs little more than a
+// pass. nThreads threads share the passes. Throws std::bad_alloc when its
+// memory cannot be had. pProgress hears of its steps as thousandths of the
+// whole preparation, up to 750.
 DirectOrder OrderDirectly(const std::uint8_t* pBytes, std::uint32_t nLength, std::uint32_t nWindow,
                           SumRange range, unsigned nThreads, const CRequestFlags* pFlags,
                           CProgressSink* pProgress, VisitingOrder& order);
