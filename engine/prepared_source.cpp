@@ -1,7 +1,8 @@
-// Preparing the source: the suffix order gives the groups of identical windows
-// in content order; a counting sort by sum turns that order into the visiting
-// order while one rolling pass puts the first window of every content into
-// the table.
+// Preparing the source: the windows are ordered straight from their sums and
+// leading bytes (direct_order.h) where that stays cheap; else the suffix
+// order gives the groups of identical windows in content order and a
+// counting sort by sum turns that order into the visiting order. One rolling
+// pass puts the first window of every content into the table.
 #include "engine/prepared_source.h"
 
 #include <algorithm>
@@ -28,6 +29,15 @@ constexpr std::uint64_t kRanked = 600;
 
 void ReportStep(CProgressSink* pProgress, std::uint64_t nDone) {
   ReportProgress(pProgress, {WorkStage::kPreparing, nDone, kSteps});
+}
+
+SumRange SumsOf(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow) {
+  SumRange range{0xFFFFFFFFu, 0};
+  ForEachWindowSum(pBytes, nCount, nWindow, [&range](std::uint32_t, std::uint32_t nSum) {
+    range.nMin = std::min(range.nMin, nSum);
+    range.nMax = std::max(range.nMax, nSum);
+  });
+  return range;
 }
 
 // The ranking's rounds, scaled into the preparation's first part.
@@ -67,6 +77,25 @@ bool CPreparedSource::Prepare(const std::uint8_t* pBytes, std::uint32_t nLength,
 // which neighbours are identical and puts each content into the table.
 bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads,
                                     CProgressSink* pProgress) {
+  const SumRange range = SumsOf(m_pBytes, Count(), m_nWindow);
+  m_bBySuffixes = false;
+  if (Count() > 0) {
+    VisitingOrder order;
+    switch (
+        OrderDirectly(m_pBytes, m_nLength, m_nWindow, range, nThreads, pFlags, pProgress, order)) {
+      case DirectOrder::kStopped:
+        return false;
+      case DirectOrder::kDone:
+        m_visit = std::move(order.visit);
+        m_sameAsPrevious = std::move(order.sameAsPrevious);
+        m_sums = std::move(order.sums);
+        ReportStep(pProgress, 800);
+        return FillTable(order.firstOfContent, nThreads, pFlags, pProgress);
+      case DirectOrder::kTooCostly:
+        break;
+    }
+  }
+  m_bBySuffixes = true;
   WindowGroups groups;
   CRankingProgress ranking(pProgress);
   if (Count() > 0 && !GroupWindows(m_pBytes, m_nLength, m_nWindow, groups, nThreads, pFlags,
@@ -76,7 +105,7 @@ bool CPreparedSource::OrderAndGroup(const CRequestFlags* pFlags, unsigned nThrea
   ReportStep(pProgress, kRanked);
   if (StopRequested(pFlags)) return false;
   const LargeVector<std::uint64_t> firstOfContent = std::move(groups.firstOfContent);
-  return OrderAndFill(groups, firstOfContent, nThreads, pFlags, pProgress);
+  return OrderAndFill(groups, firstOfContent, range, nThreads, pFlags, pProgress);
 }
 
 namespace {
@@ -89,15 +118,6 @@ constexpr std::uint32_t kSmallSums = 1u << 16;
 // two threads may work and the sums are small (so that the sums, the order
 // and the table together stay below what a comparison holds later).
 constexpr std::uint32_t kFillBesideFrom = 1u << 16;
-
-SumRange SumsOf(const std::uint8_t* pBytes, std::uint32_t nCount, std::uint32_t nWindow) {
-  SumRange range{0xFFFFFFFFu, 0};
-  ForEachWindowSum(pBytes, nCount, nWindow, [&range](std::uint32_t, std::uint32_t nSum) {
-    range.nMin = std::min(range.nMin, nSum);
-    range.nMax = std::max(range.nMax, nSum);
-  });
-  return range;
-}
 
 // A stable counting sort of the content order by window sum, which keeps the
 // windows of one content together: the visiting order, with the identical
@@ -240,23 +260,31 @@ struct FillPart {
   unsigned nHalf;
   std::uint32_t nBegin = 0;  // the first window offset to look at
   CFillHandOver* pHandOver = nullptr;
+  // Chunks of 2^nChunkBits windows: large ones (16 MiB of entries and as
+  // much to sort them) fill faster, small ones keep the memory down where
+  // the fill runs beside the ordering.
+  unsigned nChunkBits = 16;
 };
+
+constexpr unsigned kLargeChunkBits = 20;
 
 bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<TableEntry>& deferred,
                      const CRequestFlags* pFlags, CProgressSink* pProgress) {
-  constexpr std::size_t kChunk = std::size_t{1} << 16;
-  constexpr unsigned kRegionBits = 10;
+  // A region's inserts fall closer together in the table the larger the
+  // chunk; about 64 windows per region and chunk.
+  const std::size_t nChunk = std::size_t{1} << part.nChunkBits;
+  const unsigned nRegionBits = part.nChunkBits - 6;
   std::vector<TableEntry> chunk, sorted;
-  chunk.reserve(std::min<std::size_t>(kChunk, part.nCount));
-  std::vector<std::uint32_t> starts((1u << kRegionBits) + 1);
+  chunk.reserve(std::min<std::size_t>(nChunk, part.nCount));
+  std::vector<std::uint32_t> starts((1u << nRegionBits) + 1);
   unsigned nHalf = part.nHalf;
   const auto flush = [&] {
     std::fill(starts.begin(), starts.end(), 0u);
-    for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, kRegionBits) + 1];
+    for (const TableEntry& e : chunk) ++starts[CContentTable::Region(e.nMixed, nRegionBits) + 1];
     for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
     sorted.resize(chunk.size());
     for (const TableEntry& e : chunk)
-      sorted[starts[CContentTable::Region(e.nMixed, kRegionBits)]++] = e;
+      sorted[starts[CContentTable::Region(e.nMixed, nRegionBits)]++] = e;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       if (i + 32 < sorted.size()) table.PrefetchInsert(sorted[i + 32].nMixed);
       if (nHalf == 2) {
@@ -281,7 +309,7 @@ bool FillFromOffsets(const FillPart& part, CContentTable& table, std::vector<Tab
     if (TestBit(part.pIsFirst, k)) {
       const std::uint64_t nMixed = MixFingerprint(h);
       if (nHalf == 2 || CContentTable::Half(nMixed) == nHalf) chunk.push_back({nMixed, k});
-      if (chunk.size() == kChunk) {
+      if (chunk.size() == nChunk) {
         flush();
         if (StopRequested(pFlags)) return false;
         ReportStep(pProgress, 800 + std::uint64_t{k} * (kSteps - 800) / part.nCount);
@@ -316,6 +344,7 @@ bool CPreparedSource::FillTable(const LargeVector<std::uint64_t>& isFirst, unsig
   if (!AllocateTable(isFirst)) return false;
   if (nCount == 0) return true;
   FillPart part{m_pBytes, nCount, m_nWindow, isFirst.data(), 2};
+  part.nChunkBits = kLargeChunkBits;
   std::vector<TableEntry> deferred;
   if (nThreads < 2 || !FillsInHalves())
     return FillFromOffsets(part, m_table, deferred, pFlags, pProgress);
@@ -363,10 +392,9 @@ namespace zentor {
 // done first (the ordering, as a rule) then takes the table's upper half for
 // the windows left.
 bool CPreparedSource::OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
-                                   unsigned nThreads, const CRequestFlags* pFlags,
+                                   SumRange range, unsigned nThreads, const CRequestFlags* pFlags,
                                    CProgressSink* pProgress) {
   const std::uint32_t nCount = Count();
-  const SumRange range = SumsOf(m_pBytes, nCount, m_nWindow);
   const bool bSmall = nCount > 0 && range.nMax - range.nMin < kSmallSums;
   const auto inTurn = [&] {
     if (!OrderBySum(groups, range, bSmall) || StopRequested(pFlags)) return false;

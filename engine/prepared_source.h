@@ -12,21 +12,12 @@
 
 #include "engine/content_rank.h"
 #include "engine/content_table.h"
+#include "engine/direct_order.h"
 #include "engine/large_buffer.h"
 #include "engine/progress.h"
 #include "engine/request_flags.h"
 
 namespace zentor {
-
-struct SumCount {
-  std::uint32_t nSum;
-  std::uint32_t nCount;  // windows with that sum
-};
-
-// The least and greatest window sums.
-struct SumRange {
-  std::uint32_t nMin = 0, nMax = 0;
-};
 
 class CPreparedSource {
  public:
@@ -67,10 +58,13 @@ class CPreparedSource {
   // Finds the first window (lowest offset) of a window's content by
   // fingerprint.
   const CContentTable& Table() const { return m_table; }
+  // Whether the windows were grouped through the suffix order, the way taken
+  // when too many windows share long stretches for the direct ordering.
+  bool GroupedBySuffixes() const { return m_bBySuffixes; }
 
  private:
   bool OrderAndGroup(const CRequestFlags* pFlags, unsigned nThreads, CProgressSink* pProgress);
-  bool OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst,
+  bool OrderAndFill(WindowGroups& groups, const LargeVector<std::uint64_t>& isFirst, SumRange range,
                     unsigned nThreads, const CRequestFlags* pFlags, CProgressSink* pProgress);
   bool OrderBySum(WindowGroups& groups, SumRange range, bool bSmall);
   bool FillTable(const LargeVector<std::uint64_t>& isFirst, unsigned nThreads,
@@ -91,6 +85,7 @@ class CPreparedSource {
   mutable LargeVector<std::uint32_t> m_contentOf;
   CContentTable m_table;
   std::uint32_t m_nDistinct = 0;  // contents in the table
+  bool m_bBySuffixes = false;
 };
 
 }  // namespace zentor

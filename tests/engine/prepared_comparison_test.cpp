@@ -1,7 +1,8 @@
 // The comparison against a prepared source against the index-based engine,
 // row value by row value: many random cases with small alphabets, repeated
 // stretches and identical windows at several offsets, windows that share a
-// fingerprint without sharing their bytes, the quick filter and stop requests.
+// fingerprint without sharing their bytes, both ways of ordering the source,
+// the quick filter and stop requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +135,89 @@ TEST(PreparedComparison, SumsSpreadWiderThanSixteenBitsMatchTheIndexes) {
     for (unsigned nThreads : {1u, 2u}) {
       ExpectSameAsIndexes(source, *target, 1000, nThreads);
       ExpectSameAsIndexes(source, *target, 300, nThreads);
+    }
+  }
+}
+
+bool GroupedBySuffixes(const Bytes& source, std::uint32_t n, unsigned nThreads) {
+  CPreparedSource prepared;
+  EXPECT_TRUE(prepared.Prepare(source.data(), static_cast<std::uint32_t>(source.size()), n, nullptr,
+                               nThreads));
+  return prepared.GroupedBySuffixes();
+}
+
+// One random block of 3000 bytes over and over, now and then with a byte
+// changed: too many windows alike for the direct ordering.
+Bytes OneBlockOverAndOver(std::mt19937& rng) {
+  const Bytes block = RandomBytes(rng, 3000, 256);
+  Bytes repeated;
+  while (repeated.size() < 120000) {
+    repeated.insert(repeated.end(), block.begin(), block.end());
+    if (rng() % 4 == 0) repeated[repeated.size() - 1 - rng() % 100] ^= 1;
+  }
+  return repeated;
+}
+
+TEST(PreparedComparison, BothWaysOfOrderingMatchTheIndexes) {
+  // Random bytes are ordered straight from their sums and leading bytes, and
+  // so are windows that open alike (a header before short tails of a small
+  // alphabet) and differ further on; a file of one block over and over has
+  // too many windows alike for that and is grouped through the suffix order.
+  std::mt19937 rng(53);
+  const Bytes random = RandomBytes(rng, 120000, 256);
+  const Bytes repeated = OneBlockOverAndOver(rng);
+  const Bytes header = RandomBytes(rng, 40, 256);
+  Bytes headed;
+  while (headed.size() < 60000) {
+    headed.insert(headed.end(), header.begin(), header.end());
+    const Bytes tail = RandomBytes(rng, 20 + rng() % 20, 4);
+    headed.insert(headed.end(), tail.begin(), tail.end());
+  }
+  struct Case {
+    const Bytes* pSource;
+    std::uint32_t n;
+    bool bBySuffixes;
+  };
+  for (const Case& c : {Case{&random, 1000, false}, Case{&headed, 32, false},
+                        Case{&headed, 7, false}, Case{&repeated, 1000, true}}) {
+    const Bytes& source = *c.pSource;
+    Bytes edited = source;
+    for (int edit = 0; edit < 30; ++edit) edited[rng() % edited.size()] ^= 1;
+    std::rotate(edited.begin() + 5000, edited.begin() + 20000, edited.begin() + 40000);
+    const Bytes small(source.begin() + 30000, source.begin() + 33000);
+    for (unsigned nThreads : {1u, 2u}) {
+      SCOPED_TRACE(testing::Message() << "n " << c.n << " threads " << nThreads);
+      EXPECT_EQ(GroupedBySuffixes(source, c.n, nThreads), c.bBySuffixes);
+      ExpectSameAsIndexes(source, edited, c.n, nThreads);
+      ExpectSameAsIndexes(source, small, c.n, nThreads);
+    }
+  }
+}
+
+TEST(PreparedComparison, AStopDuringThePreparationEndsIt) {
+  // A stop requested once the preparation has reported a step of its own,
+  // whichever way it orders the windows.
+  class CStopAtStep : public CProgressSink {
+   public:
+    explicit CStopAtStep(CRequestFlags& flags) : m_flags(flags) {}
+    void OnProgress(const WorkProgress& progress) override {
+      if (progress.eStage == WorkStage::kPreparing && progress.nDone > 0) m_flags.RequestStop();
+    }
+
+   private:
+    CRequestFlags& m_flags;
+  };
+  std::mt19937 rng(59);
+  const Bytes random = RandomBytes(rng, 120000, 256);
+  const Bytes repeated = OneBlockOverAndOver(rng);
+  for (const Bytes* pSource : {&random, &repeated}) {
+    for (unsigned nThreads : {1u, 2u}) {
+      CRequestFlags flags;
+      CStopAtStep sink(flags);
+      CPreparedSource prepared;
+      EXPECT_FALSE(prepared.Prepare(pSource->data(), static_cast<std::uint32_t>(pSource->size()),
+                                    1000, &flags, nThreads, &sink));
+      EXPECT_TRUE(flags.IsStopRequested());
     }
   }
 }
