@@ -72,7 +72,7 @@ def test_bad_indexes_and_sources_are_refused(files, tmp_path, indexed):
         zentor.Index(foreign)
     damaged = tmp_path / "damaged.zidx"
     data = bytearray(path.read_bytes())
-    data[-1] ^= 0xFF
+    data[100] ^= 0xFF  # before the keys: checked when the index is opened
     damaged.write_bytes(bytes(data))
     with pytest.raises(ValueError):
         zentor.Index(damaged)
