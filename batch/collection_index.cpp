@@ -208,6 +208,8 @@ const char* IndexProblemText(IndexProblem eProblem) {
       return "is not a collection index";
     case IndexProblem::kNewer:
       return "was made by a newer version of zentor (index format version ";
+    case IndexProblem::kOlder:
+      return "was made by an older version of zentor (index format version ";
     case IndexProblem::kTruncated:
       return "is truncated";
     case IndexProblem::kDamaged:
@@ -223,6 +225,7 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   if (nLength < kIndexHeaderSize) return IndexProblem::kTruncated;
   m_nVersion = Get32(pBytes + kVersionAt);
   if (m_nVersion > kIndexVersion) return IndexProblem::kNewer;
+  if (m_nVersion > 0 && m_nVersion < kIndexVersion) return IndexProblem::kOlder;
   if (m_nVersion != kIndexVersion) return IndexProblem::kDamaged;
   m_nBody = Get64(pBytes + kBodyLengthAt);
   if (m_nBody > nLength - kIndexHeaderSize) return IndexProblem::kTruncated;
@@ -390,10 +393,11 @@ bool CCollectionIndex::Open(const std::string& strPath, std::string& strMessage)
   const IndexProblem eProblem = m_reader.Open(m_map.Bytes(), m_map.Length());
   if (eProblem == IndexProblem::kNone) return true;
   strMessage = "index " + strPath + " " + IndexProblemText(eProblem);
-  if (eProblem == IndexProblem::kNewer) {
+  if (eProblem == IndexProblem::kNewer || eProblem == IndexProblem::kOlder) {
     strMessage += std::to_string(m_reader.Version()) + "; this one reads version " +
                   std::to_string(kIndexVersion) + ")";
   }
+  if (eProblem == IndexProblem::kOlder) strMessage += ": build it anew with --build-index";
   m_map.Close();
   return false;
 }

@@ -19,7 +19,9 @@
 namespace zentor {
 
 inline constexpr char kIndexMagic[8] = {'Z', 'E', 'N', 'T', 'I', 'D', 'X', '\x1A'};
-inline constexpr std::uint32_t kIndexVersion = 1;
+// Version 2: anchors are the spread least fingerprints of polynomial
+// fingerprints (version 1 spread every piece's before choosing).
+inline constexpr std::uint32_t kIndexVersion = 2;
 inline constexpr std::uint32_t kIndexHeaderSize = 80;
 // Keys per block of the key table; the directory holds each block's first
 // key and where it begins.
@@ -66,6 +68,7 @@ enum class IndexProblem : std::uint8_t {
   kNone,
   kForeign,    // not a collection index (no magic)
   kNewer,      // a later format version than this program reads
+  kOlder,      // an earlier format version, whose anchors this program does not make
   kTruncated,  // shorter than its header says
   kDamaged,    // checksum, offsets or counts do not hold
 };

@@ -2,6 +2,7 @@
 // an index.
 #include "batch/index_build.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -100,7 +101,8 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
         ++counts.nFailed;
         continue;
       }
-      sampler.Collect(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece, anchors);
+      sampler.CollectInOrder(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece,
+                             anchors);
       contents.files.push_back(
           {strName, stamp.nSize, stamp.nModifiedNs, ContentHash(file.Bytes(), file.Length())});
       for (const std::uint32_t nAnchor : anchors) {
@@ -124,7 +126,11 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
       }
       counts.nRemoved -= counts.nRefreshed;
     }
+    // A file's anchor can come more than once; sorted, its repeats are
+    // neighbours (the sort is stable and a file's pairs are equal).
     RadixSortFrom(contents.pairs, nFromBit);
+    contents.pairs.erase(std::unique(contents.pairs.begin(), contents.pairs.end()),
+                         contents.pairs.end());
     counts.nIndexed = static_cast<long>(contents.files.size());
     if (!EncodeIndex(contents, bytes)) return IndexBuildOutcome::kNoMemory;
     return IndexBuildOutcome::kMade;

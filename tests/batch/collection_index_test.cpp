@@ -94,17 +94,26 @@ TEST(CollectionIndexTest, WhatIsWrittenReadsBack) {
   }
 }
 
-TEST(CollectionIndexTest, ForeignNewerAndTruncatedFilesAreRefused) {
+TEST(CollectionIndexTest, ForeignOtherVersionsAndTruncatedFilesAreRefused) {
   const std::vector<std::uint8_t> bytes = Encoded(SampleContents(5, 300, 4));
   CIndexReader reader;
   const std::string strText = "File\tLen\tcc\n";
   EXPECT_EQ(reader.Open(reinterpret_cast<const std::uint8_t*>(strText.data()), strText.size()),
             IndexProblem::kForeign);
   EXPECT_EQ(reader.Open(bytes.data(), 0), IndexProblem::kForeign);
-  std::vector<std::uint8_t> newer = bytes;
-  newer[8] = 2;
-  EXPECT_EQ(reader.Open(newer.data(), newer.size()), IndexProblem::kNewer);
-  EXPECT_EQ(reader.Version(), 2u);
+  // Another version is refused before its checksum is looked at: an index of
+  // version 1 holds anchors chosen another way, which would miss files.
+  const struct {
+    std::uint8_t nVersion;
+    IndexProblem eProblem;
+  } versions[] = {
+      {3, IndexProblem::kNewer}, {1, IndexProblem::kOlder}, {0, IndexProblem::kDamaged}};
+  for (const auto& v : versions) {
+    std::vector<std::uint8_t> other = bytes;
+    other[8] = v.nVersion;
+    EXPECT_EQ(reader.Open(other.data(), other.size()), v.eProblem) << int{v.nVersion};
+    EXPECT_EQ(reader.Version(), v.nVersion);
+  }
   for (std::size_t n = 8; n < bytes.size(); ++n) {
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
     EXPECT_EQ(reader.Open(cut.data(), cut.size()), IndexProblem::kTruncated) << n;
