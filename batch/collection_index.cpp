@@ -4,6 +4,7 @@
 #include "batch/collection_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -50,14 +51,6 @@ void Set32(std::vector<std::uint8_t>& out, std::uint64_t at, std::uint32_t v) {
   for (unsigned i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
 void PutText(std::vector<std::uint8_t>& out, const std::string& strText) {
   Put32(out, static_cast<std::uint32_t>(strText.size()));
   out.insert(out.end(), strText.begin(), strText.end());
@@ -100,9 +93,45 @@ bool GetText(const std::uint8_t* pBody, std::uint64_t nEnd, std::uint64_t& at,
   return true;
 }
 
+// Where encoded bytes go: counted only (to learn the sizes of the sections
+// first), or written in place into room made for them.
+struct ByteCounter {
+  std::uint64_t nBytes = 0;
+  void Put(std::uint8_t) { ++nBytes; }
+  std::uint64_t Size() const { return nBytes; }
+};
+
+struct ByteWriter {
+  std::uint8_t* pStart;
+  std::uint8_t* p;
+  void Put(std::uint8_t b) { *p++ = b; }
+  std::uint64_t Size() const { return static_cast<std::uint64_t>(p - pStart); }
+};
+
+template <class Out>
+void EmitVarint(Out& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out.Put(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.Put(static_cast<std::uint8_t>(v));
+}
+
+// Counted, a varint is 7 bits a byte.
+template <>
+void EmitVarint(ByteCounter& out, std::uint64_t v) {
+  out.nBytes += (static_cast<unsigned>(std::bit_width(v | 1)) + 6) / 7;
+}
+
+template <class Out>
+void EmitLittleEndian(Out& out, std::uint64_t v, int nBytes) {
+  for (int i = 0; i < nBytes; ++i) out.Put(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 // Encodes the key stream and its directory from the sorted pairs.
-void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_t>& directory,
-                std::vector<std::uint8_t>& stream, std::uint64_t& nKeys) {
+template <class Out>
+void EncodeKeys(const LargeVector<std::uint64_t>& pairs, Out& directory, Out& stream,
+                std::uint64_t& nKeys) {
   nKeys = 0;
   std::size_t i = 0;
   std::uint32_t nPrevious = 0;
@@ -111,20 +140,20 @@ void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_
     std::size_t j = i;
     while (j < pairs.size() && (pairs[j] >> 32) == nKey) ++j;
     if (nKeys % kIndexBlockKeys == 0) {
-      Put32(directory, nKey);
-      Put32(directory, 0);
-      Put64(directory, stream.size());
+      EmitLittleEndian(directory, nKey, 4);
+      EmitLittleEndian(directory, 0, 4);
+      EmitLittleEndian(directory, stream.Size(), 8);
       nPrevious = nKey;
     }
     // The key's distance from the one before, and whether one file holds it.
     const std::uint64_t nDelta = nKey - nPrevious;
     const std::size_t nCount = j - i;
-    PutVarint(stream, nDelta * 2 + (nCount == 1 ? 1 : 0));
-    if (nCount > 1) PutVarint(stream, nCount - 2);
+    EmitVarint(stream, nDelta * 2 + (nCount == 1 ? 1 : 0));
+    if (nCount > 1) EmitVarint(stream, nCount - 2);
     std::uint32_t nPreviousFile = 0;
     for (std::size_t k = i; k < j; ++k) {
       const auto nFile = static_cast<std::uint32_t>(pairs[k]);
-      PutVarint(stream, k == i ? nFile : nFile - nPreviousFile - 1);
+      EmitVarint(stream, k == i ? nFile : nFile - nPreviousFile - 1);
       nPreviousFile = nFile;
     }
     nPrevious = nKey;
@@ -137,14 +166,22 @@ void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_
 
 bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes) {
   try {
-    std::vector<std::uint8_t> directory, stream;
+    // The sizes first, so that the whole file is made in one buffer that
+    // never moves.
+    ByteCounter directorySize, streamSize;
     std::uint64_t nKeys = 0;
-    EncodeKeys(contents.pairs, directory, stream, nKeys);
+    EncodeKeys(contents.pairs, directorySize, streamSize, nKeys);
+    const IndexGathering& g = contents.gathering;
+    std::uint64_t nNames = 0;
+    for (const IndexedFile& file : contents.files) nNames += file.strName.size();
+    bytes.clear();
+    bytes.reserve(kIndexHeaderSize + 12 + g.strDirectory.size() + g.strFilter.size() +
+                  g.strList.size() + contents.files.size() * kFileRecordSize + nNames +
+                  directorySize.Size() + streamSize.Size());
     bytes.assign(kIndexHeaderSize, 0);
     for (std::size_t i = 0; i < sizeof kIndexMagic; ++i) {
       bytes[i] = static_cast<std::uint8_t>(kIndexMagic[i]);
     }
-    const IndexGathering& g = contents.gathering;
     PutText(bytes, g.strDirectory);
     PutText(bytes, g.strFilter);
     PutText(bytes, g.strList);
@@ -161,11 +198,13 @@ bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes
       bytes.insert(bytes.end(), file.strName.begin(), file.strName.end());
     }
     const std::uint64_t nDirectory = bytes.size() - kIndexHeaderSize;
-    bytes.insert(bytes.end(), directory.begin(), directory.end());
-    std::vector<std::uint8_t>().swap(directory);
-    const std::uint64_t nStream = bytes.size() - kIndexHeaderSize;
-    bytes.insert(bytes.end(), stream.begin(), stream.end());
-    std::vector<std::uint8_t>().swap(stream);
+    const std::uint64_t nStream = nDirectory + directorySize.Size();
+    bytes.resize(kIndexHeaderSize + nStream + streamSize.Size());
+    ByteWriter directory{bytes.data() + kIndexHeaderSize + nDirectory,
+                         bytes.data() + kIndexHeaderSize + nDirectory};
+    ByteWriter stream{bytes.data() + kIndexHeaderSize + nStream,
+                      bytes.data() + kIndexHeaderSize + nStream};
+    EncodeKeys(contents.pairs, directory, stream, nKeys);
 
     const std::uint64_t nBody = bytes.size() - kIndexHeaderSize;
     Set32(bytes, kVersionAt, kIndexVersion);

@@ -39,6 +39,66 @@ std::uint64_t BlocksPerSlice(std::uint32_t w) {
   return std::max<std::uint64_t>(1, nStarts / w);
 }
 
+// Each block of w values' minima from its right end, two blocks at a time.
+void BlockMinimaFromRight(const std::uint64_t* values, std::uint64_t n, std::uint32_t w,
+                          std::uint64_t* fromRight) {
+  std::uint64_t b = 0;
+  for (; b + 2 * w <= n; b += 2 * w) {
+    std::uint64_t m0 = values[b + w - 1];
+    std::uint64_t m1 = values[b + 2 * w - 1];
+    for (std::uint64_t j = w; j-- > 0;) {
+      fromRight[b + j] = m0 = std::min(m0, values[b + j]);
+      fromRight[b + w + j] = m1 = std::min(m1, values[b + w + j]);
+    }
+  }
+  for (; b < n; b += w) {
+    const std::uint64_t e = std::min<std::uint64_t>(b + w, n);
+    std::uint64_t m = values[e - 1];
+    for (std::uint64_t i = e; i-- > b;) fromRight[i] = m = std::min(m, values[i]);
+  }
+}
+
+// The minima of a run of windows where they change. Window i covers starts
+// i .. i + w - 1: the right part of its block (fromRight) and the left part
+// of the next, whose minimum grows as i moves on. Each minimum is written and
+// counted only when it differs from the one before, without a branch.
+struct MinimaWalk {
+  const std::uint64_t* values;
+  const std::uint64_t* fromRight;
+  std::uint32_t w;
+  std::uint64_t* minima;
+  std::uint64_t nKept;
+  std::uint64_t nLast;
+
+  void Step(std::uint64_t i, std::uint64_t& nLeft) {
+    nLeft = std::min(nLeft, values[i + w - 1]);
+    const std::uint64_t m = std::min(fromRight[i], nLeft);
+    minima[nKept] = m;
+    nKept += m != nLast ? 1 : 0;
+    nLast = m;
+  }
+  // Windows nFrom .. nTo - 1, nFrom at the start of a block.
+  void Windows(std::uint64_t nFrom, std::uint64_t nTo) {
+    for (std::uint64_t b = nFrom; b < nTo; b += w) {
+      const std::uint64_t e = std::min<std::uint64_t>(b + w, nTo);
+      std::uint64_t nLeft = values[b + w - 1];
+      for (std::uint64_t i = b; i < e; ++i) Step(i, nLeft);
+    }
+  }
+  // The whole block at b and, beside it, the first nOther windows of the
+  // block at bOther for the other walk.
+  void Windows2(std::uint64_t b, MinimaWalk& other, std::uint64_t bOther, std::uint64_t nOther) {
+    std::uint64_t nLeft = values[b + w - 1];
+    std::uint64_t nOtherLeft = values[bOther + w - 1];
+    std::uint64_t j = 0;
+    for (; j < nOther; ++j) {
+      Step(b + j, nLeft);
+      other.Step(bOther + j, nOtherLeft);
+    }
+    for (; j < w; ++j) Step(b + j, nLeft);
+  }
+};
+
 inline std::uint64_t Load64(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -158,31 +218,32 @@ void CAnchorSampler::CollectInOrder(const std::uint8_t* pBytes, std::uint64_t nL
     // Pieces start at nFirst .. nFirst + nWindowsHere + w - 2.
     const std::uint64_t nPieces = nWindowsHere + w - 1;
     Fingerprint(pBytes + nFirst, nPieces, nPiece, values);
-    // Each block's minima from its right end.
-    for (std::uint64_t b = 0; b < nPieces; b += w) {
-      const std::uint64_t e = std::min<std::uint64_t>(b + w, nPieces);
-      std::uint64_t m = values[e - 1];
-      for (std::uint64_t i = e; i-- > b;) fromRight[i] = m = std::min(m, values[i]);
-    }
-    // Window i covers starts i .. i + w - 1: the right part of its block and
-    // the left part of the next, whose minimum grows as i moves on.
-    // A window's minimum is kept when it differs from the one before,
-    // without a branch: it is written anyway and counted only then.
+    BlockMinimaFromRight(values, nPieces, w, fromRight);
+    // A window's minimum is kept when it differs from the one before. The
+    // slice's blocks of windows are walked as two halves side by side (two
+    // chains of comparisons); the second half's first minimum is dropped
+    // afterwards if the first half ended with it.
     if (!bAny) nLast = ~fromRight[0];  // window 0 is block 0
     bAny = true;
-    std::uint64_t nKept = 0;
-    for (std::uint64_t b = 0; b < nWindowsHere; b += w) {
-      const std::uint64_t e = std::min<std::uint64_t>(b + w, nWindowsHere);
-      std::uint64_t nLeft = values[b + w - 1];
-      for (std::uint64_t i = b; i < e; ++i) {
-        nLeft = std::min(nLeft, values[i + w - 1]);
-        const std::uint64_t m = std::min(fromRight[i], nLeft);
-        minima[nKept] = m;
-        nKept += m != nLast ? 1 : 0;
-        nLast = m;
+    const std::uint64_t nBlocksHere = (nWindowsHere + w - 1) / w;
+    const std::uint64_t nSecond = nBlocksHere / 2 * w;  // the second half's first window
+    MinimaWalk first{values, fromRight, w, minima, 0, nLast};
+    if (nSecond == 0) {
+      first.Windows(0, nWindowsHere);
+    } else {
+      MinimaWalk second{values, fromRight, w, minima + nSecond, 0, ~fromRight[nSecond]};
+      for (std::uint64_t b = 0; b < nSecond; b += w) {
+        first.Windows2(b, second, nSecond + b,
+                       std::min<std::uint64_t>(w, nWindowsHere - nSecond - b));
       }
+      second.Windows(2 * nSecond, nWindowsHere);
+      const std::uint64_t nSkip = second.nKept > 0 && second.minima[0] == first.nLast ? 1 : 0;
+      std::copy(second.minima + nSkip, second.minima + second.nKept, minima + first.nKept);
+      first.nKept += second.nKept - nSkip;
+      first.nLast = second.nLast;
     }
-    for (std::uint64_t i = 0; i < nKept; ++i) anchors.push_back(AnchorOf(minima[i]));
+    nLast = first.nLast;
+    for (std::uint64_t i = 0; i < first.nKept; ++i) anchors.push_back(AnchorOf(minima[i]));
   }
 }
 
