@@ -16,11 +16,12 @@ namespace {
 constexpr std::size_t kBlockAnchors = ((std::size_t{4} << 20) - 256) / sizeof(std::uint32_t);
 constexpr unsigned kDigitBits = 11;
 
-// The bits of a bucket's number: buckets of at most about 16 Ki pairs
-// (128 KiB, within the cache's reach), 1 to 16 bits.
+// The bits of a bucket's number, 1 to 11: buckets of about 16 Ki pairs
+// (128 KiB) while there are at most 2048 of them, few enough that dealing
+// into all of them at once stays in the cache; larger buckets past that.
 unsigned BucketBits(std::uint64_t nPairs) {
   unsigned nBits = 1;
-  while (nBits < 16 && (nPairs >> (nBits + 14)) > 0) ++nBits;
+  while (nBits < 11 && (nPairs >> (nBits + 14)) > 0) ++nBits;
   return nBits;
 }
 
