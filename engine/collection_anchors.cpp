@@ -13,7 +13,10 @@ namespace zentor {
 namespace {
 
 // The base of the pieces' polynomial fingerprints: odd, its bits irregular.
-constexpr std::uint64_t kPieceBase = 0xD6E8FEB86659FD93ull;
+// Of three bases tried on text (bench/results.md), this one let the fewest
+// pieces common to thousands of files be a window's least, which makes
+// those files needless candidates.
+constexpr std::uint64_t kPieceBase = 0x9E3779B97F4A7C15ull;
 
 // Rolling chains per slice: each waits on its own multiply only, so four
 // keep the multiplier busy.
