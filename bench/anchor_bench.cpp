@@ -39,7 +39,7 @@ void BM_AnchorsInOrder(benchmark::State& state) {
                            anchors);
     benchmark::DoNotOptimize(anchors.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.counters["anchors"] = static_cast<double>(anchors.size());
 }
 
