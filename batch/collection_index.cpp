@@ -4,6 +4,7 @@
 #include "batch/collection_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -50,14 +51,6 @@ void Set32(std::vector<std::uint8_t>& out, std::uint64_t at, std::uint32_t v) {
   for (unsigned i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
 void PutText(std::vector<std::uint8_t>& out, const std::string& strText) {
   Put32(out, static_cast<std::uint32_t>(strText.size()));
   out.insert(out.end(), strText.begin(), strText.end());
@@ -100,9 +93,45 @@ bool GetText(const std::uint8_t* pBody, std::uint64_t nEnd, std::uint64_t& at,
   return true;
 }
 
+// Where encoded bytes go: counted only (to learn the sizes of the sections
+// first), or written in place into room made for them.
+struct ByteCounter {
+  std::uint64_t nBytes = 0;
+  void Put(std::uint8_t) { ++nBytes; }
+  std::uint64_t Size() const { return nBytes; }
+};
+
+struct ByteWriter {
+  std::uint8_t* pStart;
+  std::uint8_t* p;
+  void Put(std::uint8_t b) { *p++ = b; }
+  std::uint64_t Size() const { return static_cast<std::uint64_t>(p - pStart); }
+};
+
+template <class Out>
+void EmitVarint(Out& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out.Put(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.Put(static_cast<std::uint8_t>(v));
+}
+
+// Counted, a varint is 7 bits a byte.
+template <>
+void EmitVarint(ByteCounter& out, std::uint64_t v) {
+  out.nBytes += (static_cast<unsigned>(std::bit_width(v | 1)) + 6) / 7;
+}
+
+template <class Out>
+void EmitLittleEndian(Out& out, std::uint64_t v, int nBytes) {
+  for (int i = 0; i < nBytes; ++i) out.Put(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 // Encodes the key stream and its directory from the sorted pairs.
-void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_t>& directory,
-                std::vector<std::uint8_t>& stream, std::uint64_t& nKeys) {
+template <class Out>
+void EncodeKeys(const LargeVector<std::uint64_t>& pairs, Out& directory, Out& stream,
+                std::uint64_t& nKeys) {
   nKeys = 0;
   std::size_t i = 0;
   std::uint32_t nPrevious = 0;
@@ -111,20 +140,20 @@ void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_
     std::size_t j = i;
     while (j < pairs.size() && (pairs[j] >> 32) == nKey) ++j;
     if (nKeys % kIndexBlockKeys == 0) {
-      Put32(directory, nKey);
-      Put32(directory, 0);
-      Put64(directory, stream.size());
+      EmitLittleEndian(directory, nKey, 4);
+      EmitLittleEndian(directory, 0, 4);
+      EmitLittleEndian(directory, stream.Size(), 8);
       nPrevious = nKey;
     }
     // The key's distance from the one before, and whether one file holds it.
     const std::uint64_t nDelta = nKey - nPrevious;
     const std::size_t nCount = j - i;
-    PutVarint(stream, nDelta * 2 + (nCount == 1 ? 1 : 0));
-    if (nCount > 1) PutVarint(stream, nCount - 2);
+    EmitVarint(stream, nDelta * 2 + (nCount == 1 ? 1 : 0));
+    if (nCount > 1) EmitVarint(stream, nCount - 2);
     std::uint32_t nPreviousFile = 0;
     for (std::size_t k = i; k < j; ++k) {
       const auto nFile = static_cast<std::uint32_t>(pairs[k]);
-      PutVarint(stream, k == i ? nFile : nFile - nPreviousFile - 1);
+      EmitVarint(stream, k == i ? nFile : nFile - nPreviousFile - 1);
       nPreviousFile = nFile;
     }
     nPrevious = nKey;
@@ -137,14 +166,22 @@ void EncodeKeys(const LargeVector<std::uint64_t>& pairs, std::vector<std::uint8_
 
 bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes) {
   try {
-    std::vector<std::uint8_t> directory, stream;
+    // The sizes first, so that the whole file is made in one buffer that
+    // never moves.
+    ByteCounter directorySize, streamSize;
     std::uint64_t nKeys = 0;
-    EncodeKeys(contents.pairs, directory, stream, nKeys);
+    EncodeKeys(contents.pairs, directorySize, streamSize, nKeys);
+    const IndexGathering& g = contents.gathering;
+    std::uint64_t nNames = 0;
+    for (const IndexedFile& file : contents.files) nNames += file.strName.size();
+    bytes.clear();
+    bytes.reserve(kIndexHeaderSize + 12 + g.strDirectory.size() + g.strFilter.size() +
+                  g.strList.size() + contents.files.size() * kFileRecordSize + nNames +
+                  directorySize.Size() + streamSize.Size());
     bytes.assign(kIndexHeaderSize, 0);
     for (std::size_t i = 0; i < sizeof kIndexMagic; ++i) {
       bytes[i] = static_cast<std::uint8_t>(kIndexMagic[i]);
     }
-    const IndexGathering& g = contents.gathering;
     PutText(bytes, g.strDirectory);
     PutText(bytes, g.strFilter);
     PutText(bytes, g.strList);
@@ -161,11 +198,13 @@ bool EncodeIndex(const IndexContents& contents, std::vector<std::uint8_t>& bytes
       bytes.insert(bytes.end(), file.strName.begin(), file.strName.end());
     }
     const std::uint64_t nDirectory = bytes.size() - kIndexHeaderSize;
-    bytes.insert(bytes.end(), directory.begin(), directory.end());
-    std::vector<std::uint8_t>().swap(directory);
-    const std::uint64_t nStream = bytes.size() - kIndexHeaderSize;
-    bytes.insert(bytes.end(), stream.begin(), stream.end());
-    std::vector<std::uint8_t>().swap(stream);
+    const std::uint64_t nStream = nDirectory + directorySize.Size();
+    bytes.resize(kIndexHeaderSize + nStream + streamSize.Size());
+    ByteWriter directory{bytes.data() + kIndexHeaderSize + nDirectory,
+                         bytes.data() + kIndexHeaderSize + nDirectory};
+    ByteWriter stream{bytes.data() + kIndexHeaderSize + nStream,
+                      bytes.data() + kIndexHeaderSize + nStream};
+    EncodeKeys(contents.pairs, directory, stream, nKeys);
 
     const std::uint64_t nBody = bytes.size() - kIndexHeaderSize;
     Set32(bytes, kVersionAt, kIndexVersion);
@@ -203,12 +242,10 @@ std::uint64_t HeaderChecksum(const std::uint8_t* pBytes, std::uint64_t nCovered)
   return ContentHash(both, sizeof both);
 }
 
-// The body bytes the header's checksum covers: all of them in version 1,
-// those before the key stream (as far as the body reaches) later.
+// The body bytes the header's checksum covers: those before the key stream,
+// as far as the body reaches.
 std::uint64_t HeaderCovers(const std::uint8_t* pBytes, std::uint64_t nLength) {
-  const std::uint64_t nBody = nLength - kIndexHeaderSize;
-  if (Get32(pBytes + kVersionAt) == 1) return nBody;
-  return std::min(Get64(pBytes + kStreamAt), nBody);
+  return std::min(Get64(pBytes + kStreamAt), nLength - kIndexHeaderSize);
 }
 
 std::uint32_t BlockChecksum(const std::uint8_t* p, const std::uint8_t* pEnd) {
@@ -239,7 +276,7 @@ void SealBlocks(std::uint8_t* pBytes, std::uint64_t nLength) {
 }  // namespace
 
 void SealIndex(std::uint8_t* pBytes, std::uint64_t nLength) {
-  if (Get32(pBytes + kVersionAt) != 1) SealBlocks(pBytes, nLength);
+  SealBlocks(pBytes, nLength);
   const std::uint64_t nSum = HeaderChecksum(pBytes, HeaderCovers(pBytes, nLength));
   for (unsigned i = 0; i < 8; ++i)
     pBytes[kChecksumAt + i] = static_cast<std::uint8_t>(nSum >> (8 * i));
@@ -253,6 +290,8 @@ const char* IndexProblemText(IndexProblem eProblem) {
       return "is not a collection index";
     case IndexProblem::kNewer:
       return "was made by a newer version of zentor (index format version ";
+    case IndexProblem::kOlder:
+      return "was made by an older version of zentor (index format version ";
     case IndexProblem::kTruncated:
       return "is truncated";
     case IndexProblem::kDamaged:
@@ -268,7 +307,8 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   if (nLength < kIndexHeaderSize) return IndexProblem::kTruncated;
   m_nVersion = Get32(pBytes + kVersionAt);
   if (m_nVersion > kIndexVersion) return IndexProblem::kNewer;
-  if (m_nVersion == 0) return IndexProblem::kDamaged;
+  if (m_nVersion > 0 && m_nVersion < kIndexVersion) return IndexProblem::kOlder;
+  if (m_nVersion != kIndexVersion) return IndexProblem::kDamaged;
   m_nBody = Get64(pBytes + kBodyLengthAt);
   if (m_nBody > nLength - kIndexHeaderSize) return IndexProblem::kTruncated;
   if (m_nBody != nLength - kIndexHeaderSize) return IndexProblem::kDamaged;
@@ -323,8 +363,7 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
   for (std::uint64_t b = 0; b < nBlocks; ++b) {
     const std::uint8_t* pEntry = m_pBody + m_nDirectory + b * kDirectoryEntrySize;
     const std::uint64_t nOffset = Get64(pEntry + 8);
-    if ((m_nVersion == 1 && Get32(pEntry + 4) != 0) || nOffset > nStreamLength ||
-        (b == 0 && nOffset != 0)) {
+    if (nOffset > nStreamLength || (b == 0 && nOffset != 0)) {
       return IndexProblem::kDamaged;
     }
     if (b > 0) {
@@ -334,13 +373,11 @@ IndexProblem CIndexReader::Open(const std::uint8_t* pBytes, std::uint64_t nLengt
       }
     }
   }
-  m_anCheckedBlocks.reset();
-  if (m_nVersion >= 2) {
-    const std::uint64_t nWords = (nBlocks + 63) / 64;
-    m_anCheckedBlocks.reset(new (std::nothrow) std::atomic<std::uint64_t>[nWords]);
-    if (!m_anCheckedBlocks) return IndexProblem::kDamaged;
-    for (std::uint64_t w = 0; w < nWords; ++w) m_anCheckedBlocks[w].store(0);
-  }
+  // A bit for each block (an eighth of a byte per 64 keys).
+  const std::uint64_t nWords = (nBlocks + 63) / 64;
+  m_anCheckedBlocks.reset(new (std::nothrow) std::atomic<std::uint64_t>[nWords]);
+  if (!m_anCheckedBlocks && nWords > 0) return IndexProblem::kDamaged;
+  for (std::uint64_t w = 0; w < nWords; ++w) m_anCheckedBlocks[w].store(0);
   return IndexProblem::kNone;
 }
 
@@ -361,7 +398,6 @@ IndexedFileView CIndexReader::File(std::uint64_t nFile) const {
 // hashed once, then remembered.
 bool CIndexReader::BlockIntact(std::uint64_t nBlock, const std::uint8_t* p,
                                const std::uint8_t* pEnd) const {
-  if (m_nVersion == 1) return true;
   std::atomic<std::uint64_t>& word = m_anCheckedBlocks[nBlock / 64];
   const std::uint64_t nBit = std::uint64_t{1} << (nBlock % 64);
   if ((word.load(std::memory_order_relaxed) & nBit) != 0) return true;
@@ -461,10 +497,11 @@ bool CCollectionIndex::Open(const std::string& strPath, std::string& strMessage)
   const IndexProblem eProblem = m_reader.Open(m_map.Bytes(), m_map.Length());
   if (eProblem == IndexProblem::kNone) return true;
   strMessage = "index " + strPath + " " + IndexProblemText(eProblem);
-  if (eProblem == IndexProblem::kNewer) {
+  if (eProblem == IndexProblem::kNewer || eProblem == IndexProblem::kOlder) {
     strMessage += std::to_string(m_reader.Version()) + "; this one reads version " +
                   std::to_string(kIndexVersion) + ")";
   }
+  if (eProblem == IndexProblem::kOlder) strMessage += ": build it anew with --build-index";
   m_map.Close();
   return false;
 }

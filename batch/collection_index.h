@@ -23,8 +23,9 @@
 namespace zentor {
 
 inline constexpr char kIndexMagic[8] = {'Z', 'E', 'N', 'T', 'I', 'D', 'X', '\x1A'};
-// Version 1 kept one checksum over the whole file; version 2 checks the keys
-// by blocks. Both are read.
+// Version 2: anchors are the spread least fingerprints of polynomial
+// fingerprints (version 1 spread every piece's before choosing), and each
+// block of keys carries its own checksum.
 inline constexpr std::uint32_t kIndexVersion = 2;
 inline constexpr std::uint32_t kIndexHeaderSize = 80;
 // Keys per block of the key table; the directory holds each block's first
@@ -61,10 +62,9 @@ struct IndexContents {
 };
 
 // Writes the checksums of an index file of nLength bytes (at least the
-// header), as its version asks: the header's (over the header, its own field
-// taken as zero, and the body before the key stream; in version 1 the whole
-// body) and each key block's, in its directory entry (over the block's
-// bytes). Block checksums are written only where the directory and its
+// header): the header's (over the header, its own field taken as zero, and
+// the body before the key stream) and each key block's, in its directory
+// entry (over the block's bytes). Block checksums are written only where the directory and its
 // offsets hold. The encoder seals what it wrote; a test seals bytes it
 // changed so that the change reaches the checks behind the checksums.
 void SealIndex(std::uint8_t* pBytes, std::uint64_t nLength);
@@ -76,6 +76,7 @@ enum class IndexProblem : std::uint8_t {
   kNone,
   kForeign,    // not a collection index (no magic)
   kNewer,      // a later format version than this program reads
+  kOlder,      // an earlier format version, whose anchors this program does not make
   kTruncated,  // shorter than its header says
   kDamaged,    // checksum, offsets or counts do not hold
 };
@@ -132,8 +133,8 @@ class CIndexReader {
   std::uint64_t m_nNamesEnd = 0;
   std::uint64_t m_nDirectory = 0;
   std::uint64_t m_nStream = 0;
-  // Blocks whose checksum held, a bit each (version 2), so each is checked
-  // once however often it is looked up.
+  // Blocks whose checksum held, a bit each, so each is checked once however
+  // often it is looked up.
   std::unique_ptr<std::atomic<std::uint64_t>[]> m_anCheckedBlocks;
 };
 

@@ -5,8 +5,10 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "batch/file_listing.h"
+#include "batch/index_pairs.h"
 #include "engine/collection_anchors.h"
 #include "engine/large_buffer.h"
 #include "platform/large_pages.h"
@@ -30,20 +32,6 @@ constexpr std::uint32_t kNotKept = 0xFFFFFFFFu;
 
 }  // namespace
 
-void RadixSortFrom(LargeVector<std::uint64_t>& values, unsigned nFromBit) {
-  constexpr unsigned kDigitBits = 11;
-  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-  LargeVector<std::uint64_t> other(values.size());
-  for (unsigned nShift = nFromBit; nShift < 64; nShift += kDigitBits) {
-    std::vector<std::size_t> counts(kDigits + 1, 0);
-    for (const std::uint64_t v : values) ++counts[((v >> nShift) & (kDigits - 1)) + 1];
-    if (counts[1] == values.size()) continue;  // one digit throughout: nothing moves
-    for (std::size_t d = 1; d <= kDigits; ++d) counts[d] += counts[d - 1];
-    for (const std::uint64_t v : values) other[counts[(v >> nShift) & (kDigits - 1)]++] = v;
-    values.swap(other);
-  }
-}
-
 IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags,
                             CIndexBuildHost& host, IndexBuildCounts& counts,
                             std::vector<std::uint8_t>& bytes) {
@@ -64,6 +52,7 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
     }
     std::vector<std::uint32_t> anchors;
     CAnchorSampler sampler;
+    CIndexPairs pairs;
     const auto nNames = static_cast<long>(job.astrNames.size());
     for (long i = 0; i < nNames; ++i) {
       if (flags.IsStopRequested()) return IndexBuildOutcome::kStopped;
@@ -100,31 +89,31 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
         ++counts.nFailed;
         continue;
       }
-      sampler.Collect(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece, anchors);
+      sampler.CollectInOrder(file.Bytes(), file.Length(), contents.nWindow, contents.nPiece,
+                             anchors);
       contents.files.push_back(
           {strName, stamp.nSize, stamp.nModifiedNs, ContentHash(file.Bytes(), file.Length())});
-      for (const std::uint32_t nAnchor : anchors) {
-        contents.pairs.push_back((static_cast<std::uint64_t>(nAnchor) << 32) | newNumber);
-      }
+      pairs.AddFile(newNumber, anchors);
       ++counts.nAnchored;
       counts.nBytesRead += file.Length();
       counts.nIndexedBytes += file.Length();
     }
-    unsigned nFromBit = 32;  // pairs come in file order: sorting by anchor keeps it
     if (job.pPrevious != nullptr) {
       LargeVector<std::uint64_t> previousPairs;
       if (!job.pPrevious->AllPairs(previousPairs)) return IndexBuildOutcome::kDamaged;
+      std::size_t nKeptPairs = 0;
       for (const std::uint64_t nPair : previousPairs) {
         const std::uint32_t nNew = anKept[static_cast<std::uint32_t>(nPair)];
-        if (nNew != kNotKept) contents.pairs.push_back((nPair & ~0xFFFFFFFFull) | nNew);
+        if (nNew != kNotKept) previousPairs[nKeptPairs++] = (nPair & ~0xFFFFFFFFull) | nNew;
       }
-      nFromBit = 0;
+      previousPairs.resize(nKeptPairs);
+      pairs.AddPairs(std::move(previousPairs));
       for (const std::uint32_t nNew : anKept) {
         if (nNew == kNotKept) ++counts.nRemoved;
       }
       counts.nRemoved -= counts.nRefreshed;
     }
-    RadixSortFrom(contents.pairs, nFromBit);
+    pairs.Sort(contents.pairs);
     counts.nIndexed = static_cast<long>(contents.files.size());
     if (!EncodeIndex(contents, bytes)) return IndexBuildOutcome::kNoMemory;
     return IndexBuildOutcome::kMade;

@@ -64,8 +64,4 @@ IndexBuildOutcome MakeIndex(const IndexBuildJob& job, const CRequestFlags& flags
                             CIndexBuildHost& host, IndexBuildCounts& counts,
                             std::vector<std::uint8_t>& bytes);
 
-// Sorts the values by their bits from nFromBit up (stable, so values equal
-// there keep their order), least significant digit first.
-void RadixSortFrom(LargeVector<std::uint64_t>& values, unsigned nFromBit);
-
 }  // namespace zentor

@@ -100,17 +100,26 @@ TEST(CollectionIndexTest, WhatIsWrittenReadsBack) {
   }
 }
 
-TEST(CollectionIndexTest, ForeignNewerAndTruncatedFilesAreRefused) {
+TEST(CollectionIndexTest, ForeignOtherVersionsAndTruncatedFilesAreRefused) {
   const std::vector<std::uint8_t> bytes = Encoded(SampleContents(5, 300, 4));
   CIndexReader reader;
   const std::string strText = "File\tLen\tcc\n";
   EXPECT_EQ(reader.Open(reinterpret_cast<const std::uint8_t*>(strText.data()), strText.size()),
             IndexProblem::kForeign);
   EXPECT_EQ(reader.Open(bytes.data(), 0), IndexProblem::kForeign);
-  std::vector<std::uint8_t> newer = bytes;
-  newer[8] = kIndexVersion + 1;
-  EXPECT_EQ(reader.Open(newer.data(), newer.size()), IndexProblem::kNewer);
-  EXPECT_EQ(reader.Version(), kIndexVersion + 1);
+  // Another version is refused before its checksum is looked at: an index of
+  // version 1 holds anchors chosen another way, which would miss files.
+  const struct {
+    std::uint8_t nVersion;
+    IndexProblem eProblem;
+  } versions[] = {
+      {3, IndexProblem::kNewer}, {1, IndexProblem::kOlder}, {0, IndexProblem::kDamaged}};
+  for (const auto& v : versions) {
+    std::vector<std::uint8_t> other = bytes;
+    other[8] = v.nVersion;
+    EXPECT_EQ(reader.Open(other.data(), other.size()), v.eProblem) << int{v.nVersion};
+    EXPECT_EQ(reader.Version(), v.nVersion);
+  }
   for (std::size_t n = 8; n < bytes.size(); ++n) {
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
     EXPECT_EQ(reader.Open(cut.data(), cut.size()), IndexProblem::kTruncated) << n;
@@ -147,14 +156,12 @@ TEST(CollectionIndexTest, EveryDamagedByteIsRefused) {
 }
 
 // A damaged key block is caught when it is read, and only then: the blocks
-// a query does not look up are not read at all. A file of the first version
-// (one checksum over everything, no block checksums) still reads the same.
-TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
+// a query does not look up are not read at all.
+TEST(CollectionIndexTest, BlocksAreCheckedWhenRead) {
   const IndexContents contents = SampleContents(30, 2000, 6);
-  const std::vector<std::uint8_t> bytes = Encoded(contents);
+  std::vector<std::uint8_t> damaged = Encoded(contents);
   const std::uint32_t nFirst = static_cast<std::uint32_t>(contents.pairs.front() >> 32);
   const std::uint32_t nLast = static_cast<std::uint32_t>(contents.pairs.back() >> 32);
-  std::vector<std::uint8_t> damaged = bytes;
   damaged.back() ^= 0x01;  // inside the last key block
   CIndexReader reader;
   ASSERT_EQ(reader.Open(damaged.data(), damaged.size()), IndexProblem::kNone);
@@ -163,28 +170,8 @@ TEST(CollectionIndexTest, BlocksAreCheckedWhenReadAndOlderFilesStillRead) {
   EXPECT_FALSE(found.empty());
   EXPECT_FALSE(reader.Lookup(nLast, found));
   EXPECT_FALSE(reader.Lookup(nLast, found)) << "a block that failed is not remembered as sound";
-
-  std::vector<std::uint8_t> older = bytes;
-  older.at(8) = 1;
-  const auto offset = [&](std::size_t at) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 8; i-- > 0;) v = (v << 8) | older.at(at + i);
-    return kIndexHeaderSize + v;
-  };
-  // The directory's entries lose their block checksums.
-  for (std::uint64_t at = offset(64); at < offset(72); at += 16) {
-    for (std::uint64_t i = at + 4; i < at + 8; ++i) older.at(i) = 0;
-  }
-  EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged)
-      << "the first version's checksum covers the whole file";
-  FixChecksum(older);
-  ASSERT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kNone);
-  EXPECT_EQ(reader.Version(), 1u);
   LargeVector<std::uint64_t> pairs;
-  ASSERT_TRUE(reader.AllPairs(pairs));
-  EXPECT_EQ(pairs, contents.pairs);
-  older.back() ^= 0x01;
-  EXPECT_EQ(reader.Open(older.data(), older.size()), IndexProblem::kDamaged);
+  EXPECT_FALSE(reader.AllPairs(pairs));
 }
 
 TEST(CollectionIndexTest, ProblemsHaveWords) {

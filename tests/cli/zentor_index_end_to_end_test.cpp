@@ -252,6 +252,8 @@ TEST_F(ZentorIndexTest, WrongCommandLinesAndBadIndexesAreRefused) {
   strDamaged[strDamaged.size() / 2] ^= 4;
   std::string strNewer = strBytes;
   strNewer[8] = 9;
+  std::string strOlder = strBytes;
+  strOlder[8] = 1;
   struct Case {
     std::vector<std::string> arguments;
     int nStatus;
@@ -281,6 +283,10 @@ TEST_F(ZentorIndexTest, WrongCommandLinesAndBadIndexesAreRefused) {
        "is truncated"},
       {{"--index", badCopy("damaged.zidx", strDamaged), m_strQuery}, 1, "is damaged"},
       {{"--index", badCopy("newer.zidx", strNewer), m_strQuery}, 1, "newer version of zentor"},
+      {{"--index", badCopy("older.zidx", strOlder), m_strQuery},
+       1,
+       "older version of zentor (index format version 1; this one reads version 2): build it anew"},
+      {{"--update-index", badCopy("older2.zidx", strOlder)}, 1, "older version of zentor"},
       {{"--update-index", badCopy("damaged2.zidx", strDamaged)}, 1, "is damaged"},
   };
   for (const Case& c : cases) {

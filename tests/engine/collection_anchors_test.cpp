@@ -98,6 +98,33 @@ TEST(CollectionAnchorsTest, PlantedStretchOfTheWindowIsAnchoredInBoth) {
   }
 }
 
+// The anchors in the windows' order, from one sampler reused across files of
+// every size: sorted and kept once they are the file's anchors, and no anchor
+// follows itself (a run of windows with one minimum gives it once).
+TEST(CollectionAnchorsTest, InOrderAnchorsAreTheSameAnchors) {
+  CAnchorSampler sampler;
+  std::vector<std::uint32_t> inOrder;
+  for (const std::uint32_t nWindow : {16u, 64u, 1000u}) {
+    for (const std::size_t nLength :
+         {std::size_t{nWindow}, std::size_t{nWindow} + 3, std::size_t{40000}, std::size_t{70001}}) {
+      for (const bool bFewLetters : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "n " << nWindow << " length " << nLength << " few " << bFewLetters);
+        const Bytes bytes = bFewLetters ? FewLetters(nLength, 3) : RandomBytes(nLength, 3);
+        sampler.CollectInOrder(bytes.data(), bytes.size(), nWindow, AnchorPieceLength(nWindow),
+                               inOrder);
+        EXPECT_EQ(std::adjacent_find(inOrder.begin(), inOrder.end()), inOrder.end());
+        std::sort(inOrder.begin(), inOrder.end());
+        inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
+        EXPECT_EQ(inOrder, Anchors(bytes, nWindow));
+      }
+    }
+  }
+  const Bytes zeros(5000, 0);
+  sampler.CollectInOrder(zeros.data(), zeros.size(), 64, AnchorPieceLength(64), inOrder);
+  EXPECT_EQ(inOrder.size(), 1u);
+}
+
 // About 2 / (n - k + 2) anchors per byte of random content: few enough for
 // the index to stay small.
 TEST(CollectionAnchorsTest, AnchorsAreSparse) {
